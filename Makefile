@@ -1,0 +1,36 @@
+# Entry points for a fresh Debian/Ubuntu machine. Each target installs what is missing first.
+BUILD_DIR ?= build
+BUILD_TYPE ?= Release
+JOBS ?= $(shell nproc)
+VST3_BUNDLE := $(BUILD_DIR)/Corvid_artefacts/$(BUILD_TYPE)/VST3/Corvid.vst3
+STANDALONE := $(BUILD_DIR)/Corvid_artefacts/$(BUILD_TYPE)/Standalone/Corvid
+
+.PHONY: all deps configure build run test bench install clean
+
+all: build
+
+deps:
+	@./tools/install-deps.sh
+
+configure: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+build: configure
+	cmake --build $(BUILD_DIR) --parallel $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
+
+install: build
+	./tools/install-user.sh "$(VST3_BUNDLE)" "$(STANDALONE)"
+
+run: install
+	"$(STANDALONE)"
+
+bench: deps
+	cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVID_BUILD_TESTS=OFF -DCORVID_BUILD_BENCHMARKS=ON
+	cmake --build $(BUILD_DIR)-bench --parallel $(JOBS)
+	./tools/run-benchmarks.sh $(BUILD_DIR)-bench
+
+clean:
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench

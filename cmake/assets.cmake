@@ -1,0 +1,1 @@
+# Embedded design assets (artwork, lamps, typefaces) go through one binary-data target.

@@ -1,0 +1,1 @@
+# Benchmarks are their own executables in benchmarks/, built only by `make bench`.

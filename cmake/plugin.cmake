@@ -1,0 +1,60 @@
+# The plug-in: its shared code target `Corvid` holds all product and framework code, and the
+# VST3 and standalone wrappers link it. Tests, tools and benchmarks link the same target.
+juce_add_plugin(Corvid
+  PRODUCT_NAME "Corvid"
+  COMPANY_NAME "Quarry Lane Systems"
+  VERSION ${PROJECT_VERSION}
+  PLUGIN_MANUFACTURER_CODE QLNC
+  PLUGIN_CODE AAAA
+  FORMATS VST3 Standalone
+  IS_SYNTH FALSE
+  NEEDS_MIDI_INPUT FALSE
+  NEEDS_MIDI_OUTPUT FALSE
+  IS_MIDI_EFFECT FALSE
+  EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+  VST3_CATEGORIES Fx
+  NEEDS_CURL TRUE
+  NEEDS_WEB_BROWSER FALSE
+  COPY_PLUGIN_AFTER_BUILD FALSE)
+
+file(GLOB_RECURSE CORVID_SOURCES CONFIGURE_DEPENDS
+  "${PROJECT_SOURCE_DIR}/source/*.cpp" "${PROJECT_SOURCE_DIR}/source/*.h"
+  "${PROJECT_SOURCE_DIR}/framework/*.cpp" "${PROJECT_SOURCE_DIR}/framework/*.h")
+target_sources(Corvid PRIVATE ${CORVID_SOURCES})
+target_include_directories(Corvid PUBLIC "${PROJECT_SOURCE_DIR}")
+
+# Build settings of the JUCE modules. PUBLIC so that tests and tools see the same configuration.
+target_compile_definitions(Corvid PUBLIC
+  JUCE_WEB_BROWSER=0
+  JUCE_USE_CURL=1
+  JUCE_JACK=1
+  JUCE_ALSA=1
+  JUCE_VST3_CAN_REPLACE_VST2=0
+  JUCE_USE_FLAC=1
+  JUCE_USE_OGGVORBIS=1
+  JUCE_INCLUDE_FLAC_CODE=0
+  JUCE_INCLUDE_OGGVORBIS_CODE=0
+  JUCE_INCLUDE_PNGLIB_CODE=0
+  JUCE_INCLUDE_JPEGLIB_CODE=0
+  JUCE_INCLUDE_ZLIB_CODE=0
+  JUCE_STRICT_REFCOUNTEDPOINTER=1
+  JUCE_MODAL_LOOPS_PERMITTED=1)
+
+target_link_libraries(Corvid
+  PRIVATE
+    juce::juce_audio_utils
+    juce::juce_audio_formats
+    juce::juce_gui_extra
+  PUBLIC
+    nlohmann_json::nlohmann_json
+    PkgConfig::CORVID_SYSTEM_CODECS
+    juce::juce_recommended_config_flags)
+
+# Our own code builds warning-free at this level; JUCE's sources compiled into the target are exempt.
+set_source_files_properties(${CORVID_SOURCES} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
+
+# Targets other than the wrappers that need the shared code's view of JUCE (tests, tools, benchmarks).
+function(corvid_link_shared_code target)
+  target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:Corvid,INCLUDE_DIRECTORIES>)
+  target_link_libraries(${target} PRIVATE Corvid)
+endfunction()

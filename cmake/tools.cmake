@@ -1,0 +1,1 @@
+# Command-line tools; each lives in tools/<name>/.

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "EnvelopeFollower.h"
+#include "LowShelf.h"
+#include "LowpassSection.h"
+
+namespace crvd
+{
+// Everything one channel slot of the chain remembers between samples.
+struct ChannelState
+{
+    LowpassSection section1;
+    LowpassSection section2;
+    LowShelf shelf;
+    EnvelopeFollower follower;
+    float sampleRate = 44100.0f;
+    float cachedCutoff = -1.0f;
+    float cachedResonance = -1.0f;
+};
+} // namespace crvd

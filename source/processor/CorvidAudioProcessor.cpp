@@ -1,0 +1,250 @@
+#include "CorvidAudioProcessor.h"
+
+#include "ParameterIds.h"
+#include "ParameterText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace crvd
+{
+namespace
+{
+constexpr float kMakeUpGain = 1.60766f;
+constexpr float kMinCutoffHz = 20.0f;
+constexpr float kMaxCutoffFraction = 0.45f;
+constexpr float kEnvelopeOctaves = 6.0f;
+constexpr double kSmoothingSeconds = 0.02;
+constexpr float kPeakDecay = 0.95f;
+
+bool isOn (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed) > 0.5f; }
+
+std::unique_ptr<juce::AudioParameterFloat> makeFloat (const char* id, const char* name,
+                                                      juce::NormalisableRange<float> range, float defaultValue,
+                                                      juce::String (*toText) (float),
+                                                      float (*fromText) (const juce::String&))
+{
+    auto attributes = juce::AudioParameterFloatAttributes()
+                          .withStringFromValueFunction ([toText] (float v, int) { return toText (v); })
+                          .withValueFromStringFunction ([fromText] (const juce::String& t) { return fromText (t); });
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, range, defaultValue,
+                                                        attributes);
+}
+
+std::unique_ptr<juce::AudioParameterBool> makeSwitch (const char* id, const char* name, bool defaultValue)
+{
+    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name, defaultValue);
+}
+} // namespace
+
+CorvidAudioProcessor::CorvidAudioProcessor()
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "Corvid", createParameterLayout()),
+      cutoffSmoother (500.0f),
+      resonanceSmoother (mapResonance (0.032f)),
+      envelopeAmountSmoother (1.0f)
+{
+    cutoffValue = parameters.getRawParameterValue (ids::cutoff);
+    resonanceValue = parameters.getRawParameterValue (ids::resonance);
+    envelopeAmountValue = parameters.getRawParameterValue (ids::envelopeAmount);
+    thresholdValue = parameters.getRawParameterValue (ids::threshold);
+    outputLevelValue = parameters.getRawParameterValue (ids::outputLevel);
+    bypassValue = parameters.getRawParameterValue (ids::bypass);
+    bit12Value = parameters.getRawParameterValue (ids::bit12);
+    monoSumValue = parameters.getRawParameterValue (ids::monoSum);
+    saturationValue = parameters.getRawParameterValue (ids::saturation);
+    noiseValue = parameters.getRawParameterValue (ids::noise);
+}
+
+CorvidAudioProcessor::~CorvidAudioProcessor() = default;
+
+juce::AudioProcessorValueTreeState::ParameterLayout CorvidAudioProcessor::createParameterLayout()
+{
+    using Range = juce::NormalisableRange<float>;
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    layout.add (makeFloat (ids::cutoff, "Cutoff", Range (20.0f, 20000.0f, 0.1f, 0.3f), 500.0f,
+                           text::cutoffToText, text::cutoffFromText),
+                makeFloat (ids::resonance, "Resonance", Range (0.01f, 0.2f, 0.001f, 1.0f), 0.032f,
+                           text::resonanceToText, text::resonanceFromText),
+                makeFloat (ids::envelopeAmount, "Attack", Range (0.0f, 1.0f, 0.01f, 1.0f), 1.0f,
+                           text::envelopeAmountToText, text::envelopeAmountFromText),
+                makeFloat (ids::threshold, "Threshold", Range (-80.0f, -10.0f, 0.1f, 1.0f), -35.0f,
+                           text::decibelsToText, text::decibelsFromText),
+                makeFloat (ids::outputLevel, "Output Level", Range (-48.0f, 12.0f, 0.1f, 1.0f), 0.0f,
+                           text::decibelsToText, text::decibelsFromText),
+                makeSwitch (ids::bypass, "Bypass", false),
+                makeSwitch (ids::bit12, "12bit", true),
+                makeSwitch (ids::monoSum, "Mono Sum", false),
+                makeSwitch (ids::saturation, "Saturation", true),
+                makeSwitch (ids::noise, "Noise", true));
+    return layout;
+}
+
+const juce::String CorvidAudioProcessor::getName() const { return "Corvid"; }
+
+void CorvidAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    for (auto& channel : channels)
+    {
+        channel.sampleRate = static_cast<float> (sampleRate);
+        channel.follower.prepare (sampleRate);
+        channel.shelf.prepare (channel.sampleRate);
+        channel.section1.reset();
+        channel.section2.reset();
+        channel.cachedCutoff = -1.0f;
+        channel.cachedResonance = -1.0f;
+    }
+    noiseSource.readCounter = 0;
+
+    cutoffSmoother.reset (sampleRate, kSmoothingSeconds);
+    resonanceSmoother.reset (sampleRate, kSmoothingSeconds);
+    envelopeAmountSmoother.reset (sampleRate, kSmoothingSeconds);
+
+    outputPeak.store (0.0f, std::memory_order_relaxed);
+}
+
+void CorvidAudioProcessor::releaseResources()
+{
+    // Clears the signal memories only; coefficients, timings and smoothers stay.
+    for (auto& channel : channels)
+    {
+        channel.section1.reset();
+        channel.section2.reset();
+        channel.shelf.reset();
+        channel.follower.reset();
+    }
+    noiseSource.readCounter = 0;
+}
+
+void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int numSamples = buffer.getNumSamples();
+    for (int i = getTotalNumInputChannels(); i < getTotalNumOutputChannels(); ++i)
+        buffer.clear (i, 0, numSamples);
+
+    // Bypass changes no state, so processing resumes exactly where it stopped.
+    if (isOn (bypassValue))
+        return;
+
+    const float cutoff = cutoffValue->load (std::memory_order_relaxed);
+    const float resonance = resonanceValue->load (std::memory_order_relaxed);
+    const float envelopeAmount = envelopeAmountValue->load (std::memory_order_relaxed);
+    const float thresholdDb = thresholdValue->load (std::memory_order_relaxed);
+    const float outputLevelDb = outputLevelValue->load (std::memory_order_relaxed);
+    const bool bit12On = isOn (bit12Value);
+    const bool monoSumOn = isOn (monoSumValue);
+    const bool saturationOn = isOn (saturationValue);
+    const bool noiseOn = isOn (noiseValue);
+
+    const float gain = juce::Decibels::decibelsToGain (outputLevelDb);
+    const float thresholdLevel = std::pow (10.0f, thresholdDb / 20.0f);
+    const int numChannels = buffer.getNumChannels();
+
+    if (monoSumOn && numChannels >= 2)
+    {
+        auto* left = buffer.getWritePointer (0);
+        auto* right = buffer.getWritePointer (1);
+        for (int k = 0; k < numSamples; ++k)
+            left[k] = right[k] = 0.5f * (left[k] + right[k]);
+    }
+
+    cutoffSmoother.setTargetValue (cutoff);
+    resonanceSmoother.setTargetValue (mapResonance (resonance));
+    envelopeAmountSmoother.setTargetValue (envelopeAmount);
+
+    float peak = 0.0f;
+    for (int k = 0; k < numSamples; ++k)
+    {
+        const float baseCutoff = cutoffSmoother.getNextValue();
+        const float resonanceControl = resonanceSmoother.getNextValue();
+        const float depth = envelopeAmountSmoother.getNextValue();
+        const NoiseValues noise = noiseSource.drawNoise (noiseOn, monoSumOn, numChannels);
+
+        for (int i = 0; i < numChannels; ++i)
+        {
+            auto& state = channels[static_cast<std::size_t> (std::min (i, 1))];
+            float* samples = buffer.getWritePointer (i);
+            const float x = samples[k];
+
+            const float envelope = state.follower.process (x, thresholdLevel);
+            float f = baseCutoff * std::exp2 (kEnvelopeOctaves * envelope * depth);
+            if (f < kMinCutoffHz)
+                f = kMinCutoffHz;
+            else
+                f = std::min (f, kMaxCutoffFraction * state.sampleRate);
+
+            if (f != state.cachedCutoff || resonanceControl != state.cachedResonance)
+            {
+                state.section1.setCoefficients (f, resonanceControl, state.sampleRate);
+                state.section2.copyCoefficientsFrom (state.section1);
+                state.cachedCutoff = f;
+                state.cachedResonance = resonanceControl;
+            }
+
+            float y = state.section2.process (state.section1.process (x));
+            y = state.shelf.process (y);
+            y *= kMakeUpGain;
+
+            y *= gain;
+            peak = std::max (peak, std::abs (y));
+
+            if (saturationOn)
+                y = saturator.saturate (y);
+            if (bit12On)
+                y = quantise12 (y);
+            if (noiseOn)
+                y = addNoise (y, i == 0 ? noise.a : noise.b);
+
+            samples[k] = y;
+        }
+    }
+
+    const float held = outputPeak.load (std::memory_order_relaxed);
+    outputPeak.store (peak > held ? peak : held * kPeakDecay, std::memory_order_relaxed);
+}
+
+double CorvidAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool CorvidAudioProcessor::acceptsMidi() const { return false; }
+bool CorvidAudioProcessor::producesMidi() const { return false; }
+
+juce::AudioProcessorEditor* CorvidAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool CorvidAudioProcessor::hasEditor() const { return true; }
+int CorvidAudioProcessor::getNumPrograms() { return 1; }
+int CorvidAudioProcessor::getCurrentProgram() { return 0; }
+void CorvidAudioProcessor::setCurrentProgram (int) {}
+const juce::String CorvidAudioProcessor::getProgramName (int) { return {}; }
+void CorvidAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void CorvidAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto state = parameters.copyState();
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void CorvidAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // Anything that is not a block of ours is ignored; the current values stay.
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml != nullptr && xml->hasTagName (parameters.state.getType()))
+        parameters.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+bool CorvidAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto out = layouts.getMainOutputChannelSet();
+    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
+        return false;
+    return layouts.getMainInputChannelSet() == out;
+}
+} // namespace crvd
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new crvd::CorvidAudioProcessor(); }

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ChannelState.h"
+#include "NoiseSource.h"
+#include "RailSaturator.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+namespace crvd
+{
+class CorvidAudioProcessor : public juce::AudioProcessor
+{
+public:
+    CorvidAudioProcessor();
+    ~CorvidAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    juce::AudioProcessorValueTreeState parameters;
+
+private:
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    std::array<ChannelState, 2> channels;
+    RailSaturator saturator;
+    NoiseSource noiseSource;
+
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> cutoffSmoother;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> resonanceSmoother;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> envelopeAmountSmoother;
+
+    std::atomic<float>* cutoffValue = nullptr;
+    std::atomic<float>* resonanceValue = nullptr;
+    std::atomic<float>* envelopeAmountValue = nullptr;
+    std::atomic<float>* thresholdValue = nullptr;
+    std::atomic<float>* outputLevelValue = nullptr;
+    std::atomic<float>* bypassValue = nullptr;
+    std::atomic<float>* bit12Value = nullptr;
+    std::atomic<float>* monoSumValue = nullptr;
+    std::atomic<float>* saturationValue = nullptr;
+    std::atomic<float>* noiseValue = nullptr;
+
+public:
+    // Linear peak of the last block (before the lo-fi stages), for the editor's meter.
+    std::atomic<float> outputPeak { 0.0f };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvidAudioProcessor)
+};
+} // namespace crvd

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cmath>
+
+namespace crvd
+{
+// Onset-triggered envelope: after at least holdSamples quiet samples, a sample at or above the
+// threshold starts a 5 ms linear rise to 1 and a 300 ms exponential fall. While an envelope runs
+// the input is ignored, so a signal that never goes quiet never triggers.
+struct EnvelopeFollower
+{
+    enum Stage : int { Idle = 0, Rising = 1, Falling = 2 };
+
+    int stage = Idle;
+    float level = 0.0f;
+    int counter = 0;
+    int riseSamples = 0;
+    int fallSamples = 0;
+    float thresholdLevel = 0.0f;
+    int quietCount = 0;
+    int holdSamples = 0;
+
+    void prepare (double sampleRate) noexcept
+    {
+        riseSamples = static_cast<int> (sampleRate * 0.005);
+        fallSamples = static_cast<int> (sampleRate * 0.3);
+        holdSamples = static_cast<int> (sampleRate * 0.05);
+    }
+
+    void reset() noexcept
+    {
+        stage = Idle;
+        level = 0.0f;
+        counter = 0;
+        quietCount = 0;
+    }
+
+    float process (float x, float threshold) noexcept
+    {
+        thresholdLevel = threshold;
+
+        if (stage == Idle)
+        {
+            if (thresholdLevel > std::abs (x))
+            {
+                ++quietCount;
+            }
+            else
+            {
+                if (quietCount >= holdSamples)
+                {
+                    stage = Rising;
+                    level = 0.0f;
+                    counter = 0;
+                }
+                quietCount = 0;
+            }
+
+            if (stage == Idle)
+                return 0.0f;
+        }
+
+        if (stage == Rising)
+        {
+            // counter >= riseSamples is exactly t >= 1 for t = counter / riseSamples, and stays
+            // well-defined for a zero length (an unprepared follower).
+            if (counter >= riseSamples)
+            {
+                level = 1.0f;
+                stage = Falling;
+                counter = 0;
+            }
+            else
+            {
+                level = static_cast<float> (counter) / static_cast<float> (riseSamples);
+            }
+        }
+        else if (stage == Falling)
+        {
+            if (counter >= fallSamples)
+            {
+                stage = Idle;
+                level = 0.0f;
+            }
+            else
+            {
+                level = std::exp (-3.0f * (static_cast<float> (counter) / static_cast<float> (fallSamples)));
+            }
+        }
+
+        ++counter;
+        return level;
+    }
+};
+} // namespace crvd

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cmath>
+
+namespace crvd
+{
+// Fixed cookbook low shelf: +4 dB below 90 Hz, slope 1. Passes its input unchanged until prepared.
+struct LowShelf
+{
+    float x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f;
+    float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+
+    static constexpr float kAngularCorner = 565.4867f; // 2 pi x 90 Hz
+
+    void prepare (float sampleRate) noexcept
+    {
+        const float A = std::pow (10.0f, 0.1f);
+        const float w0 = kAngularCorner / sampleRate;
+        const float cs = std::cos (w0);
+        const float sn = std::sin (w0);
+        const float alpha = sn / 2.0f * std::sqrt (2.0f);
+        const float k = 2.0f * std::sqrt (A) * alpha;
+        const float a0 = (A + 1.0f) + (A - 1.0f) * cs + k;
+
+        b0 = A * ((A + 1.0f) - (A - 1.0f) * cs + k) / a0;
+        b1 = 2.0f * A * ((A - 1.0f) - (A + 1.0f) * cs) / a0;
+        b2 = A * ((A + 1.0f) - (A - 1.0f) * cs - k) / a0;
+        a1 = -2.0f * ((A - 1.0f) + (A + 1.0f) * cs) / a0;
+        a2 = ((A + 1.0f) + (A - 1.0f) * cs - k) / a0;
+    }
+
+    float process (float x) noexcept
+    {
+        const float y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+
+        if (! std::isfinite (y))
+        {
+            reset();
+            return x;
+        }
+        return y;
+    }
+
+    void reset() noexcept { x1 = x2 = y1 = y2 = 0.0f; }
+};
+} // namespace crvd

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace crvd
+{
+struct NoiseValues
+{
+    float a = 0.0f; // channel 0
+    float b = 0.0f; // every further channel
+};
+
+// Constant hiss from a table of standard normal values made once per processor. Each processor
+// of a process gets its own seed, so two instances on a stereo pair do not hiss identically.
+struct NoiseSource
+{
+    static constexpr int kTableSize = 16384;
+    static constexpr float kScale = 0.00017783f; // -75 dB
+
+    std::array<float, kTableSize> table;
+    std::uint64_t readCounter = 0;
+
+    NoiseSource();
+
+    NoiseValues drawNoise (bool noiseOn, bool monoSum, int numChannels) noexcept
+    {
+        NoiseValues n;
+        if (! noiseOn)
+            return n;
+
+        if (monoSum)
+        {
+            n.a = n.b = next();
+            return n;
+        }
+        if (numChannels >= 1)
+            n.a = next();
+        if (numChannels >= 2)
+            n.b = next();
+        return n;
+    }
+
+private:
+    float next() noexcept { return table[static_cast<std::size_t> (readCounter++ % kTableSize)] * kScale; }
+};
+
+// Process-wide count of constructed processors; it picks each one's noise seed.
+extern std::atomic<std::uint32_t> instanceCounter;
+
+std::uint32_t noiseSeedForInstance (std::uint32_t instanceIndex) noexcept;
+
+// Standard normal values by the polar method from a 32-bit Mersenne Twister with the given seed.
+void fillStandardNormalTable (std::array<float, NoiseSource::kTableSize>& table, std::uint32_t seed);
+} // namespace crvd
