@@ -1,1 +1,10 @@
-# Embedded design assets (artwork, lamps, typefaces) go through one binary-data target.
+# Embedded design assets go through one binary-data target. Every artwork, lamp and typeface file
+# in assets/ is embedded; licence and source texts beside them are not.
+file(GLOB CORVID_ASSET_FILES CONFIGURE_DEPENDS
+  "${PROJECT_SOURCE_DIR}/assets/*.jpg" "${PROJECT_SOURCE_DIR}/assets/*.png"
+  "${PROJECT_SOURCE_DIR}/assets/*.ttf" "${PROJECT_SOURCE_DIR}/assets/*.otf")
+if(CORVID_ASSET_FILES)
+  juce_add_binary_data(CorvidBinaryData NAMESPACE BinaryData HEADER_NAME BinaryData.h
+    SOURCES ${CORVID_ASSET_FILES})
+  set_target_properties(CorvidBinaryData PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endif()

@@ -23,22 +23,8 @@ file(GLOB_RECURSE CORVID_SOURCES CONFIGURE_DEPENDS
 target_sources(Corvid PRIVATE ${CORVID_SOURCES})
 target_include_directories(Corvid PUBLIC "${PROJECT_SOURCE_DIR}")
 
-# Build settings of the JUCE modules. PUBLIC so that tests and tools see the same configuration.
-target_compile_definitions(Corvid PUBLIC
-  JUCE_WEB_BROWSER=0
-  JUCE_USE_CURL=1
-  JUCE_JACK=1
-  JUCE_ALSA=1
-  JUCE_VST3_CAN_REPLACE_VST2=0
-  JUCE_USE_FLAC=1
-  JUCE_USE_OGGVORBIS=1
-  JUCE_INCLUDE_FLAC_CODE=0
-  JUCE_INCLUDE_OGGVORBIS_CODE=0
-  JUCE_INCLUDE_PNGLIB_CODE=0
-  JUCE_INCLUDE_JPEGLIB_CODE=0
-  JUCE_INCLUDE_ZLIB_CODE=0
-  JUCE_STRICT_REFCOUNTEDPOINTER=1
-  JUCE_MODAL_LOOPS_PERMITTED=1)
+include("${CMAKE_CURRENT_LIST_DIR}/juce-config.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/update-feed.cmake")
 
 target_link_libraries(Corvid
   PRIVATE
@@ -49,6 +35,10 @@ target_link_libraries(Corvid
     nlohmann_json::nlohmann_json
     PkgConfig::CORVID_SYSTEM_CODECS
     juce::juce_recommended_config_flags)
+
+if(TARGET CorvidBinaryData)
+  target_link_libraries(Corvid PUBLIC CorvidBinaryData)
+endif()
 
 # Our own code builds warning-free at this level; JUCE's sources compiled into the target are exempt.
 set_source_files_properties(${CORVID_SOURCES} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")

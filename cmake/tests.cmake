@@ -27,8 +27,8 @@ corvid_add_test_suite(corvid_realtime_tests
   FILES "${PROJECT_SOURCE_DIR}/tests/processor/RealtimeSafetyTest.cpp"
         "${PROJECT_SOURCE_DIR}/tests/support/AllocationCounter.cpp")
 
-# Further areas bring their own suites in tests/<area>/tests.cmake.
-file(GLOB CORVID_TEST_AREAS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/*/tests.cmake")
+# Further areas bring their own suites in a tests.cmake file inside their folder under tests/.
+file(GLOB_RECURSE CORVID_TEST_AREAS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/*tests.cmake")
 foreach(area IN LISTS CORVID_TEST_AREAS)
   include("${area}")
 endforeach()

@@ -1,0 +1,1 @@
+# Build-time settings of the update check.
