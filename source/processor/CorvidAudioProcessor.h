@@ -38,6 +38,10 @@ public:
 
     juce::AudioProcessorValueTreeState parameters;
 
+    // Read-only view of a channel slot's DSP state (modulated cutoff, envelope), for analysis
+    // tools and tests. Only meaningful between blocks.
+    const ChannelState& getChannelState (int index) const noexcept { return channels[index > 0 ? 1u : 0u]; }
+
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
