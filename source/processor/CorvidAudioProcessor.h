@@ -3,6 +3,7 @@
 #include "ChannelState.h"
 #include "NoiseSource.h"
 #include "RailSaturator.h"
+#include "source/update/UpdateCheckWorker.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -69,6 +70,9 @@ public:
     std::atomic<float> outputPeak { 0.0f };
 
 private:
+    // Last, so that it is the first member destroyed: its thread stops before anything else goes.
+    UpdateCheckWorker updateCheckWorker;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvidAudioProcessor)
 };
 } // namespace crvd

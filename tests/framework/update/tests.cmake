@@ -1,0 +1,1 @@
+corvid_add_test_suite(corvid_update_logic_tests DIRS framework/update)
