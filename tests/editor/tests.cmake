@@ -1,0 +1,1 @@
+corvid_add_test_suite(corvid_lookandfeel_tests DIRS editor)
