@@ -7,4 +7,7 @@ if(CORVID_ASSET_FILES)
   juce_add_binary_data(CorvidBinaryData NAMESPACE BinaryData HEADER_NAME BinaryData.h
     SOURCES ${CORVID_ASSET_FILES})
   set_target_properties(CorvidBinaryData PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  # JUCE 7's generator step depends only on its list of inputs: re-embed when an asset itself changes.
+  add_custom_command(OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_CorvidBinaryData/JuceLibraryCode/BinaryData1.cpp"
+    APPEND DEPENDS ${CORVID_ASSET_FILES})
 endif()

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Regenerates every design asset in assets/: panel artwork, lit lamps and the readout font.
+# Run it only after changing a generator or source/editor/PanelGeometry.h; the build embeds the
+# committed files and never runs this.
+set -euo pipefail
+
+usage() {
+  cat <<USAGE
+Usage: tools/assets/generate-all.sh [--output-dir DIR]
+
+Renders assets/panel.jpg, assets/lamp_*.png and assets/readout_font.ttf (or into DIR).
+Installs the Debian packages the generators need when they are missing.
+USAGE
+}
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+out="$here/../../assets"
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    -h|--help) usage; exit 0 ;;
+    --output-dir) out="$2"; shift 2 ;;
+    *) usage >&2; exit 2 ;;
+  esac
+done
+
+packages=(python3 python3-numpy python3-pil python3-fonttools fonts-roboto-unhinted)
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+if [[ ${#missing[@]} -gt 0 ]]; then
+  sudo=()
+  if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Debian's interpreter, which has the packages above (a python3 earlier on PATH may not).
+python=/usr/bin/python3
+mkdir -p "$out"
+"$python" "$here/make_panel.py" --output "$out/panel.jpg"
+"$python" "$here/make_lamps.py" --output-dir "$out"
+"$python" "$here/make_readout_font.py" --output "$out/readout_font.ttf"
