@@ -13,5 +13,7 @@ target_compile_definitions(Corvid PUBLIC
   JUCE_INCLUDE_JPEGLIB_CODE=0
   JUCE_INCLUDE_ZLIB_CODE=0
   JUCE_STRICT_REFCOUNTEDPOINTER=1
-  JUCE_MODAL_LOOPS_PERMITTED=1)
+  JUCE_MODAL_LOOPS_PERMITTED=1
+  # JUCE 7 draws a "Made with JUCE" badge over every editor unless told not to (JUCE 8 dropped it).
+  JUCE_DISPLAY_SPLASH_SCREEN=0)
 

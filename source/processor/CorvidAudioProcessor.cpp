@@ -1,5 +1,7 @@
 #include "CorvidAudioProcessor.h"
 
+#include "source/editor/CorvidAudioProcessorEditor.h"
+
 #include "ParameterIds.h"
 #include "ParameterText.h"
 
@@ -16,6 +18,70 @@ constexpr float kMaxCutoffFraction = 0.45f;
 constexpr float kEnvelopeOctaves = 6.0f;
 constexpr double kSmoothingSeconds = 0.02;
 constexpr float kPeakDecay = 0.95f;
+
+struct SharedSamples
+{
+    static constexpr int kLength = 64;
+    float cutoff[kLength], resonance[kLength], depth[kLength], noiseA[kLength], noiseB[kLength];
+};
+
+struct ChannelSettings
+{
+    float thresholdLevel, gain;
+    bool saturationOn, bit12On, noiseOn;
+};
+
+// One channel through one chunk: envelope, cutoff modulation, the two sections, shelf, make-up and
+// output gain, then the lo-fi stages. Returns the chunk's peak before the lo-fi stages.
+float processChannelChunk (ChannelState& state, float* samples, int length, const SharedSamples& shared,
+                           const float* noise, const ChannelSettings& settings) noexcept
+{
+    ChannelState s = state; // a local copy the compiler can keep in registers across the writes below
+    const float maxCutoff = kMaxCutoffFraction * s.sampleRate;
+    float peak = 0.0f;
+
+    for (int k = 0; k < length; ++k)
+    {
+        const float x = samples[k];
+        const float envelope = s.follower.process (x, settings.thresholdLevel);
+
+        // 2^0 is exactly 1: an idle envelope or zero depth leaves the cutoff as it is.
+        const float octaves = kEnvelopeOctaves * envelope * shared.depth[k];
+        float f = octaves == 0.0f ? shared.cutoff[k] : shared.cutoff[k] * std::exp2 (octaves);
+        if (f < kMinCutoffHz)
+            f = kMinCutoffHz;
+        else
+            f = std::min (f, maxCutoff);
+
+        const float r = shared.resonance[k];
+        if (f != s.cachedCutoff || r != s.cachedResonance)
+        {
+            s.section1.setCoefficients (f, r, s.sampleRate);
+            s.section2.copyCoefficientsFrom (s.section1);
+            s.cachedCutoff = f;
+            s.cachedResonance = r;
+        }
+
+        float y = s.section2.process (s.section1.process (x));
+        y = s.shelf.process (y);
+        y *= kMakeUpGain;
+
+        y *= settings.gain;
+        peak = std::max (peak, std::abs (y));
+
+        if (settings.saturationOn)
+            y = RailSaturator::saturate (y);
+        if (settings.bit12On)
+            y = quantise12 (y);
+        if (settings.noiseOn)
+            y = addNoise (y, noise[k]);
+
+        samples[k] = y;
+    }
+
+    state = s;
+    return peak;
+}
 
 bool isOn (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed) > 0.5f; }
 
@@ -156,50 +222,29 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     resonanceSmoother.setTargetValue (mapResonance (resonance));
     envelopeAmountSmoother.setTargetValue (envelopeAmount);
 
+    // The per-sample values every channel shares (smoothed controls, noise) are computed a chunk
+    // at a time, so that each channel then runs through the chunk with its state in registers.
+    const ChannelSettings settings { thresholdLevel, gain, saturationOn, bit12On, noiseOn };
     float peak = 0.0f;
-    for (int k = 0; k < numSamples; ++k)
+    SharedSamples shared;
+    for (int start = 0; start < numSamples; start += SharedSamples::kLength)
     {
-        const float baseCutoff = cutoffSmoother.getNextValue();
-        const float resonanceControl = resonanceSmoother.getNextValue();
-        const float depth = envelopeAmountSmoother.getNextValue();
-        const NoiseValues noise = noiseSource.drawNoise (noiseOn, monoSumOn, numChannels);
+        const int length = std::min (SharedSamples::kLength, numSamples - start);
+        for (int k = 0; k < length; ++k)
+        {
+            shared.cutoff[k] = cutoffSmoother.getNextValue();
+            shared.resonance[k] = resonanceSmoother.getNextValue();
+            shared.depth[k] = envelopeAmountSmoother.getNextValue();
+            const NoiseValues noise = noiseSource.drawNoise (noiseOn, monoSumOn, numChannels);
+            shared.noiseA[k] = noise.a;
+            shared.noiseB[k] = noise.b;
+        }
 
         for (int i = 0; i < numChannels; ++i)
         {
             auto& state = channels[static_cast<std::size_t> (std::min (i, 1))];
-            float* samples = buffer.getWritePointer (i);
-            const float x = samples[k];
-
-            const float envelope = state.follower.process (x, thresholdLevel);
-            float f = baseCutoff * std::exp2 (kEnvelopeOctaves * envelope * depth);
-            if (f < kMinCutoffHz)
-                f = kMinCutoffHz;
-            else
-                f = std::min (f, kMaxCutoffFraction * state.sampleRate);
-
-            if (f != state.cachedCutoff || resonanceControl != state.cachedResonance)
-            {
-                state.section1.setCoefficients (f, resonanceControl, state.sampleRate);
-                state.section2.copyCoefficientsFrom (state.section1);
-                state.cachedCutoff = f;
-                state.cachedResonance = resonanceControl;
-            }
-
-            float y = state.section2.process (state.section1.process (x));
-            y = state.shelf.process (y);
-            y *= kMakeUpGain;
-
-            y *= gain;
-            peak = std::max (peak, std::abs (y));
-
-            if (saturationOn)
-                y = saturator.saturate (y);
-            if (bit12On)
-                y = quantise12 (y);
-            if (noiseOn)
-                y = addNoise (y, i == 0 ? noise.a : noise.b);
-
-            samples[k] = y;
+            const float* noise = i == 0 ? shared.noiseA : shared.noiseB;
+            peak = std::max (peak, processChannelChunk (state, buffer.getWritePointer (i) + start, length, shared, noise, settings));
         }
     }
 
@@ -213,7 +258,7 @@ bool CorvidAudioProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* CorvidAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new CorvidAudioProcessorEditor (*this);
 }
 
 bool CorvidAudioProcessor::hasEditor() const { return true; }
@@ -232,6 +277,16 @@ void CorvidAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void CorvidAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // A block whose length field names more text than it holds was cut short: its XML may still
+    // parse (an unclosed root reads as an empty tree, which would reset every parameter), so it
+    // is ignored like any other block that is not ours.
+    if (data != nullptr && sizeInBytes > 8)
+    {
+        const auto declaredLength = juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4);
+        if (declaredLength > static_cast<juce::uint32> (sizeInBytes - 8))
+            return;
+    }
+
     // Anything that is not a block of ours is ignored; the current values stay.
     const auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml != nullptr && xml->hasTagName (parameters.state.getType()))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace crvd
@@ -19,11 +20,11 @@ struct LowpassSection
 
     void setCoefficients (float cutoffHz, float resonanceControl, float sampleRate) noexcept
     {
-        const float w = std::fmin (std::fmax (cutoffHz / sampleRate, kMinNormalisedCutoff), kMaxNormalisedCutoff);
+        const float w = std::min (std::max (cutoffHz / sampleRate, kMinNormalisedCutoff), kMaxNormalisedCutoff);
         const float w0 = 6.2831855f * w;
         const float cs = std::cos (w0);
         const float sn = std::sin (w0);
-        const float q = std::fmin (std::fmax (kResonanceToQ * resonanceControl, kMinQ), kMaxQ);
+        const float q = std::min (std::max (kResonanceToQ * resonanceControl, kMinQ), kMaxQ);
         const float alpha = sn / (2.0f * q);
         const float a0 = 1.0f + alpha;
 

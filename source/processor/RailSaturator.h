@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace crvd
@@ -35,13 +36,30 @@ struct RailSaturator
 
 inline float saturate (float y) noexcept { return RailSaturator::saturate (y); }
 
+namespace detail
+{
+// q / 4095 x 2 - 1 for every 12-bit code, computed once at compile time: the audio path looks the
+// level up instead of dividing.
+struct Quantise12Levels
+{
+    float level[4096] {};
+
+    constexpr Quantise12Levels()
+    {
+        for (int q = 0; q < 4096; ++q)
+            level[q] = static_cast<float> (q) / 4095.0f * 2.0f - 1.0f;
+    }
+};
+
+inline constexpr Quantise12Levels kQuantise12Levels {};
+} // namespace detail
+
 // Requantisation to 12 bits over -1..+1. Truncation maps 0 to -1/4095, a small negative offset.
 inline float quantise12 (float y) noexcept
 {
     float t = (0.5f * y + 0.5f) * 4095.0f;
-    t = std::fmin (std::fmax (t, 0.0f), 4095.0f);
-    const int q = static_cast<int> (t);
-    return static_cast<float> (q) / 4095.0f * 2.0f - 1.0f;
+    t = std::min (std::max (t, 0.0f), 4095.0f);
+    return detail::kQuantise12Levels.level[static_cast<int> (t)];
 }
 
 // Noise may not push an in-range sample beyond full scale; a sample already beyond keeps its excess.
@@ -50,6 +68,6 @@ inline float addNoise (float y, float n) noexcept
     const float s = y + n;
     if (y < -1.0f || y > 1.0f)
         return s;
-    return std::fmin (std::fmax (s, -1.0f), 1.0f);
+    return std::min (std::max (s, -1.0f), 1.0f);
 }
 } // namespace crvd

@@ -1,0 +1,288 @@
+#include "CorvidAudioProcessorEditor.h"
+
+#include "EditorAssets.h"
+#include "LevelMeter.h"
+#include "PanelGeometry.h"
+#include "ParameterBinding.h"
+#include "source/processor/ParameterIds.h"
+#include "source/processor/ParameterText.h"
+#include "source/update/UpdateStatus.h"
+
+namespace crvd
+{
+namespace
+{
+const juce::Colour kLetterboxColour { 0xff2a2a2a };
+const juce::Colour kReadoutTextColour { 0xff241d12 };
+
+juce::Rectangle<int> toRectangle (panel::Bounds b) { return { b.x, b.y, b.width, b.height }; }
+} // namespace
+
+CorvidAudioProcessorEditor::CorvidAudioProcessorEditor (CorvidAudioProcessor& p)
+    : AudioProcessorEditor (p),
+      processorRef (p),
+      cutoffValueLabel ({}, {}),
+      resonanceValueLabel ({}, {}),
+      envelopeValueLabel ({}, {}),
+      thresholdValueLabel ({}, {}),
+      updateNoticeBar ([this] { openDownloadLink(); }, [] { updateNoticeDismissed = true; })
+{
+    valueTypeface = assets::readoutTypeface();
+    panelImage = assets::image (assets::kPanel);
+    switchLampImage = assets::image (assets::kSwitchLamp);
+    meterGreenImage = assets::image (assets::kMeterGreen);
+    meterYellowImage = assets::image (assets::kMeterYellow);
+    meterRedImage = assets::image (assets::kMeterRed);
+
+    if (&getLookAndFeel() != &lookAndFeel)
+        setLookAndFeel (&lookAndFeel);
+
+    setUpSlider (cutoffSlider, ids::cutoff, cutoffAttachment);
+    setUpSlider (resonanceSlider, ids::resonance, resonanceAttachment);
+    setUpSlider (envelopeSlider, ids::envelopeAmount, envelopeAttachment);
+    setUpSlider (thresholdSlider, ids::threshold, thresholdAttachment);
+    setUpSlider (outputSlider, ids::outputLevel, outputAttachment);
+
+    setUpToggle (bypassButton, ids::bypass, bypassAttachment);
+    setUpToggle (bit12Button, ids::bit12, bit12Attachment);
+    setUpToggle (monoSumButton, ids::monoSum, monoSumAttachment);
+
+    setUpLamp (effectOffLamp);
+    setUpLamp (effectOnLamp);
+    setUpLamp (monoSumLamp);
+    setUpLamp (bit12Lamp);
+
+    setUpValueLabel (cutoffValueLabel);
+    setUpValueLabel (resonanceValueLabel);
+    setUpValueLabel (envelopeValueLabel);
+    setUpValueLabel (thresholdValueLabel);
+
+    for (auto* slider : { &cutoffSlider, &resonanceSlider, &envelopeSlider, &thresholdSlider })
+        slider->onValueChange = [this] { updateValueLabels(); };
+
+    for (auto& lamp : meterLamps)
+    {
+        lamp.setImagePlacement (juce::RectanglePlacement::stretchToFit);
+        lamp.setInterceptsMouseClicks (false, false);
+        addAndMakeVisible (lamp);
+    }
+
+    addChildComponent (updateNoticeBar);
+
+    setResizable (true, true);
+    applySizeLimits();
+    setSize (736, 337);
+
+    updateValueLabels();
+    updateSwitchLamps();
+    refreshUpdateNotice(); // an editor opened after the result shows the notice at once
+    startTimer (33);
+}
+
+CorvidAudioProcessorEditor::~CorvidAudioProcessorEditor()
+{
+    stopTimer();
+    setLookAndFeel (nullptr);
+}
+
+void CorvidAudioProcessorEditor::setUpSlider (juce::Slider& slider, const char* parameterID,
+                                              std::unique_ptr<SliderAttachment>& attachment)
+{
+    slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    slider.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    addAndMakeVisible (slider);
+    attachment = bindSlider (processorRef.parameters, parameterID, slider);
+}
+
+void CorvidAudioProcessorEditor::setUpToggle (juce::ToggleButton& button, const char* parameterID,
+                                              std::unique_ptr<ButtonAttachment>& attachment)
+{
+    button.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    addAndMakeVisible (button);
+    attachment = bindButton (processorRef.parameters, parameterID, button);
+    // The attachment notifies synchronously, so host automation of a switch moves its lamp too.
+    button.onClick = [this] { updateSwitchLamps(); };
+}
+
+void CorvidAudioProcessorEditor::setUpLamp (juce::ImageComponent& lamp)
+{
+    lamp.setImagePlacement (juce::RectanglePlacement::stretchToFit);
+    lamp.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (lamp);
+}
+
+void CorvidAudioProcessorEditor::setUpValueLabel (juce::Label& label)
+{
+    label.setJustificationType (juce::Justification::centred);
+    label.setColour (juce::Label::textColourId, kReadoutTextColour);
+    label.setColour (juce::Label::backgroundColourId, juce::Colour (0x00000000));
+    label.setColour (juce::Label::outlineColourId, juce::Colour (0x00000000));
+    label.setBorderSize (juce::BorderSize<int> (2));
+    label.setInterceptsMouseClicks (false, false);
+    if (valueTypeface != nullptr)
+        label.setFont (juce::Font (valueTypeface).withHeight (14.0f));
+    addAndMakeVisible (label);
+}
+
+void CorvidAudioProcessorEditor::updateValueLabels()
+{
+    const auto show = [] (juce::Label& label, const juce::String& text) { label.setText (text, juce::dontSendNotification); };
+    show (cutoffValueLabel, text::cutoffToText (static_cast<float> (cutoffSlider.getValue())));
+    show (resonanceValueLabel, text::resonanceToText (static_cast<float> (resonanceSlider.getValue())));
+    show (envelopeValueLabel, text::envelopeAmountToText (static_cast<float> (envelopeSlider.getValue())));
+    show (thresholdValueLabel, text::decibelsToText (static_cast<float> (thresholdSlider.getValue())));
+}
+
+void CorvidAudioProcessorEditor::updateSwitchLamps()
+{
+    const bool bypassed = bypassButton.getToggleState();
+    effectOnLamp.setImage (bypassed ? juce::Image() : switchLampImage);
+    effectOffLamp.setImage (bypassed ? switchLampImage : juce::Image());
+    bit12Lamp.setImage (bit12Button.getToggleState() ? switchLampImage : juce::Image());
+    monoSumLamp.setImage (monoSumButton.getToggleState() ? switchLampImage : juce::Image());
+}
+
+void CorvidAudioProcessorEditor::updateLevelMeter()
+{
+    const float decibels = peakToMeterDecibels (processorRef.outputPeak.load (std::memory_order_relaxed));
+    const int lit = levelToLampCount (bypassButton.getToggleState(), decibels);
+    if (lit == litMeterLamps)
+        return;
+
+    litMeterLamps = lit;
+    for (int i = 0; i < kMeterLampCount; ++i)
+    {
+        juce::Image wanted;
+        if (i < lit)
+        {
+            switch (meterLampColour (i))
+            {
+                case MeterLampColour::green: wanted = meterGreenImage; break;
+                case MeterLampColour::yellow: wanted = meterYellowImage; break;
+                case MeterLampColour::red: wanted = meterRedImage; break;
+            }
+        }
+        auto& lamp = meterLamps[static_cast<size_t> (i)];
+        if (lamp.getImage() != wanted) // only lamps that change repaint
+            lamp.setImage (wanted);
+    }
+}
+
+void CorvidAudioProcessorEditor::timerCallback()
+{
+    updateLevelMeter();
+    refreshUpdateNotice();
+}
+
+std::function<void (const juce::URL&)>& CorvidAudioProcessorEditor::downloadLinkOpener()
+{
+    static std::function<void (const juce::URL&)> opener = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
+    return opener;
+}
+
+void CorvidAudioProcessorEditor::openDownloadLink()
+{
+    const auto* info = updateInfo.load (std::memory_order_acquire);
+    if (info == nullptr || info->downloadUrl.empty())
+        return;
+    if (auto& opener = downloadLinkOpener())
+        opener (juce::URL (juce::String::fromUTF8 (info->downloadUrl.c_str())));
+}
+
+void CorvidAudioProcessorEditor::refreshUpdateNotice()
+{
+    const bool show = updateState.load (std::memory_order_acquire) == kUpdateStateAvailable && ! updateNoticeDismissed;
+    const auto* info = updateInfo.load (std::memory_order_acquire);
+
+    if (show)
+        updateNoticeBar.setMessage ("Update available: " + (info != nullptr ? juce::String::fromUTF8 (info->latestVersion.c_str()) : juce::String()));
+
+    if (show == updateBarShown)
+        return;
+
+    updateBarShown = show;
+    updateNoticeBar.setDownloadEnabled (info != nullptr && ! info->downloadUrl.empty());
+    updateNoticeBar.setVisible (show);
+
+    // Keep the current width scale while the design height changes.
+    const double b = juce::jlimit (0.5, 1.0, getWidth() / static_cast<double> (kCanvasWidth));
+    setSize (juce::roundToInt (kCanvasWidth * b), juce::roundToInt (getDesignHeight() * b));
+    applySizeLimits();
+    resized();
+    repaint();
+}
+
+int CorvidAudioProcessorEditor::getDesignHeight() const
+{
+    return updateBarShown ? kPanelHeight + kNoticeBarHeight : kPanelHeight;
+}
+
+double CorvidAudioProcessorEditor::getContentScale() const
+{
+    const int w = getWidth(), h = getHeight();
+    if (w <= 0 || h <= 0)
+        return 1.0;
+    return std::min ({ 1.0, w / static_cast<double> (kCanvasWidth), h / static_cast<double> (getDesignHeight()) });
+}
+
+void CorvidAudioProcessorEditor::applySizeLimits()
+{
+    const int designHeight = getDesignHeight();
+    if (auto* c = getConstrainer())
+        c->setFixedAspectRatio (std::max (0.0, kCanvasWidth / static_cast<double> (designHeight)));
+    setResizeLimits (460, juce::roundToInt (designHeight * 0.5), kCanvasWidth, designHeight);
+}
+
+void CorvidAudioProcessorEditor::resized()
+{
+    cutoffSlider.setBounds (toRectangle (panel::kCutoffKnob));
+    resonanceSlider.setBounds (toRectangle (panel::kResonanceKnob));
+    envelopeSlider.setBounds (toRectangle (panel::kEnvelopeKnob));
+    thresholdSlider.setBounds (toRectangle (panel::kThresholdKnob));
+    outputSlider.setBounds (toRectangle (panel::kOutputKnob));
+    cutoffValueLabel.setBounds (toRectangle (panel::kCutoffWindow));
+    resonanceValueLabel.setBounds (toRectangle (panel::kResonanceWindow));
+    envelopeValueLabel.setBounds (toRectangle (panel::kEnvelopeWindow));
+    thresholdValueLabel.setBounds (toRectangle (panel::kThresholdWindow));
+    for (size_t i = 0; i < meterLamps.size(); ++i)
+        meterLamps[i].setBounds (toRectangle (panel::kMeterLamps[i]));
+    bypassButton.setBounds (toRectangle (panel::kBypassSwitch));
+    monoSumButton.setBounds (toRectangle (panel::kMonoSumSwitch));
+    bit12Button.setBounds (toRectangle (panel::kBit12Switch));
+    effectOffLamp.setBounds (toRectangle (panel::kEffectOffLamp));
+    effectOnLamp.setBounds (toRectangle (panel::kEffectOnLamp));
+    monoSumLamp.setBounds (toRectangle (panel::kMonoSumLamp));
+    bit12Lamp.setBounds (toRectangle (panel::kBit12Lamp));
+    if (updateBarShown)
+        updateNoticeBar.setBounds (0, kPanelHeight, kCanvasWidth, kNoticeBarHeight);
+
+    const double s = getContentScale();
+    const int cw = juce::roundToInt (kCanvasWidth * s);
+    const int ch = juce::roundToInt (getDesignHeight() * s);
+    const int tx = getWidth() / 2 - cw / 2;
+    const int ty = getHeight() / 2 - ch / 2;
+    const auto transform = juce::AffineTransform (static_cast<float> (s), 0.0f, static_cast<float> (tx),
+                                                  0.0f, static_cast<float> (s), static_cast<float> (ty));
+
+    for (auto* child : getChildren())
+        if (child != resizableCorner.get())
+            child->setTransform (transform);
+}
+
+void CorvidAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (kLetterboxColour);
+
+    const double s = getContentScale();
+    const int cw = juce::roundToInt (kCanvasWidth * s);
+    const int ch = juce::roundToInt (getDesignHeight() * s);
+    const int tx = getWidth() / 2 - cw / 2;
+    const int ty = getHeight() / 2 - ch / 2;
+    const int ph = juce::roundToInt (kPanelHeight * s);
+    const juce::Rectangle<float> area (static_cast<float> (tx), static_cast<float> (ty),
+                                       static_cast<float> (cw), static_cast<float> (ph));
+
+    paintPanelArtwork (g, panelImage, area);
+}
+} // namespace crvd

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "SSM2044LookAndFeel.h"
+#include "framework/ui/UpdateNoticeBar.h"
+#include "source/processor/CorvidAudioProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace crvd
+{
+// The front panel: the photographic artwork with invisible controls over the painted knobs and
+// switches, readouts in the display windows, switch lamps and the output meter. Everything is laid
+// out on a 920-wide design canvas and scaled uniformly (never up) to the editor's size.
+class CorvidAudioProcessorEditor : public juce::AudioProcessorEditor, private juce::Timer
+{
+public:
+    explicit CorvidAudioProcessorEditor (CorvidAudioProcessor& p);
+    ~CorvidAudioProcessorEditor() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    static constexpr int kCanvasWidth = 920;
+    static constexpr int kPanelHeight = 421;
+    static constexpr int kNoticeBarHeight = 24;
+
+    // Opens the notice's download link. The default hands it to the system's browser; tests
+    // replace it to record the link instead.
+    static std::function<void (const juce::URL&)>& downloadLinkOpener();
+
+private:
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+
+    void timerCallback() override;
+
+    void setUpSlider (juce::Slider& slider, const char* parameterID, std::unique_ptr<SliderAttachment>& attachment);
+    void setUpToggle (juce::ToggleButton& button, const char* parameterID, std::unique_ptr<ButtonAttachment>& attachment);
+    void setUpLamp (juce::ImageComponent& lamp);
+    void setUpValueLabel (juce::Label& label);
+    void updateValueLabels();
+    void updateSwitchLamps();
+    void updateLevelMeter();
+    double getContentScale() const;
+    int getDesignHeight() const;
+    void applySizeLimits();
+    void refreshUpdateNotice();
+    void openDownloadLink();
+
+    CorvidAudioProcessor& processorRef;
+    SSM2044LookAndFeel lookAndFeel;
+
+    juce::Slider cutoffSlider, resonanceSlider, envelopeSlider, thresholdSlider, outputSlider;
+    juce::ToggleButton bypassButton, bit12Button, monoSumButton;
+    juce::ImageComponent effectOnLamp, effectOffLamp, bit12Lamp, monoSumLamp;
+    juce::Label cutoffValueLabel, resonanceValueLabel, envelopeValueLabel, thresholdValueLabel;
+
+    std::unique_ptr<SliderAttachment> cutoffAttachment, resonanceAttachment, envelopeAttachment,
+        thresholdAttachment, outputAttachment;
+    std::unique_ptr<ButtonAttachment> bypassAttachment, bit12Attachment, monoSumAttachment;
+
+    juce::Typeface::Ptr valueTypeface;
+    juce::Image panelImage;
+    juce::Image switchLampImage, meterGreenImage, meterYellowImage, meterRedImage;
+
+    int litMeterLamps = 0;
+    std::array<juce::ImageComponent, 7> meterLamps;
+    qlk::ui::UpdateNoticeBar updateNoticeBar;
+    bool updateBarShown = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvidAudioProcessorEditor)
+};
+} // namespace crvd

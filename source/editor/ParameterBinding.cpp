@@ -1,0 +1,43 @@
+#include "ParameterBinding.h"
+
+namespace crvd
+{
+namespace
+{
+juce::String titleFor (const juce::RangedAudioParameter* parameter)
+{
+    return parameter != nullptr ? parameter->getName (64) : juce::String();
+}
+} // namespace
+
+std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
+    bindSlider (juce::AudioProcessorValueTreeState& parameters, const char* parameterID, juce::Slider& slider)
+{
+    auto* parameter = parameters.getParameter (parameterID);
+    slider.setTitle (titleFor (parameter));
+    if (parameter == nullptr)
+        return nullptr;
+    return std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, parameterID, slider);
+}
+
+std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>
+    bindButton (juce::AudioProcessorValueTreeState& parameters, const char* parameterID, juce::Button& button)
+{
+    auto* parameter = parameters.getParameter (parameterID);
+    button.setTitle (titleFor (parameter));
+    if (parameter == nullptr)
+        return nullptr;
+    return std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (parameters, parameterID, button);
+}
+
+void paintPanelArtwork (juce::Graphics& g, const juce::Image& panel, juce::Rectangle<float> area)
+{
+    if (panel.isValid())
+    {
+        g.drawImage (panel, area, juce::RectanglePlacement::stretchToFit);
+        return;
+    }
+    g.setColour (juce::Colour (0xff565769));
+    g.fillRect (area);
+}
+} // namespace crvd

@@ -1,0 +1,1 @@
+corvid_add_test_suite(corvid_front_panel_tests DIRS editor/frontpanel)

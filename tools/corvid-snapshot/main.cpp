@@ -1,0 +1,127 @@
+// Renders the plug-in's real editor, over a real processor, into a PNG file.
+#include "source/processor/CorvidAudioProcessor.h"
+#include "source/update/UpdateSettings.h"
+#include "source/update/UpdateStatus.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <iostream>
+
+namespace
+{
+constexpr const char* kUsage = R"(Usage: corvid-snapshot [--width N] [--meter-peak DB] [--set ID=VALUE]... OUTPUT.png
+
+Renders the Corvid editor, as a host would show it, into OUTPUT.png. No display is needed.
+  --width N          editor width in pixels (460 to 920, default 920; the height follows the panel's aspect)
+  --meter-peak DB    output peak shown by the meter, in dB (default: silence)
+  --set ID=VALUE     a parameter in its own units, e.g. --set cutoff=1200 --set bypass=1
+  --update-notice V  show the update notice offering version V (nothing is fetched)
+  --help             this text
+)";
+
+struct Options
+{
+    int width = 920;
+    float meterPeakDb = -100.0f;
+    juce::String noticeVersion;
+    std::vector<std::pair<juce::String, float>> settings;
+    juce::File output;
+};
+
+std::optional<Options> parse (const juce::StringArray& args)
+{
+    Options options;
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--width" && hasValue)
+            options.width = args[++i].getIntValue();
+        else if (a == "--update-notice" && hasValue)
+            options.noticeVersion = args[++i];
+        else if (a == "--meter-peak" && hasValue)
+            options.meterPeakDb = args[++i].getFloatValue();
+        else if (a == "--set" && hasValue && args[i + 1].containsChar ('='))
+        {
+            const auto& s = args[++i];
+            options.settings.emplace_back (s.upToFirstOccurrenceOf ("=", false, false),
+                                           s.fromFirstOccurrenceOf ("=", false, false).getFloatValue());
+        }
+        else if (! a.startsWith ("--") && options.output == juce::File())
+            options.output = juce::File::getCurrentWorkingDirectory().getChildFile (a);
+        else
+            return std::nullopt;
+    }
+    if (options.output == juce::File() || options.width < 460 || options.width > 920)
+        return std::nullopt;
+    return options;
+}
+
+int render (const Options& options)
+{
+    // A picture needs no network: the notice, when asked for, is published here as a check would.
+    crvd::replaceFeedBaseAddressForNewWorkers ({});
+    static const crvd::UpdateInfo offered { options.noticeVersion.toStdString(), "https://example.invalid/download" };
+    if (options.noticeVersion.isNotEmpty())
+    {
+        crvd::updateInfo.store (&offered, std::memory_order_release);
+        crvd::updateState.store (crvd::kUpdateStateAvailable, std::memory_order_release);
+    }
+
+    crvd::CorvidAudioProcessor processor;
+    for (const auto& [id, value] : options.settings)
+    {
+        auto* parameter = processor.parameters.getParameter (id);
+        if (parameter == nullptr)
+        {
+            std::cerr << "corvid-snapshot: unknown parameter '" << id << "'\n";
+            return 2;
+        }
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+    processor.outputPeak.store (juce::Decibels::decibelsToGain (options.meterPeakDb, -100.0f));
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    const double designHeight = options.noticeVersion.isNotEmpty() ? 445.0 : 421.0;
+    editor->setSize (options.width, juce::roundToInt (options.width * designHeight / 920.0));
+    // Let the editor's meter timer run once.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    processor.editorBeingDeleted (editor.get());
+    editor.reset();
+
+    options.output.deleteFile();
+    juce::FileOutputStream stream (options.output);
+    juce::PNGImageFormat png;
+    if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
+    {
+        std::cerr << "corvid-snapshot: cannot write " << options.output.getFullPathName() << "\n";
+        return 1;
+    }
+    std::cout << "Wrote " << options.output.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
+    return 0;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+    if (args.contains ("--help") || args.contains ("-h"))
+    {
+        std::cout << kUsage;
+        return 0;
+    }
+    const auto options = parse (args);
+    if (! options)
+    {
+        std::cerr << kUsage;
+        return 2;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    return render (*options);
+}
