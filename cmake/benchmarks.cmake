@@ -1,1 +1,14 @@
 # Benchmarks are their own executables in benchmarks/, built only by `make bench`.
+find_package(benchmark REQUIRED)
+
+# corvid-bench: the engine's processBlock against juce::dsp::LadderFilter, side by side in one
+# run. juce_dsp is the reference only, so its one source file is compiled here and nowhere else.
+file(GLOB CORVID_BENCH_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/benchmarks/*.cpp")
+get_target_property(CORVID_JUCE_DSP_SOURCES juce_dsp INTERFACE_JUCE_MODULE_SOURCES)
+add_executable(corvid-bench ${CORVID_BENCH_SOURCES} ${CORVID_JUCE_DSP_SOURCES})
+corvid_link_shared_code(corvid-bench)
+target_compile_definitions(corvid-bench PRIVATE JUCE_MODULE_AVAILABLE_juce_dsp=1)
+target_link_libraries(corvid-bench PRIVATE benchmark::benchmark)
+set_source_files_properties(${CORVID_BENCH_SOURCES} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
+# tools/run-benchmarks.sh runs every executable in this folder.
+set_target_properties(corvid-bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/benchmarks")

@@ -1,0 +1,157 @@
+#include "RenderFixtures.h"
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace rendertest
+{
+namespace
+{
+constexpr const char* kExistingContent = "an older render that must survive a failed run";
+
+struct BadInput
+{
+    const char* name;
+    std::function<void (RenderTest&, const juce::File&)> make; // null: no file at all
+    const char* expectedText;
+};
+
+void PrintTo (const BadInput& c, std::ostream* os) { *os << c.name; }
+
+class BadInputs : public RenderTest, public testing::WithParamInterface<BadInput>
+{
+public:
+    using RenderTest::file;
+};
+
+TEST_P (BadInputs, FailWithOneLineAndLeaveTheOutputAlone)
+{
+    const auto input = file ("in.wav");
+    if (GetParam().make)
+        GetParam().make (*this, input);
+    const auto output = file ("out.wav");
+    ASSERT_TRUE (output.replaceWithText (kExistingContent));
+
+    const auto run = runRender ({ path (input), path (output) });
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_EQ (run.out, "");
+    EXPECT_EQ (std::count (run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ (run.err.rfind ("corvid-render: ", 0), 0u) << run.err;
+    EXPECT_NE (run.err.find (GetParam().expectedText), std::string::npos) << run.err;
+    EXPECT_EQ (output.loadFileAsString(), kExistingContent);
+    EXPECT_TRUE (strayFiles ({ "in.wav", "out.wav" }).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, BadInputs,
+    testing::Values (
+        BadInput { "Missing", nullptr, "in.wav': no such file" },
+        BadInput { "Folder", [] (RenderTest&, const juce::File& f) { f.createDirectory(); }, "is a folder" },
+        BadInput { "NotAudio", [] (RenderTest&, const juce::File& f) { f.replaceWithText ("RIFF? no, just text\n"); },
+                   "is not a supported audio file" },
+        BadInput { "EmptyFile", [] (RenderTest&, const juce::File& f) { f.create(); }, "is not a supported audio file" },
+        BadInput { "ThreeChannels",
+                   [] (RenderTest&, const juce::File& f)
+                   { writeAudioFile (f, FileFormat::wav, 48000.0, 16, makeBurstSignal (3, 1000)); },
+                   "has 3 channels; only mono and stereo files can be processed" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+class OutputErrors : public RenderTest
+{
+};
+
+TEST_F (OutputErrors, MissingFolderOrFolderInTheWayFailsBeforeRendering)
+{
+    const auto input = writeFixture ("in.wav", 1, 1000);
+    ASSERT_TRUE (file ("taken").createDirectory());
+
+    auto run = runRender ({ path (input), path (file ("no-such-folder/out.wav")) });
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_NE (run.err.find ("no-such-folder' does not exist"), std::string::npos) << run.err;
+
+    run = runRender ({ path (input), path (file ("taken")) });
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_NE (run.err.find ("taken': it is a folder"), std::string::npos) << run.err;
+    EXPECT_TRUE (file ("taken").isDirectory());
+    EXPECT_TRUE (strayFiles ({ "in.wav", "taken" }).empty());
+}
+
+// An interrupted render must not leave a partial file where the output belongs, nor litter.
+TEST_F (OutputErrors, InterruptionLeavesTheOldOutputAndNoTemporaryFile)
+{
+    // Ten minutes of stereo 8 kHz audio in single-sample blocks: about a second of work, long
+    // enough to interrupt while the temporary output is being written.
+    const auto input = file ("in.wav");
+    writeAudioFile (input, FileFormat::wav, 8000.0, 16, makeBurstSignal (2, 8000 * 600));
+    const auto output = file ("out.wav");
+    ASSERT_TRUE (output.replaceWithText (kExistingContent));
+
+    RenderProcess process ({ "--quiet", "--block-size", "1", path (input), path (output) }, {});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+    while (strayFiles ({ "in.wav", "out.wav" }).empty() && ! process.hasExited()
+           && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    ASSERT_FALSE (process.hasExited()) << "the render ended before it could be interrupted";
+    ::kill (process.pid(), SIGINT);
+
+    const auto run = process.wait();
+    EXPECT_EQ (run.exitCode, 130) << run.err;
+    EXPECT_NE (run.err.find ("interrupted"), std::string::npos) << run.err;
+    EXPECT_EQ (output.loadFileAsString(), kExistingContent);
+    EXPECT_TRUE (strayFiles ({ "in.wav", "out.wav" }).empty());
+}
+
+struct UsageError
+{
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* expectedText;
+};
+
+void PrintTo (const UsageError& c, std::ostream* os) { *os << c.name; }
+
+class UsageErrors : public testing::TestWithParam<UsageError>
+{
+};
+
+TEST_P (UsageErrors, ExitWithTwoAndPointToHelp)
+{
+    const auto run = runRender (GetParam().arguments);
+    EXPECT_EQ (run.exitCode, 2);
+    EXPECT_EQ (run.out, "");
+    EXPECT_NE (run.err.find (GetParam().expectedText), std::string::npos) << run.err;
+    EXPECT_NE (run.err.find ("(see corvid-render --help)\n"), std::string::npos) << run.err;
+    EXPECT_EQ (std::count (run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, UsageErrors,
+    testing::Values (UsageError { "NoArguments", {}, "missing INPUT and OUTPUT files" },
+                     UsageError { "OnlyInput", { "in.wav" }, "missing OUTPUT file" },
+                     UsageError { "ThreeFiles", { "a.wav", "b.wav", "c.wav" }, "unexpected argument 'c.wav'" },
+                     UsageError { "UnknownOption", { "--gain", "3", "a.wav", "b.wav" }, "unknown option '--gain'" },
+                     UsageError { "OptionWithoutValue", { "a.wav", "b.wav", "--state-in" }, "--state-in needs a value" },
+                     UsageError { "RepeatedBlockSize", { "--block-size", "64", "--block-size", "128", "a.wav", "b.wav" },
+                                  "--block-size is given more than once" },
+                     UsageError { "JoinedValue", { "--block-size=64", "a.wav", "b.wav" },
+                                  "unknown option '--block-size=64'" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (Help, DocumentsEveryOptionAndTheExitStatus)
+{
+    for (const char* flag : { "--help", "-h" })
+    {
+        // Asking for help beats a mistake elsewhere on the line.
+        const auto run = runRender ({ "--bogus", flag });
+        EXPECT_EQ (run.exitCode, 0);
+        EXPECT_EQ (run.err, "");
+        for (const char* text : { "corvid-render [--set ID=VALUE]... [--block-size N] [--state-in FILE]",
+                                  "[--state-out FILE] [--bit-depth 16|24|32] INPUT OUTPUT", "--set ID=VALUE",
+                                  "--block-size N", "--state-in FILE", "--state-out FILE", "--bit-depth", "--quiet",
+                                  "--list", "--help", "Exit status", "130", "Examples" })
+            EXPECT_NE (run.out.find (text), std::string::npos) << "help lacks \"" << text << "\"";
+    }
+}
+} // namespace
+} // namespace rendertest

@@ -1,0 +1,134 @@
+#include "RenderFixtures.h"
+
+#include <sstream>
+
+namespace rendertest
+{
+namespace
+{
+struct BadSetting
+{
+    const char* name;
+    const char* argument;
+    std::vector<const char*> expectedTexts;
+};
+
+void PrintTo (const BadSetting& c, std::ostream* os) { *os << c.name; }
+
+const BadSetting kBadSettings[] = {
+    { "CutoffBelowRange", "cutoff=5", { "--set cutoff=5: out of range; cutoff takes 20 to 20000 Hz" } },
+    { "CutoffAboveRange", "cutoff=20000.5", { "out of range; cutoff takes 20 to 20000 Hz" } },
+    { "CutoffWithUnit", "cutoff=1 KHz", { "'1 KHz' is not a number; cutoff takes 20 to 20000 Hz" } },
+    { "ResonanceNotANumber", "resonance=abc", { "'abc' is not a number; resonance takes 0.01 to 0.2" } },
+    { "ResonanceNan", "resonance=nan", { "is not a number; resonance takes 0.01 to 0.2" } },
+    { "OutputLevelInfinite", "outputLevel=inf", { "is not a number; outputLevel takes -48 to 12 dB" } },
+    { "ThresholdAboveRange", "threshold=-5", { "out of range; threshold takes -80 to -10 dB" } },
+    { "EnvelopeAmountNegative", "envelopeAmount=-0.1", { "out of range; envelopeAmount takes 0 to 1" } },
+    { "EmptyValue", "outputLevel=", { "'' is not a number; outputLevel takes -48 to 12 dB" } },
+    { "SwitchTwo", "bypass=2", { "out of range; bypass takes 0 or 1" } },
+    { "SwitchHalf", "noise=0.5", { "out of range; noise takes 0 or 1" } },
+    { "SwitchWord", "bit12=on", { "'on' is not a number; bit12 takes 0 or 1" } },
+    { "UnknownId", "wobble=1", { "unknown parameter 'wobble'", "cutoff, resonance, envelopeAmount" } },
+    { "IdCaseMatters", "Cutoff=500", { "unknown parameter 'Cutoff'" } },
+    { "NoEquals", "cutoff", { "--set expects ID=VALUE, got 'cutoff'" } },
+    { "NoId", "=5", { "--set expects ID=VALUE, got '=5'" } },
+};
+
+class BadSettings : public RenderTest, public testing::WithParamInterface<BadSetting>
+{
+};
+
+TEST_P (BadSettings, AreUsageErrorsNamingTheParameterAndItsRange)
+{
+    const auto input = writeFixture ("in.wav", 1, 1000);
+    const auto output = file ("out.wav");
+    const auto run = runRender ({ "--set", "cutoff=800", "--set", GetParam().argument, path (input), path (output) });
+
+    EXPECT_EQ (run.exitCode, 2);
+    EXPECT_EQ (run.out, "");
+    EXPECT_EQ (std::count (run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    for (const auto* text : GetParam().expectedTexts)
+        EXPECT_NE (run.err.find (text), std::string::npos) << "missing \"" << text << "\" in: " << run.err;
+    EXPECT_FALSE (output.exists());
+    EXPECT_TRUE (strayFiles ({ "in.wav" }).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, BadSettings, testing::ValuesIn (kBadSettings),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+class ParameterSettings : public RenderTest
+{
+protected:
+    void expectRenderEqualsProcessor (const std::vector<std::string>& setArgs, const std::vector<Setting>& effective)
+    {
+        const auto input = writeFixture ("in.wav", 2, 12000);
+        const auto output = file ("out.wav");
+        auto arguments = setArgs;
+        arguments.push_back (path (input));
+        arguments.push_back (path (output));
+        const auto run = runRender (arguments);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        EXPECT_TRUE (sameSamples (readAudioFile (output).channels, processInProcess (readAudioFile (input), effective)));
+    }
+};
+
+TEST_F (ParameterSettings, AcceptTheEndsOfEachRange)
+{
+    expectRenderEqualsProcessor ({ "--set", "cutoff=20000", "--set", "resonance=0.2", "--set", "threshold=-80",
+                                   "--set", "outputLevel=-48", "--set", "envelopeAmount=0" },
+                                 { { "cutoff", 20000.0f }, { "resonance", 0.2f }, { "threshold", -80.0f },
+                                   { "outputLevel", -48.0f }, { "envelopeAmount", 0.0f } });
+    expectRenderEqualsProcessor ({ "--set", "cutoff=20", "--set", "resonance=0.01", "--set", "threshold=-10",
+                                   "--set", "outputLevel=+12", "--set", "envelopeAmount=1e0" },
+                                 { { "cutoff", 20.0f }, { "resonance", 0.01f }, { "threshold", -10.0f },
+                                   { "outputLevel", 12.0f }, { "envelopeAmount", 1.0f } });
+}
+
+TEST_F (ParameterSettings, LaterValueForTheSameIdWins)
+{
+    expectRenderEqualsProcessor ({ "--set", "cutoff=300", "--set", "bit12=0", "--set", "cutoff=4000" },
+                                 { { "bit12", 0.0f }, { "cutoff", 4000.0f } });
+}
+
+// The --list table with the plug-in's parameters as users and hosts know them.
+TEST (ParameterList, ShowsEveryParameterWithNameRangeDefaultAndUnit)
+{
+    const auto run = runRender ({ "--list" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (run.err, "");
+
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines (run.out);
+    for (std::string line; std::getline (lines, line);)
+    {
+        // Columns are separated by at least two spaces; names may hold single spaces.
+        std::vector<std::string> cells;
+        std::size_t start = 0;
+        while (start < line.size())
+        {
+            const auto gap = line.find ("  ", start);
+            cells.push_back (line.substr (start, gap - start));
+            if (gap == std::string::npos)
+                break;
+            start = line.find_first_not_of (' ', gap);
+        }
+        rows.push_back (cells);
+    }
+
+    const std::vector<std::vector<std::string>> expected {
+        { "ID", "NAME", "RANGE", "DEFAULT", "UNIT" },
+        { "cutoff", "Cutoff", "20 to 20000", "500", "Hz" },
+        { "resonance", "Resonance", "0.01 to 0.2", "0.032", "-" },
+        { "envelopeAmount", "Attack", "0 to 1", "1", "-" },
+        { "threshold", "Threshold", "-80 to -10", "-35", "dB" },
+        { "outputLevel", "Output Level", "-48 to 12", "0", "dB" },
+        { "bypass", "Bypass", "0 or 1", "0", "switch" },
+        { "bit12", "12bit", "0 or 1", "1", "switch" },
+        { "monoSum", "Mono Sum", "0 or 1", "0", "switch" },
+        { "saturation", "Saturation", "0 or 1", "1", "switch" },
+        { "noise", "Noise", "0 or 1", "1", "switch" },
+    };
+    EXPECT_EQ (rows, expected) << run.out;
+}
+} // namespace
+} // namespace rendertest

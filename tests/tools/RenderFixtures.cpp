@@ -1,0 +1,212 @@
+#include "RenderFixtures.h"
+
+#include "source/processor/CorvidAudioProcessor.h"
+#include "source/processor/NoiseSource.h"
+
+#include <charconv>
+#include <cmath>
+#include <unistd.h>
+
+namespace rendertest
+{
+Channels makeBurstSignal (int numChannels, int numFrames, std::uint32_t seed)
+{
+    // 3000 quiet frames exceed the envelope's hold time up to 60 kHz.
+    constexpr int kSilence = 3000;
+    constexpr int kBurst = 5000;
+    std::uint32_t state = seed;
+    auto next = [&state]
+    {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int> (state >> 16) - 32768; // -32768 .. 32767
+    };
+
+    Channels channels (static_cast<std::size_t> (numChannels), std::vector<float> (static_cast<std::size_t> (numFrames)));
+    for (int k = 0; k < numFrames; ++k)
+    {
+        const int phase = k % (kSilence + kBurst);
+        const int remaining = phase < kSilence ? 0 : kSilence + kBurst - phase; // linear decay, in frames
+        for (auto& channel : channels)
+        {
+            const int value = next() * remaining / kBurst; // stays within 16 bits
+            channel[static_cast<std::size_t> (k)] = static_cast<float> (value) / 32768.0f * 0.9f;
+        }
+    }
+    return channels;
+}
+
+void writeAudioFile (const juce::File& file, FileFormat format, double sampleRate, int bitsPerSample,
+                     const Channels& channels)
+{
+    std::unique_ptr<juce::AudioFormat> audioFormat;
+    switch (format)
+    {
+        case FileFormat::wav: audioFormat = std::make_unique<juce::WavAudioFormat>(); break;
+        case FileFormat::aiff: audioFormat = std::make_unique<juce::AiffAudioFormat>(); break;
+        case FileFormat::flac: audioFormat = std::make_unique<juce::FlacAudioFormat>(); break;
+        case FileFormat::ogg: audioFormat = std::make_unique<juce::OggVorbisAudioFormat>(); break;
+    }
+
+    file.deleteFile();
+    auto stream = std::make_unique<juce::FileOutputStream> (file);
+    ASSERT_TRUE (stream->openedOk()) << file.getFullPathName();
+    const auto quality = format == FileFormat::ogg ? audioFormat->getQualityOptions().size() - 1 : 0;
+    std::unique_ptr<juce::AudioFormatWriter> writer (audioFormat->createWriterFor (
+        stream.get(), sampleRate, static_cast<unsigned int> (channels.size()), bitsPerSample, {}, quality));
+    ASSERT_NE (writer, nullptr) << "cannot write " << file.getFullPathName();
+    stream.release();
+
+    std::vector<const float*> pointers;
+    for (const auto& c : channels)
+        pointers.push_back (c.data());
+    const int frames = channels.empty() ? 0 : static_cast<int> (channels[0].size());
+    if (frames > 0)
+    {
+        ASSERT_TRUE (writer->writeFromFloatArrays (pointers.data(), static_cast<int> (pointers.size()), frames));
+    }
+}
+
+Audio readAudioFile (const juce::File& file)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    Audio audio;
+    if (reader == nullptr)
+    {
+        ADD_FAILURE() << "cannot read " << file.getFullPathName();
+        return audio;
+    }
+
+    const auto frames = static_cast<int> (reader->lengthInSamples);
+    const auto numChannels = static_cast<int> (reader->numChannels);
+    juce::AudioBuffer<float> buffer (numChannels, frames);
+    reader->read (&buffer, 0, frames, 0, true, true);
+
+    audio.sampleRate = reader->sampleRate;
+    audio.bitsPerSample = static_cast<int> (reader->bitsPerSample);
+    audio.isFloat = reader->usesFloatingPointData;
+    for (int c = 0; c < numChannels; ++c)
+        audio.channels.emplace_back (buffer.getReadPointer (c), buffer.getReadPointer (c) + frames);
+    return audio;
+}
+
+std::vector<std::string> setArguments (const std::vector<Setting>& settings)
+{
+    std::vector<std::string> arguments;
+    for (const auto& s : settings)
+    {
+        arguments.push_back ("--set");
+        // Shortest text that reads back as the same float.
+        char text[32];
+        const auto end = std::to_chars (text, text + sizeof (text), s.value).ptr;
+        arguments.push_back (s.id + "=" + std::string (text, end));
+    }
+    return arguments;
+}
+
+Channels processInProcess (const Audio& input, const std::vector<Setting>& settings, int blockSize,
+                           const juce::MemoryBlock* state)
+{
+    crvd::instanceCounter = 0;
+    crvd::CorvidAudioProcessor processor;
+
+    if (state != nullptr)
+        processor.setStateInformation (state->getData(), static_cast<int> (state->getSize()));
+    for (const auto& s : settings)
+    {
+        auto* parameter = processor.parameters.getParameter (s.id);
+        if (parameter == nullptr)
+        {
+            ADD_FAILURE() << "no parameter " << s.id;
+            return {};
+        }
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (s.value));
+    }
+
+    const int numChannels = static_cast<int> (input.channels.size());
+    const auto set = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (set);
+    layout.outputBuses.add (set);
+    processor.setBusesLayout (layout);
+    processor.setRateAndBufferSizeDetails (input.sampleRate, blockSize);
+    processor.prepareToPlay (input.sampleRate, blockSize);
+
+    Channels output (input.channels);
+    juce::AudioBuffer<float> buffer (numChannels, blockSize);
+    juce::MidiBuffer midi;
+    const int frames = input.numFrames();
+    for (int start = 0; start < frames; start += blockSize)
+    {
+        const int n = std::min (blockSize, frames - start);
+        buffer.setSize (numChannels, n, false, false, true);
+        for (int c = 0; c < numChannels; ++c)
+            buffer.copyFrom (c, 0, input.channels[static_cast<std::size_t> (c)].data() + start, n);
+        processor.processBlock (buffer, midi);
+        for (int c = 0; c < numChannels; ++c)
+            std::copy_n (buffer.getReadPointer (c), n, output[static_cast<std::size_t> (c)].data() + start);
+    }
+    return output;
+}
+
+void RenderTest::SetUp()
+{
+    // The process id keeps test processes that CTest runs side by side out of each other's way.
+    folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                 .getNonexistentChildFile ("corvid-render-test-" + juce::String (::getpid()), "", false);
+    ASSERT_TRUE (folder.createDirectory());
+}
+
+void RenderTest::TearDown() { folder.deleteRecursively(); }
+
+juce::File RenderTest::writeFixture (const std::string& name, int numChannels, int numFrames, double sampleRate)
+{
+    const auto f = file (name);
+    writeAudioFile (f, FileFormat::wav, sampleRate, 32, makeBurstSignal (numChannels, numFrames));
+    return f;
+}
+
+std::vector<std::string> RenderTest::strayFiles (const std::vector<std::string>& expected) const
+{
+    std::vector<std::string> stray;
+    // Hidden files included: that is where a temporary output would be.
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+    {
+        const auto name = entry.getFile().getFileName().toStdString();
+        if (std::find (expected.begin(), expected.end(), name) == expected.end())
+            stray.push_back (name);
+    }
+    return stray;
+}
+
+testing::AssertionResult sameSamples (const Channels& actual, const Channels& expected)
+{
+    if (actual.size() != expected.size())
+        return testing::AssertionFailure() << actual.size() << " channels, expected " << expected.size();
+    for (std::size_t c = 0; c < actual.size(); ++c)
+    {
+        if (actual[c].size() != expected[c].size())
+            return testing::AssertionFailure() << "channel " << c << " has " << actual[c].size()
+                                               << " frames, expected " << expected[c].size();
+        for (std::size_t k = 0; k < actual[c].size(); ++k)
+            if (actual[c][k] != expected[c][k])
+                return testing::AssertionFailure() << "channel " << c << " frame " << k << ": " << actual[c][k]
+                                                   << ", expected " << expected[c][k];
+    }
+    return testing::AssertionSuccess();
+}
+
+float maxDifference (const Channels& a, const Channels& b)
+{
+    float largest = 0.0f;
+    EXPECT_EQ (a.size(), b.size());
+    for (std::size_t c = 0; c < std::min (a.size(), b.size()); ++c)
+    {
+        EXPECT_EQ (a[c].size(), b[c].size());
+        for (std::size_t k = 0; k < std::min (a[c].size(), b[c].size()); ++k)
+            largest = std::max (largest, std::abs (a[c][k] - b[c][k]));
+    }
+    return largest;
+}
+} // namespace rendertest

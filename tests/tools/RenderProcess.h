@@ -1,0 +1,50 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace rendertest
+{
+struct ProcessResult
+{
+    int exitCode = -1; // 128 + n when ended by signal n
+    std::string out;
+    std::string err;
+};
+
+// One run of the corvid-render executable with its standard output and error captured.
+class RenderProcess
+{
+public:
+    struct Options
+    {
+        std::string workingDirectory; // empty: the test's own
+        bool stderrOnTerminal = false;
+    };
+
+    RenderProcess (const std::vector<std::string>& arguments, Options options);
+    ~RenderProcess();
+
+    pid_t pid() const { return child; }
+    bool hasExited();
+
+    // Waits (at most a minute, then kills the child) and returns what it printed.
+    ProcessResult wait();
+
+    RenderProcess (const RenderProcess&) = delete;
+    RenderProcess& operator= (const RenderProcess&) = delete;
+
+private:
+    void drain();
+
+    pid_t child = -1;
+    int outPipe = -1, errPipe = -1;
+    int status = 0;
+    bool exited = false;
+    ProcessResult result;
+};
+
+ProcessResult runRender (const std::vector<std::string>& arguments, RenderProcess::Options options = {});
+} // namespace rendertest

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace crvd::render
+{
+inline constexpr int kDefaultBlockSize = 512;
+inline constexpr int kMinBlockSize = 1;
+inline constexpr int kMaxBlockSize = 65536;
+inline constexpr int kDefaultBitDepth = 32;
+
+// One `--set ID=VALUE`, split but not yet checked against the processor's parameters.
+struct ParameterSetting
+{
+    std::string id;
+    std::string value;
+};
+
+struct RenderOptions
+{
+    std::vector<ParameterSetting> settings;
+    int blockSize = kDefaultBlockSize;
+    std::optional<std::string> stateIn;
+    std::optional<std::string> stateOut;
+    int bitDepth = kDefaultBitDepth;
+    bool quiet = false;
+    std::string input;
+    std::string output;
+};
+
+enum class Request
+{
+    render,
+    help,
+    list
+};
+
+struct CommandLine
+{
+    Request request = Request::render;
+    RenderOptions options;
+    std::string error; // empty when the arguments are usable
+};
+
+// Parses the arguments after the program name. --help wins over everything else, so a user
+// who asks for it always gets it.
+CommandLine parseCommandLine (const std::vector<std::string_view>& arguments);
+
+// A whole decimal integer, nothing before or after it.
+std::optional<long long> parseInteger (std::string_view text);
+
+// A whole finite decimal number ("12", "-35.5", "+2", "1e3"); no spaces, units, inf or nan.
+std::optional<double> parseNumber (std::string_view text);
+} // namespace crvd::render

@@ -1,0 +1,52 @@
+#include "HelpText.h"
+
+#include "CommandLine.h"
+
+namespace crvd::render
+{
+std::string helpText()
+{
+    return R"(Usage: corvid-render [--set ID=VALUE]... [--block-size N] [--state-in FILE]
+                     [--state-out FILE] [--bit-depth 16|24|32] INPUT OUTPUT
+       corvid-render --list
+       corvid-render --help
+
+Processes an audio file through the Corvid effect, exactly as the plug-in does, and writes the
+result as a WAV file with the input's sample rate, channel count and length.
+
+INPUT is a mono or stereo WAV, AIFF, FLAC or Ogg Vorbis file. OUTPUT is written under a hidden
+temporary name beside it and renamed when the render is complete, so a failed or interrupted run
+leaves no truncated file and an existing OUTPUT untouched.
+
+Options:
+  --set ID=VALUE     Set a parameter in its own units: Hz for cutoff, dB for threshold and
+                     outputLevel, plain numbers otherwise, 0 or 1 for switches. Repeatable; a
+                     later value for the same ID wins. Values are applied through the parameter,
+                     as a host would, after --state-in and before processing starts; the plug-in
+                     rounds them to its own step size. --list shows IDs and ranges.
+  --block-size N     Samples per processing block, 1 to 65536 (default 512). The last block
+                     is shorter.
+  --state-in FILE    Restore a saved processor state block before applying --set values.
+  --state-out FILE   Save the processor state block after rendering.
+  --bit-depth B      Output sample format: 16 or 24 (integer, clipped to full scale) or 32
+                     (floating point, the default, never clipped).
+  -q, --quiet        Print no progress.
+  --list             Print every parameter: ID, name, range, default and unit.
+  -h, --help         Print this help.
+  --                 End of options; later arguments are file names even if they start with -.
+
+Progress is shown on standard error for files longer than 30 seconds: a bar on a terminal,
+otherwise a line every 10 %.
+
+Exit status:
+  0    the output (and --state-out file) was written
+  1    an input, output or state file could not be read or written
+  2    bad arguments, such as an unknown option, parameter or out-of-range value
+  130  interrupted (Ctrl-C; 143 for SIGTERM); nothing was written
+
+Examples:
+  corvid-render --set cutoff=1200 --set resonance=0.12 drums.wav drums-corvid.wav
+  corvid-render --state-in preset.state --bit-depth 24 --quiet vocal.flac vocal-corvid.wav
+)";
+}
+} // namespace crvd::render
