@@ -4,8 +4,10 @@ find_package(nlohmann_json 3.11 CONFIG REQUIRED)
 find_package(PkgConfig REQUIRED)
 
 # Debian's JUCE leaves out the bundled codecs and image libraries; link the system ones instead.
-pkg_check_modules(CORVID_SYSTEM_CODECS REQUIRED IMPORTED_TARGET
-  flac vorbisenc vorbisfile vorbis ogg libpng libjpeg zlib)
+if(NOT WIN32) # the Windows build brings its own (cmake/windows.cmake)
+  pkg_check_modules(CORVID_SYSTEM_CODECS REQUIRED IMPORTED_TARGET
+    flac vorbisenc vorbisfile vorbis ogg libpng libjpeg zlib)
+endif()
 
 # Treat JUCE's headers as system headers so that our warning level applies to our code only.
 foreach(module IN ITEMS juce_core juce_events juce_data_structures juce_graphics juce_gui_basics

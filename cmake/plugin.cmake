@@ -1,21 +1,27 @@
 # The plug-in: its shared code target `Corvid` holds all product and framework code, and the
 # VST3 and standalone wrappers link it. Tests, tools and benchmarks link the same target.
+#
+# These arguments are the identity a VST3 host sees; the framework's wrapper turns them into the
+# factory and class information. The vendor's web address and e-mail stay empty (unset). The
+# class identifiers are built from the two codes; the parameter identifiers from the string IDs.
+# tests/vst3 checks the built bundle against all of it.
 juce_add_plugin(Corvid
-  PRODUCT_NAME "Corvid"
+  PRODUCT_NAME "Corvid"           # bundle and file names
+  PLUGIN_NAME "Corvid"            # name of both VST3 classes
   COMPANY_NAME "Quarry Lane Systems"
-  VERSION ${PROJECT_VERSION}
+  VERSION ${PROJECT_VERSION}      # the VERSION file: class version and version resource
   PLUGIN_MANUFACTURER_CODE QLNC
   PLUGIN_CODE AAAA
   FORMATS VST3 Standalone
-  IS_SYNTH FALSE
-  NEEDS_MIDI_INPUT FALSE
+  IS_SYNTH FALSE                  # with VST3_CATEGORIES: sub-category "Fx", class flags 0
+  NEEDS_MIDI_INPUT FALSE          # no event buses
   NEEDS_MIDI_OUTPUT FALSE
   IS_MIDI_EFFECT FALSE
   EDITOR_WANTS_KEYBOARD_FOCUS FALSE
   VST3_CATEGORIES Fx
   NEEDS_CURL TRUE
   NEEDS_WEB_BROWSER FALSE
-  COPY_PLUGIN_AFTER_BUILD FALSE)
+  COPY_PLUGIN_AFTER_BUILD FALSE)  # `make install` copies the bundle to ~/.vst3
 
 file(GLOB_RECURSE CORVID_SOURCES CONFIGURE_DEPENDS
   "${PROJECT_SOURCE_DIR}/source/*.cpp" "${PROJECT_SOURCE_DIR}/source/*.h"
@@ -48,3 +54,7 @@ function(corvid_link_shared_code target)
   target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:Corvid,INCLUDE_DIRECTORIES>)
   target_link_libraries(${target} PRIVATE Corvid)
 endfunction()
+
+if(WIN32)
+  include("${CMAKE_CURRENT_LIST_DIR}/windows.cmake")
+endif()

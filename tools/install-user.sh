@@ -1,9 +1,25 @@
 #!/usr/bin/env bash
-# Installs the built plug-in for the current user: the VST3 bundle into ~/.vst3.
+# Installs the built plug-in for the current user: the VST3 bundle into ~/.vst3, the per-user
+# folder that Linux VST3 hosts scan.
+# Usage: install-user.sh BUNDLE [STANDALONE]   (the Makefile passes both; the standalone program
+# is started from the build folder and not installed here)
 set -euo pipefail
-bundle=$1
+
+if [[ $# -lt 1 || $# -gt 2 ]]; then
+  echo "usage: $0 BUNDLE [STANDALONE]" >&2
+  exit 2
+fi
+
+bundle=${1%/}
+name=$(basename "$bundle")
+module="Contents/$(uname -m)-linux/${name%.vst3}.so"
+if [[ "$name" != *.vst3 || ! -f "$bundle/$module" ]]; then
+  echo "$bundle is not a built VST3 bundle (no $module in it); build it first" >&2
+  exit 1
+fi
+
 destination="${HOME}/.vst3"
 mkdir -p "$destination"
-rm -rf "${destination}/Corvid.vst3"
+rm -rf "${destination:?}/${name}"
 cp -R "$bundle" "${destination}/"
-echo "Installed ${destination}/Corvid.vst3"
+echo "Installed ${destination}/${name}"

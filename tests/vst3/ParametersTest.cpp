@@ -1,0 +1,171 @@
+// Parameters, units and programs as the host reads them from the loaded module's controller.
+
+#include "source/processor/CorvidAudioProcessor.h"
+#include "source/processor/ParameterIds.h"
+#include "vst3/host/ParameterId.h"
+#include "vst3/host/TestModule.h"
+#include "vst3/host/Vst3Strings.h"
+
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstunits.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+using namespace Steinberg;
+using vst3host::vst3ParameterId;
+
+struct ExpectedParameter
+{
+    const char* stringId;
+    const char* title;
+    int32 stepCount; // 0 for continuous parameters, 1 for switches
+};
+
+constexpr ExpectedParameter kProcessorParameters[] = {
+    { crvd::ids::cutoff, "Cutoff", 0 },          { crvd::ids::resonance, "Resonance", 0 },
+    { crvd::ids::envelopeAmount, "Attack", 0 },  { crvd::ids::threshold, "Threshold", 0 },
+    { crvd::ids::outputLevel, "Output Level", 0 }, { crvd::ids::bypass, "Bypass", 1 },
+    { crvd::ids::bit12, "12bit", 1 },            { crvd::ids::monoSum, "Mono Sum", 1 },
+    { crvd::ids::saturation, "Saturation", 1 },  { crvd::ids::noise, "Noise", 1 },
+};
+
+class Vst3ParametersTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        instance = vst3host::createInstance (error);
+        ASSERT_NE (instance, nullptr) << error;
+    }
+
+    Vst::IEditController& controller() const { return instance->controller(); }
+
+    // The normalised value of `plain` for a parameter, as the processor itself maps it.
+    double normalised (const char* stringId, float plain) const
+    {
+        return reference.parameters.getParameter (stringId)->convertTo0to1 (plain);
+    }
+
+    std::string text (const char* stringId, float plain) const
+    {
+        Vst::String128 result {};
+        EXPECT_EQ (controller().getParamStringByValue (vst3ParameterId (stringId), normalised (stringId, plain), result),
+                   kResultOk);
+        return vst3host::toUtf8 (result);
+    }
+
+    std::unique_ptr<vst3host::PluginInstance> instance;
+    crvd::CorvidAudioProcessor reference;
+};
+
+TEST (Vst3ParameterId, IsTheHashOfTheStringIdentifier)
+{
+    EXPECT_EQ (vst3ParameterId ("cutoff"), 0x2F96EBEDu);
+}
+
+TEST_F (Vst3ParametersTest, ListsTheTenProcessorParametersInOrderThenTheHostBypass)
+{
+    ASSERT_EQ (controller().getParameterCount(), 11);
+
+    for (int32 index = 0; index < 10; ++index)
+    {
+        const auto& expected = kProcessorParameters[index];
+        SCOPED_TRACE (expected.stringId);
+
+        Vst::ParameterInfo info {};
+        ASSERT_EQ (controller().getParameterInfo (index, info), kResultOk);
+        EXPECT_EQ (info.id, vst3ParameterId (expected.stringId));
+        EXPECT_EQ (vst3host::toUtf8 (info.title), expected.title);
+        EXPECT_EQ (vst3host::toUtf8 (info.units), "");
+        EXPECT_EQ (info.stepCount, expected.stepCount);
+        EXPECT_EQ (info.flags, Vst::ParameterInfo::kCanAutomate);
+        EXPECT_EQ (info.unitId, Vst::kRootUnitId);
+        EXPECT_FLOAT_EQ (static_cast<float> (info.defaultNormalizedValue),
+                         reference.parameters.getParameter (expected.stringId)->getDefaultValue());
+    }
+
+    Vst::ParameterInfo hostBypass {};
+    ASSERT_EQ (controller().getParameterInfo (10, hostBypass), kResultOk);
+    EXPECT_EQ (hostBypass.id, vst3host::kHostBypassId);
+    EXPECT_EQ (vst3host::toUtf8 (hostBypass.title), "Bypass");
+    EXPECT_EQ (hostBypass.flags, Vst::ParameterInfo::kCanAutomate | Vst::ParameterInfo::kIsBypass);
+    EXPECT_EQ (hostBypass.stepCount, 1);
+    EXPECT_EQ (hostBypass.defaultNormalizedValue, 0.0);
+    EXPECT_EQ (hostBypass.unitId, Vst::kRootUnitId);
+}
+
+TEST_F (Vst3ParametersTest, HalvesConnectedOnlyThroughMessagesStillShareTheParameters)
+{
+    std::string error;
+    auto proxied = vst3host::createInstance (error, vst3host::PluginInstance::Connection::throughProxies);
+    ASSERT_NE (proxied, nullptr) << error;
+
+    ASSERT_EQ (proxied->controller().getParameterCount(), 11);
+    Vst::ParameterInfo first {};
+    ASSERT_EQ (proxied->controller().getParameterInfo (0, first), kResultOk);
+    EXPECT_EQ (first.id, vst3ParameterId (crvd::ids::cutoff));
+}
+
+TEST_F (Vst3ParametersTest, HostTextGoesThroughTheProcessorsConverters)
+{
+    EXPECT_EQ (text (crvd::ids::cutoff, 1000.0f), "1.0 KHz");
+    EXPECT_EQ (text (crvd::ids::cutoff, 999.9f), "999.9 Hz");
+    EXPECT_EQ (text (crvd::ids::cutoff, 20000.0f), "20.0 KHz");
+    EXPECT_EQ (text (crvd::ids::resonance, 0.032f), "3.2");
+    EXPECT_EQ (text (crvd::ids::envelopeAmount, 0.0f), "OFF");
+    EXPECT_EQ (text (crvd::ids::threshold, -35.0f), "-35.0 dB");
+
+    struct Entry
+    {
+        const char* stringId;
+        const char16_t* typed;
+        float expectedPlain;
+    };
+    const Entry entries[] = {
+        { crvd::ids::cutoff, u"1.5 KHz", 1500.0f },
+        { crvd::ids::resonance, u"3.2", 0.032f },
+        { crvd::ids::envelopeAmount, u"off", 0.0f },
+        { crvd::ids::threshold, u"-35.0 dB", -35.0f },
+    };
+    for (const auto& entry : entries)
+    {
+        SCOPED_TRACE (entry.stringId);
+        std::u16string typed (entry.typed);
+        Vst::ParamValue value = -1.0;
+        ASSERT_EQ (controller().getParamValueByString (vst3ParameterId (entry.stringId),
+                                                       reinterpret_cast<Vst::TChar*> (typed.data()), value),
+                   kResultOk);
+        EXPECT_NEAR (value, normalised (entry.stringId, entry.expectedPlain), 1e-6);
+    }
+}
+
+TEST_F (Vst3ParametersTest, OneRootUnitCarriesTheFactoryProgramList)
+{
+    FUnknownPtr<Vst::IUnitInfo> units (&controller());
+    ASSERT_NE (units, nullptr);
+
+    ASSERT_EQ (units->getUnitCount(), 1);
+    Vst::UnitInfo unit {};
+    ASSERT_EQ (units->getUnitInfo (0, unit), kResultTrue);
+    EXPECT_EQ (unit.id, Vst::kRootUnitId);
+    EXPECT_EQ (unit.parentUnitId, Vst::kNoParentUnitId);
+    EXPECT_EQ (vst3host::toUtf8 (unit.name), "Root Unit");
+
+    ASSERT_EQ (units->getProgramListCount(), 1);
+    Vst::ProgramListInfo list {};
+    ASSERT_EQ (units->getProgramListInfo (0, list), kResultTrue);
+    EXPECT_EQ (unit.programListId, list.id);
+    EXPECT_EQ (vst3host::toUtf8 (list.name), "Factory Presets");
+    EXPECT_EQ (list.programCount, 1);
+
+    Vst::String128 programName {};
+    programName[0] = u'x';
+    EXPECT_EQ (units->getProgramName (list.id, 0, programName), kResultTrue);
+    EXPECT_EQ (vst3host::toUtf8 (programName), "");
+}
+} // namespace
