@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 VST3_BUNDLE := $(BUILD_DIR)/Corvid_artefacts/$(BUILD_TYPE)/VST3/Corvid.vst3
 STANDALONE := $(BUILD_DIR)/Corvid_artefacts/$(BUILD_TYPE)/Standalone/Corvid
 
-.PHONY: all deps configure build run test bench install clean
+.PHONY: all deps configure build run test bench install docs clean
 
 all: build
 
@@ -23,6 +23,7 @@ test: build
 
 install: build
 	./tools/install-user.sh "$(VST3_BUNDLE)" "$(STANDALONE)"
+	./tools/install-desktop-entry.sh "$(STANDALONE)"
 
 run: install
 	"$(STANDALONE)"
@@ -32,5 +33,9 @@ bench: deps
 	cmake --build $(BUILD_DIR)-bench --parallel $(JOBS)
 	./tools/run-benchmarks.sh $(BUILD_DIR)-bench
 
+docs: build
+	./tools/make-docs.sh $(BUILD_DIR)
+
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench
+

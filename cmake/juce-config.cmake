@@ -15,5 +15,7 @@ target_compile_definitions(Corvid PUBLIC
   JUCE_STRICT_REFCOUNTEDPOINTER=1
   JUCE_MODAL_LOOPS_PERMITTED=1
   # JUCE 7 draws a "Made with JUCE" badge over every editor unless told not to (JUCE 8 dropped it).
-  JUCE_DISPLAY_SPLASH_SCREEN=0)
+  JUCE_DISPLAY_SPLASH_SCREEN=0
+  # The standalone program's application object is ours (source/standalone), not JUCE's default one.
+  JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
 

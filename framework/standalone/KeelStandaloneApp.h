@@ -1,0 +1,48 @@
+#pragma once
+
+#include "framework/standalone/NativeChromeWindow.h"
+#include "framework/standalone/TerminationSignal.h"
+#include "framework/ui/KeelLookAndFeel.h"
+
+#include <memory>
+
+namespace qlk::standalone
+{
+// What the product tells the application about itself: the name is also the window title, the
+// settings folder and file name.
+struct ApplicationIdentity
+{
+    juce::String name;
+    juce::String version;
+};
+
+// The standalone program: one plug-in instance against an audio device, its editor in a
+// NativeChromeWindow with the "Audio" menu, and the plug-in state, device setup and window
+// position kept in the per-user settings file between runs.
+class KeelStandaloneApp : public juce::JUCEApplication
+{
+public:
+    explicit KeelStandaloneApp (ApplicationIdentity identity);
+    ~KeelStandaloneApp() override;
+
+    const juce::String getApplicationName() override;
+    const juce::String getApplicationVersion() override;
+    bool moreThanOneInstanceAllowed() override;
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const juce::String& commandLine) override;
+    void systemRequestedQuit() override;
+
+private:
+    qlk::ui::KeelLookAndFeel lookAndFeel;
+    juce::ApplicationProperties appProperties;
+    std::unique_ptr<NativeChromeWindow> mainWindow;
+    std::unique_ptr<juce::MenuBarModel> menuModel;
+    const ApplicationIdentity identity;
+    // From initialise until the application object goes: SIGTERM asks for an orderly quit, and a
+    // second one while shutdown saves cannot cut it short.
+    std::unique_ptr<TerminationSignal> terminationSignal;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeelStandaloneApp)
+};
+} // namespace qlk::standalone

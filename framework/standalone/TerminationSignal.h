@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+
+namespace qlk::standalone
+{
+// On Linux the operating system asks a program to end with SIGTERM (session logout, shutdown,
+// `kill`). While an instance exists, SIGTERM no longer ends the process at once: it is passed to
+// the message thread, which calls `onTerminationRequested` there, so the program can save and
+// quit in order. Elsewhere this does nothing. One instance per process.
+class TerminationSignal
+{
+public:
+    explicit TerminationSignal (std::function<void()> onTerminationRequested);
+    ~TerminationSignal();
+
+    TerminationSignal (const TerminationSignal&) = delete;
+    TerminationSignal& operator= (const TerminationSignal&) = delete;
+
+private:
+    void drainAndNotify();
+
+    std::function<void()> callback;
+    int readFd = -1;
+    int writeFd = -1;
+    bool installed = false;
+};
+} // namespace qlk::standalone

@@ -1,0 +1,103 @@
+#include "StandaloneSession.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace e2e
+{
+StandaloneSession::StandaloneSession (const std::string& name) : testName (name)
+{
+    char pattern[] = "/tmp/standalone-e2e-XXXXXX";
+    if (const char* created = ::mkdtemp (pattern))
+        folder = juce::File (created);
+    home = folder.getChildFile ("home");
+    home.createDirectory();
+}
+
+StandaloneSession::~StandaloneSession()
+{
+    program.reset();
+    jackProbe.reset();
+    jack.reset();
+    xvfb.reset();
+    if (folder.getFullPathName().startsWith ("/tmp/standalone-e2e-"))
+        folder.deleteRecursively();
+}
+
+std::string StandaloneSession::startDisplay()
+{
+    std::string failure;
+    xvfb = XvfbServer::start (folder.getFullPathName().toStdString(), failure);
+    return xvfb != nullptr ? std::string() : failure;
+}
+
+std::string StandaloneSession::startAudioServer()
+{
+    std::string failure;
+    jack = JackServer::start (folder.getFullPathName().toStdString(), failure);
+    if (jack == nullptr)
+        return failure;
+    jackProbe = JackProbeClient::open (jack->serverName(), failure);
+    return jackProbe != nullptr ? std::string() : failure;
+}
+
+juce::File StandaloneSession::settingsFile() const
+{
+    return home.getChildFile (".config").getChildFile (kProgramName).getChildFile (kProgramName + ".settings");
+}
+
+std::unique_ptr<juce::PropertiesFile> StandaloneSession::openSettings() const
+{
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.millisecondsBeforeSaving = -1;
+    settingsFile().getParentDirectory().createDirectory();
+    return std::make_unique<juce::PropertiesFile> (settingsFile(), options);
+}
+
+void StandaloneSession::launch()
+{
+    program.reset();
+
+    ChildProcess::Options options;
+    options.arguments = { CORVID_STANDALONE_EXECUTABLE };
+    options.environment = baseEnvironment();
+    options.environment.push_back ("HOME=" + home.getFullPathName().toStdString());
+    if (xvfb != nullptr)
+        options.environment.push_back ("DISPLAY=" + xvfb->displayName());
+    // Without a server of its own the program must not find anybody else's.
+    options.environment.push_back ("JACK_DEFAULT_SERVER="
+                                   + (jack != nullptr ? jack->serverName() : "absent-" + std::to_string (::getpid())));
+    options.environment.push_back ("JACK_NO_START_SERVER=1");
+    options.logFile = folder.getChildFile ("program-" + juce::String (++launches) + ".log").getFullPathName().toStdString();
+    program = std::make_unique<ChildProcess> (options);
+}
+
+std::optional<WindowInfo> StandaloneSession::waitForMainWindow (std::string& failure)
+{
+    if (auto window = xvfb->waitForSettledWindow (kProgramName.toStdString(), std::chrono::seconds (20)))
+        return window;
+
+    failure = "no window titled \"" + kProgramName.toStdString() + "\" appeared within 20 s; the program "
+              + (program->isRunning() ? std::string ("still runs") : program->describeExit()) + "\n" + diagnostics();
+    return std::nullopt;
+}
+
+std::optional<int> StandaloneSession::closeAndWait (const WindowInfo& window)
+{
+    xvfb->sendCloseRequest (window);
+    return program->waitForExit (std::chrono::seconds (15));
+}
+
+std::string StandaloneSession::screenshotPath (const std::string& label) const
+{
+    const auto artefacts = juce::File (CORVID_E2E_ARTEFACTS_DIR);
+    artefacts.createDirectory();
+    return artefacts.getChildFile (testName + "-" + label + ".png").getFullPathName().toStdString();
+}
+
+std::string StandaloneSession::diagnostics() const
+{
+    return program != nullptr ? program->logTail() : std::string ("(program not launched)");
+}
+} // namespace e2e

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ChildProcess.h"
+#include "JackServer.h"
+#include "XvfbServer.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace e2e
+{
+// One test's world: a private display, optionally a private JACK server with the probe client,
+// a home folder of its own (so the user's real settings are never touched) and the real built
+// standalone program, launched as often as the test likes. Everything it started is stopped, in
+// reverse order, when it goes away.
+class StandaloneSession
+{
+public:
+    explicit StandaloneSession (const std::string& testName);
+    ~StandaloneSession();
+
+    // Each returns an empty string, or why the server could not start.
+    std::string startDisplay();
+    std::string startAudioServer();
+
+    XvfbServer& display() { return *xvfb; }
+    JackProbeClient& probe() { return *jackProbe; }
+
+    // ~/.config/<name>/<name>.settings inside the session's home folder.
+    juce::File settingsFile() const;
+    std::unique_ptr<juce::PropertiesFile> openSettings() const;
+
+    void launch();
+    ChildProcess& app() { return *program; }
+
+    // The program's main window once it is shown and settled; a failure message otherwise.
+    std::optional<WindowInfo> waitForMainWindow (std::string& failure);
+
+    // Sends the window manager's close request and waits for the program to end.
+    std::optional<int> closeAndWait (const WindowInfo& window);
+
+    std::string screenshotPath (const std::string& label) const;
+    std::string diagnostics() const; // the program's log, for failure messages
+
+private:
+    std::string testName;
+    juce::File folder;
+    juce::File home;
+    int launches = 0;
+
+    // Declaration order is start order; destruction stops the program first, the display last.
+    std::unique_ptr<XvfbServer> xvfb;
+    std::unique_ptr<JackServer> jack;
+    std::unique_ptr<JackProbeClient> jackProbe;
+    std::unique_ptr<ChildProcess> program;
+};
+
+inline const juce::String kProgramName = JucePlugin_Name;
+} // namespace e2e

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ChildProcess.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e
+{
+struct WindowInfo
+{
+    unsigned long id = 0;
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool overrideRedirect = false; // popup menus and tooltips
+};
+
+// A private X display for one test: Xvfb on a display number it picks itself, with the test's
+// own connection to it. The connection interns WM_PROTOCOLS and WM_DELETE_WINDOW at once, so a
+// program started afterwards finds them (a bare server without a window manager has neither) and
+// accepts close requests.
+class XvfbServer
+{
+public:
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 1024;
+
+    // Nothing, with the reason in `failure`, when the server cannot start.
+    static std::unique_ptr<XvfbServer> start (const std::string& workFolder, std::string& failure);
+    ~XvfbServer();
+
+    const std::string& displayName() const { return name; }
+
+    std::vector<WindowInfo> viewableTopLevelWindows();
+    std::optional<WindowInfo> findWindow (const std::string& title);
+
+    // Waits until a viewable window with this title exists and has kept its geometry for a moment.
+    std::optional<WindowInfo> waitForSettledWindow (const std::string& title, std::chrono::milliseconds timeout);
+    // Waits for a viewable popup (override-redirect) window.
+    std::optional<WindowInfo> waitForPopup (std::chrono::milliseconds timeout);
+    bool waitUntilGone (const std::string& title, std::chrono::milliseconds timeout);
+
+    // What a window manager sends when the user closes a window.
+    void sendCloseRequest (const WindowInfo& window);
+    void click (int x, int y);
+
+    // The whole screen as PNG, taken with ImageMagick's import; false with a reason on failure.
+    bool screenshot (const std::string& pngPath, std::string& failure);
+
+private:
+    XvfbServer() = default;
+
+    std::unique_ptr<ChildProcess> process;
+    std::string name;
+    std::string workFolder;
+    void* display = nullptr; // ::Display*, kept out of this header with Xlib's macros
+    unsigned long wmProtocols = 0;
+    unsigned long wmDeleteWindow = 0;
+};
+} // namespace e2e
