@@ -31,19 +31,49 @@ struct ChannelSettings
     bool saturationOn, bit12On, noiseOn;
 };
 
-// One channel through one chunk: envelope, cutoff modulation, the two sections, shelf, make-up and
-// output gain, then the lo-fi stages. Returns the chunk's peak before the lo-fi stages.
-float processChannelChunk (ChannelState& state, float* samples, int length, const SharedSamples& shared,
-                           const float* noise, const ChannelSettings& settings) noexcept
+// A channel's record split into separately named locals for the length of a chunk: small
+// aggregates the compiler can keep in registers across the sample writes, where the record as a
+// whole would live in memory and put a store and a load into every filter recursion.
+struct ChannelLocals
 {
-    ChannelState s = state; // a local copy the compiler can keep in registers across the writes below
-    const float maxCutoff = kMaxCutoffFraction * s.sampleRate;
-    float peak = 0.0f;
+    LowpassSection section1, section2;
+    LowShelf shelf;
+    EnvelopeFollower follower;
+    float cachedCutoff, cachedResonance, sampleRate, maxCutoff;
 
-    for (int k = 0; k < length; ++k)
+    explicit ChannelLocals (const ChannelState& s) noexcept
+        : section1 (s.section1), section2 (s.section2), shelf (s.shelf), follower (s.follower),
+          cachedCutoff (s.cachedCutoff), cachedResonance (s.cachedResonance), sampleRate (s.sampleRate),
+          maxCutoff (kMaxCutoffFraction * s.sampleRate)
     {
-        const float x = samples[k];
-        const float envelope = s.follower.process (x, settings.thresholdLevel);
+    }
+
+    // Out of line: keeps the per-sample loop small; its own cost is the sine and cosine anyway.
+    [[gnu::noinline]] void retune (float f, float r) noexcept
+    {
+        section1.setCoefficients (f, r, sampleRate);
+        section2.copyCoefficientsFrom (section1);
+        cachedCutoff = f;
+        cachedResonance = r;
+    }
+
+    void storeInto (ChannelState& s) const noexcept
+    {
+        s.section1 = section1;
+        s.section2 = section2;
+        s.shelf = shelf;
+        s.follower = follower;
+        s.cachedCutoff = cachedCutoff;
+        s.cachedResonance = cachedResonance;
+    }
+
+    // One sample: envelope, cutoff modulation, the two sections, shelf, make-up and output gain
+    // (the meter's tap), then the lo-fi stages.
+    // Forced inline: called out of line, the locals would live in memory again.
+    forcedinline float process (float x, int k, const SharedSamples& shared, float noise,
+                                const ChannelSettings& settings, float& peak) noexcept
+    {
+        const float envelope = follower.process (x, settings.thresholdLevel);
 
         // 2^0 is exactly 1: an idle envelope or zero depth leaves the cutoff as it is.
         const float octaves = kEnvelopeOctaves * envelope * shared.depth[k];
@@ -54,16 +84,11 @@ float processChannelChunk (ChannelState& state, float* samples, int length, cons
             f = std::min (f, maxCutoff);
 
         const float r = shared.resonance[k];
-        if (f != s.cachedCutoff || r != s.cachedResonance)
-        {
-            s.section1.setCoefficients (f, r, s.sampleRate);
-            s.section2.copyCoefficientsFrom (s.section1);
-            s.cachedCutoff = f;
-            s.cachedResonance = r;
-        }
+        if (f != cachedCutoff || r != cachedResonance)
+            retune (f, r);
 
-        float y = s.section2.process (s.section1.process (x));
-        y = s.shelf.process (y);
+        float y = section2.process (section1.process (x));
+        y = shelf.process (y);
         y *= kMakeUpGain;
 
         y *= settings.gain;
@@ -74,13 +99,50 @@ float processChannelChunk (ChannelState& state, float* samples, int length, cons
         if (settings.bit12On)
             y = quantise12 (y);
         if (settings.noiseOn)
-            y = addNoise (y, noise[k]);
-
-        samples[k] = y;
+            y = addNoise (y, noise);
+        return y;
     }
+};
 
-    state = s;
+// One channel through a chunk.
+float processChunk (ChannelState& state, float* samples, const float* noise, int length,
+                    const SharedSamples& shared, const ChannelSettings& settings) noexcept
+{
+    ChannelLocals c (state);
+    float peak = 0.0f;
+    for (int k = 0; k < length; ++k)
+        samples[k] = c.process (samples[k], k, shared, noise[k], settings, peak);
+    c.storeInto (state);
     return peak;
+}
+
+// Two channels through a chunk in one loop, so that their filter recursions overlap.
+float processChunk (ChannelState& leftState, ChannelState& rightState, float* left, float* right, int length,
+                    const SharedSamples& shared, const ChannelSettings& settings) noexcept
+{
+    ChannelLocals l (leftState), r (rightState);
+    float peak = 0.0f;
+    for (int k = 0; k < length; ++k)
+    {
+        left[k] = l.process (left[k], k, shared, shared.noiseA[k], settings, peak);
+        right[k] = r.process (right[k], k, shared, shared.noiseB[k], settings, peak);
+    }
+    l.storeInto (leftState);
+    r.storeInto (rightState);
+    return peak;
+}
+
+// getNextValue() `length` times; a smoother that is not ramping returns its target every time.
+template <typename Smoother>
+void takeNextValues (Smoother& smoother, float* out, int length) noexcept
+{
+    if (! smoother.isSmoothing())
+    {
+        std::fill (out, out + length, smoother.getTargetValue());
+        return;
+    }
+    for (int k = 0; k < length; ++k)
+        out[k] = smoother.getNextValue();
 }
 
 bool isOn (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed) > 0.5f; }
@@ -230,21 +292,31 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     for (int start = 0; start < numSamples; start += SharedSamples::kLength)
     {
         const int length = std::min (SharedSamples::kLength, numSamples - start);
-        for (int k = 0; k < length; ++k)
-        {
-            shared.cutoff[k] = cutoffSmoother.getNextValue();
-            shared.resonance[k] = resonanceSmoother.getNextValue();
-            shared.depth[k] = envelopeAmountSmoother.getNextValue();
-            const NoiseValues noise = noiseSource.drawNoise (noiseOn, monoSumOn, numChannels);
-            shared.noiseA[k] = noise.a;
-            shared.noiseB[k] = noise.b;
-        }
+        takeNextValues (cutoffSmoother, shared.cutoff, length);
+        takeNextValues (resonanceSmoother, shared.resonance, length);
+        takeNextValues (envelopeAmountSmoother, shared.depth, length);
+        noiseSource.drawNoise (noiseOn, monoSumOn, numChannels, shared.noiseA, shared.noiseB, length);
 
-        for (int i = 0; i < numChannels; ++i)
+        if (numChannels == 0)
+            continue;
+
+        if (numChannels == 1)
+            peak = std::max (peak, processChunk (channels[0], buffer.getWritePointer (0) + start, shared.noiseA, length, shared, settings));
+        else if (numChannels == 2)
+            peak = std::max (peak, processChunk (channels[0], channels[1], buffer.getWritePointer (0) + start,
+                                                 buffer.getWritePointer (1) + start, length, shared, settings));
+        else
         {
-            auto& state = channels[static_cast<std::size_t> (std::min (i, 1))];
-            const float* noise = i == 0 ? shared.noiseA : shared.noiseB;
-            peak = std::max (peak, processChannelChunk (state, buffer.getWritePointer (i) + start, length, shared, noise, settings));
+            // More than two channels share the second record, sample by sample in channel order.
+            for (int k = 0; k < length; ++k)
+                for (int i = 0; i < numChannels; ++i)
+                {
+                    auto& state = channels[static_cast<std::size_t> (std::min (i, 1))];
+                    ChannelLocals c (state);
+                    float* x = buffer.getWritePointer (i) + start + k;
+                    *x = c.process (*x, k, shared, i == 0 ? shared.noiseA[k] : shared.noiseB[k], settings, peak);
+                    c.storeInto (state);
+                }
         }
     }
 

@@ -41,23 +41,18 @@ struct EnvelopeFollower
 
         if (stage == Idle)
         {
-            if (thresholdLevel > std::abs (x))
-            {
-                ++quietCount;
-            }
-            else
-            {
-                if (quietCount >= holdSamples)
-                {
-                    stage = Rising;
-                    level = 0.0f;
-                    counter = 0;
-                }
-                quietCount = 0;
-            }
+            // Written without a branch on the comparison: near the threshold, quiet and loud
+            // samples alternate unpredictably.
+            const bool quiet = thresholdLevel > std::abs (x);
+            const bool trigger = ! quiet && quietCount >= holdSamples;
+            quietCount = (quietCount + 1) * static_cast<int> (quiet);
 
-            if (stage == Idle)
+            if (! trigger)
                 return 0.0f;
+
+            stage = Rising;
+            level = 0.0f;
+            counter = 0;
         }
 
         if (stage == Rising)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -40,6 +41,43 @@ struct NoiseSource
         if (numChannels >= 2)
             n.b = next();
         return n;
+    }
+
+    // drawNoise for `length` consecutive sample periods at once, into a (channel 0) and b (every
+    // further channel): the same values in the same order, with the counter kept in a register.
+    void drawNoise (bool noiseOn, bool monoSum, int numChannels, float* a, float* b, int length) noexcept
+    {
+        if (! noiseOn)
+        {
+            std::fill (a, a + length, 0.0f);
+            std::fill (b, b + length, 0.0f);
+            return;
+        }
+
+        auto counter = readCounter;
+        const auto at = [this] (std::uint64_t index) { return table[static_cast<std::size_t> (index % kTableSize)] * kScale; };
+        if (monoSum)
+        {
+            for (int k = 0; k < length; ++k)
+                a[k] = b[k] = at (counter++);
+        }
+        else if (numChannels >= 2)
+        {
+            for (int k = 0; k < length; ++k)
+            {
+                a[k] = at (counter++);
+                b[k] = at (counter++);
+            }
+        }
+        else
+        {
+            for (int k = 0; k < length; ++k)
+            {
+                a[k] = numChannels >= 1 ? at (counter++) : 0.0f;
+                b[k] = 0.0f;
+            }
+        }
+        readCounter = counter;
     }
 
 private:
