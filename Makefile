@@ -4,6 +4,7 @@ BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 VST3_BUNDLE := $(BUILD_DIR)/Corvid_artefacts/$(BUILD_TYPE)/VST3/Corvid.vst3
 STANDALONE := $(BUILD_DIR)/Corvid_artefacts/$(BUILD_TYPE)/Standalone/Corvid
+WINDOWS_BUILD_DIR ?= build-windows
 
 .PHONY: all deps configure build run test bench install docs clean
 
@@ -39,3 +40,17 @@ docs: build
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench
 
+# Windows x64 deliverables, cross-built with MinGW-w64; test-windows runs them under Wine.
+.PHONY: windows-configure windows test-windows
+windows-configure:
+	@./tools/windows/install-deps.sh
+	cmake -S . -B $(WINDOWS_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
+	  -DCORVID_BUILD_TESTS=OFF -DCORVID_BUILD_TOOLS=OFF -DCORVID_BUILD_WINDOWS_TESTS=ON
+
+windows: windows-configure
+	cmake --build $(WINDOWS_BUILD_DIR) --parallel $(JOBS) --target Corvid_VST3 Corvid_Standalone
+
+test-windows: windows-configure
+	cmake --build $(WINDOWS_BUILD_DIR) --parallel $(JOBS)
+	ctest --test-dir $(WINDOWS_BUILD_DIR) --output-on-failure

@@ -92,7 +92,7 @@ TEST_F (Vst3ModuleTest, RegistersTheProcessorThenTheControllerWithTheDesignedIde
         PClassInfo2 info {};
         ASSERT_EQ (factory2->getClassInfo2 (index, &info), kResultOk);
         EXPECT_STREQ (info.category, expected.category);
-        EXPECT_EQ (bytesOf (info.cid), expected.id.linuxBytes());
+        EXPECT_EQ (bytesOf (info.cid), expected.id.platformBytes());
         EXPECT_EQ (registryTextOf (info.cid), expected.id.registryText());
         EXPECT_EQ (info.cardinality, PClassInfo::kManyInstances);
         EXPECT_EQ (info.cardinality, 0x7FFFFFFF);
@@ -106,7 +106,7 @@ TEST_F (Vst3ModuleTest, RegistersTheProcessorThenTheControllerWithTheDesignedIde
 
         PClassInfoW wide {};
         ASSERT_EQ (factory3->getClassInfoUnicode (index, &wide), kResultOk);
-        EXPECT_EQ (bytesOf (wide.cid), expected.id.linuxBytes());
+        EXPECT_EQ (bytesOf (wide.cid), expected.id.platformBytes());
         EXPECT_STREQ (wide.category, expected.category);
         EXPECT_EQ (vst3host::toUtf8 (wide.name, PClassInfo::kNameSize), "Corvid");
         EXPECT_EQ (vst3host::toUtf8 (wide.vendor, PClassInfo2::kVendorSize), "Quarry Lane Systems");
@@ -117,7 +117,7 @@ TEST_F (Vst3ModuleTest, RegistersTheProcessorThenTheControllerWithTheDesignedIde
 
         PClassInfo basic {};
         ASSERT_EQ (factory->getClassInfo (index, &basic), kResultOk);
-        EXPECT_EQ (bytesOf (basic.cid), expected.id.linuxBytes());
+        EXPECT_EQ (bytesOf (basic.cid), expected.id.platformBytes());
         EXPECT_STREQ (basic.name, "Corvid");
     }
 }
@@ -130,9 +130,9 @@ TEST_F (Vst3ModuleTest, ComponentNamesItsControllerAndSharesItsProcessorThroughT
 
     TUID controllerId {};
     ASSERT_EQ (instance->component().getControllerClassId (controllerId), kResultTrue);
-    EXPECT_EQ (bytesOf (controllerId), kControllerClass.linuxBytes());
+    EXPECT_EQ (bytesOf (controllerId), kControllerClass.platformBytes());
 
-    const auto privateId = kSharedProcessorInterface.linuxBytes();
+    const auto privateId = kSharedProcessorInterface.platformBytes();
     TUID iid {};
     std::memcpy (iid, privateId.data(), sizeof (iid));
     void* sharedProcessor = nullptr;
@@ -143,8 +143,8 @@ TEST_F (Vst3ModuleTest, ComponentNamesItsControllerAndSharesItsProcessorThroughT
 
 TEST_F (Vst3ModuleTest, CreatesOnlyItsOwnClassesWithTheirInterfaces)
 {
-    const auto processorId = kProcessorClass.linuxBytes();
-    const auto controllerId = kControllerClass.linuxBytes();
+    const auto processorId = kProcessorClass.platformBytes();
+    const auto controllerId = kControllerClass.platformBytes();
     const auto asClassId = [] (const std::array<std::uint8_t, 16>& bytes) {
         return reinterpret_cast<FIDString> (bytes.data());
     };
@@ -161,7 +161,7 @@ TEST_F (Vst3ModuleTest, CreatesOnlyItsOwnClassesWithTheirInterfaces)
     EXPECT_NE (factory->createInstance (asClassId (processorId), Vst::IEditController::iid, &object), kResultOk);
     EXPECT_EQ (object, nullptr);
 
-    const auto unknownId = ClassId { 0xABCDEF01, 0x9182FAEB, "QLNC", "AAAB" }.linuxBytes();
+    const auto unknownId = ClassId { 0xABCDEF01, 0x9182FAEB, "QLNC", "AAAB" }.platformBytes();
     EXPECT_NE (factory->createInstance (asClassId (unknownId), Vst::IComponent::iid, &object), kResultOk);
     EXPECT_EQ (object, nullptr);
 }

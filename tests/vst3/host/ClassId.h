@@ -32,6 +32,30 @@ struct ClassId
         return b;
     }
 
+    // The same GUID as the SDK stores it on Windows (COM order): the first field little-endian,
+    // then bits 16-23, 24-31, 0-7 and 8-15 of the second word, then the two codes.
+    std::array<std::uint8_t, 16> windowsBytes() const
+    {
+        auto b = linuxBytes();
+        for (std::size_t i = 0; i < 4; ++i)
+            b[i] = static_cast<std::uint8_t> (firstWord >> (8 * i));
+        b[4] = static_cast<std::uint8_t> (secondWord >> 16);
+        b[5] = static_cast<std::uint8_t> (secondWord >> 24);
+        b[6] = static_cast<std::uint8_t> (secondWord);
+        b[7] = static_cast<std::uint8_t> (secondWord >> 8);
+        return b;
+    }
+
+    // The bytes in the order of the platform this host is built for.
+    std::array<std::uint8_t, 16> platformBytes() const
+    {
+#if defined(_WIN32)
+        return windowsBytes();
+#else
+        return linuxBytes();
+#endif
+    }
+
     // The registry form, identical on every platform: {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}.
     std::string registryText() const
     {
