@@ -12,3 +12,16 @@ add_executable(corvid-snapshot "${PROJECT_SOURCE_DIR}/tools/corvid-snapshot/main
 corvid_link_shared_code(corvid-snapshot)
 target_compile_options(corvid-snapshot PRIVATE -Wall -Wextra)
 set_target_properties(corvid-snapshot PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")
+
+# corvid-plots: measures the real processor and draws the user guide's pictures. Everything but
+# main.cpp is a library, so the tests check the very numbers the pictures are drawn from.
+file(GLOB CORVID_PLOTS_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tools/corvid-plots/*.cpp")
+list(REMOVE_ITEM CORVID_PLOTS_SOURCES "${PROJECT_SOURCE_DIR}/tools/corvid-plots/main.cpp")
+add_library(corvid-plots-lib STATIC ${CORVID_PLOTS_SOURCES})
+corvid_link_shared_code(corvid-plots-lib)
+target_compile_options(corvid-plots-lib PRIVATE -Wall -Wextra)
+add_executable(corvid-plots "${PROJECT_SOURCE_DIR}/tools/corvid-plots/main.cpp")
+corvid_link_shared_code(corvid-plots)
+target_link_libraries(corvid-plots PRIVATE corvid-plots-lib)
+target_compile_options(corvid-plots PRIVATE -Wall -Wextra)
+set_target_properties(corvid-plots PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")

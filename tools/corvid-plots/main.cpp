@@ -1,0 +1,113 @@
+// Measures the shipped processor and draws the user guide's pictures into PNG files.
+#include "Pictures.h"
+
+#include "source/update/UpdateSettings.h"
+
+#include <juce_events/juce_events.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <algorithm>
+#include <iostream>
+#include <optional>
+
+namespace
+{
+constexpr const char* kUsage = R"(Usage: corvid-plots [--sample-rate HZ] [--scale N] [--only FILE] OUTPUT_FOLDER
+
+Measures the real Corvid processor and draws the user guide's pictures into OUTPUT_FOLDER:
+  response.png    magnitude response for three cut-offs and three resonances
+  envelope.png    a drum bar through the envelope: input level, output and the cut-off over time
+  saturation.png  the saturation stage's transfer curve and its two knees
+  quantise12.png  the 12-bit staircase near zero
+  meter.png       the output meter's lamp thresholds
+No display is needed.
+  --sample-rate HZ  sample rate of the measurements, 22050 to 192000 (default 44100)
+  --scale N         pixels per layout unit, 1 to 4 (default 2; the layout is 800 units wide)
+  --only FILE       draw just this picture, e.g. --only envelope.png
+  --help            this text
+)";
+
+struct Options
+{
+    crvd::plots::PictureOptions picture;
+    juce::String only;
+    juce::File folder;
+};
+
+std::optional<Options> parse (const juce::StringArray& args)
+{
+    Options options;
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--sample-rate" && hasValue)
+            options.picture.sampleRate = args[++i].getDoubleValue();
+        else if (a == "--scale" && hasValue)
+            options.picture.scale = args[++i].getFloatValue();
+        else if (a == "--only" && hasValue)
+            options.only = args[++i];
+        else if (! a.startsWith ("--") && options.folder == juce::File())
+            options.folder = juce::File::getCurrentWorkingDirectory().getChildFile (a);
+        else
+            return std::nullopt;
+    }
+    const bool knownPicture = options.only.isEmpty()
+                              || std::any_of (crvd::plots::allPictures().begin(), crvd::plots::allPictures().end(),
+                                              [&] (const auto& p) { return options.only == p.fileName; });
+    if (options.folder == juce::File() || ! knownPicture || options.picture.sampleRate < 22050.0
+        || options.picture.sampleRate > 192000.0 || options.picture.scale < 1.0f || options.picture.scale > 4.0f)
+        return std::nullopt;
+    return options;
+}
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat png;
+    return stream.openedOk() && png.writeImageToStream (image, stream) && (stream.flush(), stream.getStatus().wasOk());
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+    if (args.contains ("--help") || args.contains ("-h"))
+    {
+        std::cout << kUsage;
+        return 0;
+    }
+    const auto options = parse (args);
+    if (! options)
+    {
+        std::cerr << kUsage;
+        return 2;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    // Measuring needs no network, whatever feed this build was configured with.
+    crvd::replaceFeedBaseAddressForNewWorkers ({});
+
+    if (! options->folder.createDirectory())
+    {
+        std::cerr << "corvid-plots: cannot create " << options->folder.getFullPathName() << "\n";
+        return 1;
+    }
+    for (const auto& picture : crvd::plots::allPictures())
+    {
+        if (options->only.isNotEmpty() && options->only != picture.fileName)
+            continue;
+        const auto image = picture.draw (options->picture);
+        const auto file = options->folder.getChildFile (picture.fileName);
+        if (! writePng (image, file))
+        {
+            std::cerr << "corvid-plots: cannot write " << file.getFullPathName() << "\n";
+            return 1;
+        }
+        std::cout << "Wrote " << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
+    }
+    return 0;
+}
