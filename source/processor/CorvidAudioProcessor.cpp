@@ -4,6 +4,7 @@
 
 #include "ParameterIds.h"
 #include "ParameterText.h"
+#include "RailSaturator.h"
 
 #include <algorithm>
 #include <cmath>

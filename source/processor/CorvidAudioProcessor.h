@@ -2,7 +2,6 @@
 
 #include "ChannelState.h"
 #include "NoiseSource.h"
-#include "RailSaturator.h"
 #include "source/update/UpdateCheckWorker.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -47,7 +46,6 @@ private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     std::array<ChannelState, 2> channels;
-    RailSaturator saturator;
     NoiseSource noiseSource;
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> cutoffSmoother;

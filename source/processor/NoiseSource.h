@@ -7,12 +7,6 @@
 
 namespace crvd
 {
-struct NoiseValues
-{
-    float a = 0.0f; // channel 0
-    float b = 0.0f; // every further channel
-};
-
 // Constant hiss from a table of standard normal values made once per processor. Each processor
 // of a process gets its own seed, so two instances on a stereo pair do not hiss identically.
 struct NoiseSource
@@ -25,26 +19,10 @@ struct NoiseSource
 
     NoiseSource();
 
-    NoiseValues drawNoise (bool noiseOn, bool monoSum, int numChannels) noexcept
-    {
-        NoiseValues n;
-        if (! noiseOn)
-            return n;
-
-        if (monoSum)
-        {
-            n.a = n.b = next();
-            return n;
-        }
-        if (numChannels >= 1)
-            n.a = next();
-        if (numChannels >= 2)
-            n.b = next();
-        return n;
-    }
-
-    // drawNoise for `length` consecutive sample periods at once, into a (channel 0) and b (every
-    // further channel): the same values in the same order, with the counter kept in a register.
+    // The noise values of `length` consecutive sample periods: a for channel 0, b for every further
+    // channel. Nothing is drawn while noise is off, so switching it on later continues where it
+    // stopped. With the mono sum both get the same value; otherwise the channels take alternate
+    // entries. The counter is kept in a register for the run.
     void drawNoise (bool noiseOn, bool monoSum, int numChannels, float* a, float* b, int length) noexcept
     {
         if (! noiseOn)
@@ -79,9 +57,6 @@ struct NoiseSource
         }
         readCounter = counter;
     }
-
-private:
-    float next() noexcept { return table[static_cast<std::size_t> (readCounter++ % kTableSize)] * kScale; }
 };
 
 // Process-wide count of constructed processors; it picks each one's noise seed.
