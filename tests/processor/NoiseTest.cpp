@@ -1,3 +1,4 @@
+#include "source/processor/RailSaturator.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
