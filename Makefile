@@ -4,6 +4,7 @@ BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 VST3_BUNDLE := $(BUILD_DIR)/Corvid_artefacts/$(BUILD_TYPE)/VST3/Corvid.vst3
 STANDALONE := $(BUILD_DIR)/Corvid_artefacts/$(BUILD_TYPE)/Standalone/Corvid
+LV2_BUNDLE := $(BUILD_DIR)/Corvid_artefacts/$(BUILD_TYPE)/LV2/Corvid.lv2
 WINDOWS_BUILD_DIR ?= build-windows
 
 .PHONY: all deps configure build run test bench install docs clean
@@ -24,6 +25,7 @@ test: build
 
 install: build
 	./tools/install-user.sh "$(VST3_BUNDLE)" "$(STANDALONE)"
+	./tools/install-lv2.sh "$(LV2_BUNDLE)"
 	./tools/install-desktop-entry.sh "$(STANDALONE)"
 
 run: install

@@ -17,5 +17,8 @@ target_compile_definitions(Corvid PUBLIC
   # JUCE 7 draws a "Made with JUCE" badge over every editor unless told not to (JUCE 8 dropped it).
   JUCE_DISPLAY_SPLASH_SCREEN=0
   # The standalone program's application object is ours (source/standalone), not JUCE's default one.
-  JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+  JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1
+  # Debian's JUCE 7 defines the LV2 URI as the bare product name before it reads the value that
+  # juce_add_plugin's LV2URI writes; hosts cannot resolve that. Defined here, the LV2URI value wins.
+  "JucePlugin_LV2URI=\"$<TARGET_PROPERTY:Corvid,JUCE_LV2URI>\"")
 

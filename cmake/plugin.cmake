@@ -1,6 +1,12 @@
 # The plug-in: its shared code target `Corvid` holds all product and framework code, and the
 # VST3 and standalone wrappers link it. Tests, tools and benchmarks link the same target.
-#
+
+# LV2 is for Linux hosts; the Windows build ships the VST3 module and the program only.
+set(CORVID_LINUX_ONLY_FORMATS "")
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  set(CORVID_LINUX_ONLY_FORMATS LV2)
+endif()
+
 # These arguments are the identity a VST3 host sees; the framework's wrapper turns them into the
 # factory and class information. The vendor's web address and e-mail stay empty (unset). The
 # class identifiers are built from the two codes; the parameter identifiers from the string IDs.
@@ -12,7 +18,8 @@ juce_add_plugin(Corvid
   VERSION ${PROJECT_VERSION}      # the VERSION file: class version and version resource
   PLUGIN_MANUFACTURER_CODE QLNC
   PLUGIN_CODE AAAA
-  FORMATS VST3 Standalone
+  FORMATS VST3 Standalone ${CORVID_LINUX_ONLY_FORMATS}
+  LV2URI "urn:quarrylane:corvid"  # the LV2 plug-in; its parameters are <this URI>:<string ID>
   IS_SYNTH FALSE                  # with VST3_CATEGORIES: sub-category "Fx", class flags 0
   NEEDS_MIDI_INPUT FALSE          # no event buses
   NEEDS_MIDI_OUTPUT FALSE

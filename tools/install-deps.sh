@@ -12,6 +12,7 @@ packages=(
   libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
   xvfb x11-utils xauth jackd2
   libxtst-dev imagemagick
+  liblilv-dev lv2-dev
 )
 
 missing=()

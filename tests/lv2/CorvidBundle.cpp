@@ -1,0 +1,83 @@
+#include "CorvidBundle.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace lv2test
+{
+std::string parameterUri (const std::string& stringId) { return std::string (kPluginUri) + ":" + stringId; }
+
+std::filesystem::path buildLv2Path() { return std::filesystem::path (CORVID_LV2_BUNDLE).parent_path(); }
+
+std::vector<lv2host::PropertyValue> asPatchSets (const std::vector<Setting>& settings)
+{
+    std::vector<lv2host::PropertyValue> changes;
+    for (const auto& s : settings)
+        changes.push_back ({ parameterUri (s.id), s.value });
+    return changes;
+}
+
+void Lv2BundleTest::SetUp()
+{
+    const std::filesystem::path bundle (CORVID_LV2_BUNDLE);
+    ASSERT_TRUE (std::filesystem::is_regular_file (bundle / "manifest.ttl"))
+        << bundle << " holds no manifest: build the Corvid_LV2 target";
+
+    host = std::make_unique<lv2host::Lv2Host> (buildLv2Path().string());
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "corvid-lv2-test-XXXXXX").string();
+    ASSERT_NE (mkdtemp (pattern.data()), nullptr) << "cannot make a temporary folder";
+    folder = pattern;
+}
+
+void Lv2BundleTest::TearDown()
+{
+    if (! folder.empty())
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all (folder, ignored);
+    }
+}
+
+const LilvPlugin* Lv2BundleTest::corvid() const
+{
+    const auto* plugin = host->findPlugin (kPluginUri);
+    if (plugin == nullptr)
+    {
+        std::string found;
+        for (const auto& uri : host->pluginUris())
+            found += " <" + uri + ">";
+        ADD_FAILURE() << "no plug-in <" << kPluginUri << "> in " << buildLv2Path()
+                      << (found.empty() ? " (no plug-ins at all)" : "; found" + found);
+    }
+    return plugin;
+}
+
+std::unique_ptr<lv2host::Lv2Instance> Lv2BundleTest::instantiate (double sampleRate, int maxBlockLength)
+{
+    const auto* plugin = corvid();
+    if (plugin == nullptr)
+        return nullptr;
+    auto created = lv2host::Lv2Instance::create (*host, *plugin, sampleRate, maxBlockLength);
+    if (created.instance == nullptr)
+        ADD_FAILURE() << created.error;
+    return std::move (created.instance);
+}
+
+testing::AssertionResult closeSamples (const lv2host::Signal& actual, const lv2host::Signal& expected, float tolerance)
+{
+    if (actual.size() != expected.size())
+        return testing::AssertionFailure() << actual.size() << " channels instead of " << expected.size();
+    for (std::size_t c = 0; c < actual.size(); ++c)
+    {
+        if (actual[c].size() != expected[c].size())
+            return testing::AssertionFailure() << "channel " << c << " has " << actual[c].size() << " samples instead of "
+                                               << expected[c].size();
+        for (std::size_t k = 0; k < actual[c].size(); ++k)
+            if (! (std::abs (actual[c][k] - expected[c][k]) <= tolerance))
+                return testing::AssertionFailure() << "channel " << c << " sample " << k << ": " << actual[c][k]
+                                                   << " instead of " << expected[c][k];
+    }
+    return testing::AssertionSuccess();
+}
+} // namespace lv2test
