@@ -4,7 +4,7 @@
 
 #include "ParameterIds.h"
 #include "ParameterText.h"
-#include "RailSaturator.h"
+#include "ChannelChain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,125 +13,8 @@ namespace crvd
 {
 namespace
 {
-constexpr float kMakeUpGain = 1.60766f;
-constexpr float kMinCutoffHz = 20.0f;
-constexpr float kMaxCutoffFraction = 0.45f;
-constexpr float kEnvelopeOctaves = 6.0f;
 constexpr double kSmoothingSeconds = 0.02;
 constexpr float kPeakDecay = 0.95f;
-
-struct SharedSamples
-{
-    static constexpr int kLength = 64;
-    float cutoff[kLength], resonance[kLength], depth[kLength], noiseA[kLength], noiseB[kLength];
-};
-
-struct ChannelSettings
-{
-    float thresholdLevel, gain;
-    bool saturationOn, bit12On, noiseOn;
-};
-
-// A channel's record split into separately named locals for the length of a chunk: small
-// aggregates the compiler can keep in registers across the sample writes, where the record as a
-// whole would live in memory and put a store and a load into every filter recursion.
-struct ChannelLocals
-{
-    LowpassSection section1, section2;
-    LowShelf shelf;
-    EnvelopeFollower follower;
-    float cachedCutoff, cachedResonance, sampleRate, maxCutoff;
-
-    explicit ChannelLocals (const ChannelState& s) noexcept
-        : section1 (s.section1), section2 (s.section2), shelf (s.shelf), follower (s.follower),
-          cachedCutoff (s.cachedCutoff), cachedResonance (s.cachedResonance), sampleRate (s.sampleRate),
-          maxCutoff (kMaxCutoffFraction * s.sampleRate)
-    {
-    }
-
-    // Out of line: keeps the per-sample loop small; its own cost is the sine and cosine anyway.
-    [[gnu::noinline]] void retune (float f, float r) noexcept
-    {
-        section1.setCoefficients (f, r, sampleRate);
-        section2.copyCoefficientsFrom (section1);
-        cachedCutoff = f;
-        cachedResonance = r;
-    }
-
-    void storeInto (ChannelState& s) const noexcept
-    {
-        s.section1 = section1;
-        s.section2 = section2;
-        s.shelf = shelf;
-        s.follower = follower;
-        s.cachedCutoff = cachedCutoff;
-        s.cachedResonance = cachedResonance;
-    }
-
-    // One sample: envelope, cutoff modulation, the two sections, shelf, make-up and output gain
-    // (the meter's tap), then the lo-fi stages.
-    // Forced inline: called out of line, the locals would live in memory again.
-    forcedinline float process (float x, int k, const SharedSamples& shared, float noise,
-                                const ChannelSettings& settings, float& peak) noexcept
-    {
-        const float envelope = follower.process (x, settings.thresholdLevel);
-
-        // 2^0 is exactly 1: an idle envelope or zero depth leaves the cutoff as it is.
-        const float octaves = kEnvelopeOctaves * envelope * shared.depth[k];
-        float f = octaves == 0.0f ? shared.cutoff[k] : shared.cutoff[k] * std::exp2 (octaves);
-        if (f < kMinCutoffHz)
-            f = kMinCutoffHz;
-        else
-            f = std::min (f, maxCutoff);
-
-        const float r = shared.resonance[k];
-        if (f != cachedCutoff || r != cachedResonance)
-            retune (f, r);
-
-        float y = section2.process (section1.process (x));
-        y = shelf.process (y);
-        y *= kMakeUpGain;
-
-        y *= settings.gain;
-        peak = std::max (peak, std::abs (y));
-
-        if (settings.saturationOn)
-            y = RailSaturator::saturate (y);
-        if (settings.bit12On)
-            y = quantise12 (y);
-        if (settings.noiseOn)
-            y = addNoise (y, noise);
-        return y;
-    }
-};
-
-// One channel through a chunk.
-float processChunk (ChannelState& state, float* samples, const float* noise, int length,
-                    const SharedSamples& shared, const ChannelSettings& settings) noexcept
-{
-    ChannelLocals c (state);
-    float peak = 0.0f;
-    for (int k = 0; k < length; ++k)
-        samples[k] = c.process (samples[k], k, shared, noise[k], settings, peak);
-    c.storeInto (state);
-    return peak;
-}
-
-// Two channels through a chunk in one loop, so that their filter recursions overlap.
-float processChunk (ChannelState& leftState, ChannelState& rightState, float* left, float* right, int length,
-                    const SharedSamples& shared, const ChannelSettings& settings) noexcept
-{
-    ChannelLocals l (leftState), r (rightState);
-    float peak = 0.0f;
-    for (int k = 0; k < length; ++k)
-    {
-        left[k] = l.process (left[k], k, shared, shared.noiseA[k], settings, peak);
-        right[k] = r.process (right[k], k, shared, shared.noiseB[k], settings, peak);
-    }
-    l.storeInto (leftState);
-    r.storeInto (rightState);
-    return peak;
-}
 
 // getNextValue() `length` times; a smoother that is not ramping returns its target every time.
 template <typename Smoother>
@@ -287,12 +170,12 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     // The per-sample values every channel shares (smoothed controls, noise) are computed a chunk
     // at a time, so that each channel then runs through the chunk with its state in registers.
-    const ChannelSettings settings { thresholdLevel, gain, saturationOn, bit12On, noiseOn };
+    const chain::ChannelSettings settings { thresholdLevel, gain, saturationOn, bit12On, noiseOn };
     float peak = 0.0f;
-    SharedSamples shared;
-    for (int start = 0; start < numSamples; start += SharedSamples::kLength)
+    chain::SharedSamples shared;
+    for (int start = 0; start < numSamples; start += chain::SharedSamples::kLength)
     {
-        const int length = std::min (SharedSamples::kLength, numSamples - start);
+        const int length = std::min (chain::SharedSamples::kLength, numSamples - start);
         takeNextValues (cutoffSmoother, shared.cutoff, length);
         takeNextValues (resonanceSmoother, shared.resonance, length);
         takeNextValues (envelopeAmountSmoother, shared.depth, length);
@@ -302,9 +185,9 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             continue;
 
         if (numChannels == 1)
-            peak = std::max (peak, processChunk (channels[0], buffer.getWritePointer (0) + start, shared.noiseA, length, shared, settings));
+            peak = std::max (peak, chain::processChunk (channels[0], buffer.getWritePointer (0) + start, shared.noiseA, length, shared, settings));
         else if (numChannels == 2)
-            peak = std::max (peak, processChunk (channels[0], channels[1], buffer.getWritePointer (0) + start,
+            peak = std::max (peak, chain::processChunk (channels[0], channels[1], buffer.getWritePointer (0) + start,
                                                  buffer.getWritePointer (1) + start, length, shared, settings));
         else
         {
@@ -313,7 +196,7 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
                 for (int i = 0; i < numChannels; ++i)
                 {
                     auto& state = channels[static_cast<std::size_t> (std::min (i, 1))];
-                    ChannelLocals c (state);
+                    chain::ChannelLocals c (state);
                     float* x = buffer.getWritePointer (i) + start + k;
                     *x = c.process (*x, k, shared, i == 0 ? shared.noiseA[k] : shared.noiseB[k], settings, peak);
                     c.storeInto (state);
