@@ -234,6 +234,18 @@ void CorvidAudioProcessorEditor::applySizeLimits()
     setResizeLimits (460, juce::roundToInt (designHeight * 0.5), kCanvasWidth, designHeight);
 }
 
+CorvidAudioProcessorEditor::CanvasPlacement CorvidAudioProcessorEditor::getCanvasPlacement() const
+{
+    // Centred, with integer divisions that truncate toward zero.
+    CanvasPlacement canvas;
+    canvas.scale = getContentScale();
+    canvas.width = juce::roundToInt (kCanvasWidth * canvas.scale);
+    canvas.height = juce::roundToInt (getDesignHeight() * canvas.scale);
+    canvas.x = getWidth() / 2 - canvas.width / 2;
+    canvas.y = getHeight() / 2 - canvas.height / 2;
+    return canvas;
+}
+
 void CorvidAudioProcessorEditor::resized()
 {
     cutoffSlider.setBounds (toRectangle (panel::kCutoffKnob));
@@ -257,13 +269,9 @@ void CorvidAudioProcessorEditor::resized()
     if (updateBarShown)
         updateNoticeBar.setBounds (0, kPanelHeight, kCanvasWidth, kNoticeBarHeight);
 
-    const double s = getContentScale();
-    const int cw = juce::roundToInt (kCanvasWidth * s);
-    const int ch = juce::roundToInt (getDesignHeight() * s);
-    const int tx = getWidth() / 2 - cw / 2;
-    const int ty = getHeight() / 2 - ch / 2;
-    const auto transform = juce::AffineTransform (static_cast<float> (s), 0.0f, static_cast<float> (tx),
-                                                  0.0f, static_cast<float> (s), static_cast<float> (ty));
+    const auto canvas = getCanvasPlacement();
+    const auto transform = juce::AffineTransform (static_cast<float> (canvas.scale), 0.0f, static_cast<float> (canvas.x),
+                                                  0.0f, static_cast<float> (canvas.scale), static_cast<float> (canvas.y));
 
     for (auto* child : getChildren())
         if (child != resizableCorner.get())
@@ -274,14 +282,11 @@ void CorvidAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.fillAll (kLetterboxColour);
 
-    const double s = getContentScale();
-    const int cw = juce::roundToInt (kCanvasWidth * s);
-    const int ch = juce::roundToInt (getDesignHeight() * s);
-    const int tx = getWidth() / 2 - cw / 2;
-    const int ty = getHeight() / 2 - ch / 2;
-    const int ph = juce::roundToInt (kPanelHeight * s);
-    const juce::Rectangle<float> area (static_cast<float> (tx), static_cast<float> (ty),
-                                       static_cast<float> (cw), static_cast<float> (ph));
+    // The artwork covers the panel only; the notice bar paints itself below it.
+    const auto canvas = getCanvasPlacement();
+    const juce::Rectangle<float> area (static_cast<float> (canvas.x), static_cast<float> (canvas.y),
+                                       static_cast<float> (canvas.width),
+                                       static_cast<float> (juce::roundToInt (kPanelHeight * canvas.scale)));
 
     paintPanelArtwork (g, panelImage, area);
 }

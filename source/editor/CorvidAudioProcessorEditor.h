@@ -47,6 +47,14 @@ private:
     void updateSwitchLamps();
     void updateLevelMeter();
     double getContentScale() const;
+
+    // Where the design canvas lands in the editor: its scale, then its offset and scaled size.
+    struct CanvasPlacement
+    {
+        double scale = 1.0;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    CanvasPlacement getCanvasPlacement() const;
     int getDesignHeight() const;
     void applySizeLimits();
     void refreshUpdateNotice();

@@ -24,18 +24,7 @@ while [[ $# -gt 0 ]]; do
 done
 
 packages=(python3 python3-numpy python3-pil python3-fonttools fonts-roboto-unhinted)
-missing=()
-for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-  sudo=()
-  if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+"$here/../apt-install-missing.sh" "${packages[@]}"
 
 # Debian's interpreter, which has the packages above (a python3 earlier on PATH may not).
 python=/usr/bin/python3
