@@ -56,3 +56,21 @@ windows: windows-configure
 test-windows: windows-configure
 	cmake --build $(WINDOWS_BUILD_DIR) --parallel $(JOBS)
 	ctest --test-dir $(WINDOWS_BUILD_DIR) --output-on-failure
+
+# The whole suite under sanitizers, and the fuzz targets; each in a build folder of its own.
+# SANITIZER_SUITES (test executables, e.g. "corvid_json_tests corvid_processor_tests") narrows
+# test-asan and test-tsan to those suites; FUZZ_SECONDS is the time each fuzz target gets, and
+# FUZZ_SUITES names test executables to build and run in the fuzz build (ASan and UBSan) first.
+SANITIZER_SUITES ?=
+FUZZ_SECONDS ?= 60
+FUZZ_SUITES ?=
+
+.PHONY: test-asan test-tsan fuzz
+test-asan: deps
+	./tools/sanitizers/run-suite.sh address $(BUILD_DIR)-asan $(JOBS) "$(SANITIZER_SUITES)"
+
+test-tsan: deps
+	./tools/sanitizers/run-suite.sh thread $(BUILD_DIR)-tsan $(JOBS) "$(SANITIZER_SUITES)"
+
+fuzz: deps
+	./tools/fuzz/run-fuzzers.sh $(BUILD_DIR)-fuzz $(FUZZ_SECONDS) $(JOBS) "$(FUZZ_SUITES)"

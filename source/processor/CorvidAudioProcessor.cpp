@@ -4,6 +4,7 @@
 
 #include "ParameterIds.h"
 #include "ParameterText.h"
+#include "StateBlock.h"
 #include "ChannelChain.h"
 
 #include <algorithm>
@@ -233,18 +234,8 @@ void CorvidAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void CorvidAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // A block whose length field names more text than it holds was cut short: its XML may still
-    // parse (an unclosed root reads as an empty tree, which would reset every parameter), so it
-    // is ignored like any other block that is not ours.
-    if (data != nullptr && sizeInBytes > 8)
-    {
-        const auto declaredLength = juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4);
-        if (declaredLength > static_cast<juce::uint32> (sizeInBytes - 8))
-            return;
-    }
-
-    // Anything that is not a block of ours is ignored; the current values stay.
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    // Anything that is not a whole, well-formed block of ours is ignored; the current values stay.
+    const auto xml = readStateBlock (data, sizeInBytes);
     if (xml != nullptr && xml->hasTagName (parameters.state.getType()))
         parameters.replaceState (juce::ValueTree::fromXml (*xml));
 }

@@ -66,13 +66,15 @@ TEST (NoiseSource, FirstProcessorOfAProcessUsesSeed4242)
     GTEST_FLAG_SET (death_test_style, "threadsafe");
     EXPECT_EXIT (
         {
-            auto h = noiseOnly();
-            h.prepare (44100.0, 256, 1);
-            const auto out = h.run (silence (1, 3000), 256);
-            const auto expected = tableForSeed (4242);
             bool same = true;
-            for (size_t k = 0; k < out[0].size(); ++k)
-                same = same && out[0][k] == expected[k] * crvd::NoiseSource::kScale;
+            {
+                auto h = noiseOnly();
+                h.prepare (44100.0, 256, 1);
+                const auto out = h.run (silence (1, 3000), 256);
+                const auto expected = tableForSeed (4242);
+                for (size_t k = 0; k < out[0].size(); ++k)
+                    same = same && out[0][k] == expected[k] * crvd::NoiseSource::kScale;
+            } // the processor and its update worker end before the process does
             std::exit (same ? 0 : 1);
         },
         testing::ExitedWithCode (0), "");

@@ -4,12 +4,13 @@
 #include <cstdlib>
 #include <new>
 
-// glibc's own entry points, so the replacements below can forward without recursion.
-extern "C" void* __libc_malloc (std::size_t);
-extern "C" void* __libc_calloc (std::size_t, std::size_t);
-extern "C" void* __libc_realloc (void*, std::size_t);
-extern "C" void* __libc_memalign (std::size_t, std::size_t);
-extern "C" void __libc_free (void*);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define CORVID_COUNT_THROUGH_SANITIZER_HOOKS 1
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  #define CORVID_COUNT_THROUGH_SANITIZER_HOOKS 1
+ #endif
+#endif
 
 namespace
 {
@@ -22,6 +23,28 @@ void noteAllocation() noexcept
         ++count;
 }
 } // namespace
+
+#if CORVID_COUNT_THROUGH_SANITIZER_HOOKS
+// A sanitizer owns the allocator and must see every block, so the allocator stays its own and the
+// count comes from the hook it calls for each allocation.
+// The sanitizer runtimes export this hook registration; GCC ships no header that declares it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*onMalloc) (const volatile void*, std::size_t),
+                                                          void (*onFree) (const volatile void*));
+
+namespace
+{
+void onAllocation (const volatile void*, std::size_t) { noteAllocation(); }
+void onFree (const volatile void*) {}
+
+const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (onAllocation, onFree);
+} // namespace
+#else
+// glibc's own entry points, so the replacements below can forward without recursion.
+extern "C" void* __libc_malloc (std::size_t);
+extern "C" void* __libc_calloc (std::size_t, std::size_t);
+extern "C" void* __libc_realloc (void*, std::size_t);
+extern "C" void* __libc_memalign (std::size_t, std::size_t);
+extern "C" void __libc_free (void*);
 
 extern "C" void* malloc (std::size_t size)
 {
@@ -75,6 +98,7 @@ void operator delete (void* p) noexcept { __libc_free (p); }
 void operator delete[] (void* p) noexcept { __libc_free (p); }
 void operator delete (void* p, std::size_t) noexcept { __libc_free (p); }
 void operator delete[] (void* p, std::size_t) noexcept { __libc_free (p); }
+#endif
 
 namespace testsupport
 {

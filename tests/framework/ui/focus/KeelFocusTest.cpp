@@ -112,7 +112,12 @@ TEST_F (KeelFocus, FocusedChildCountsAsFocused)
     box.setLookAndFeel (&lookAndFeel);
     box.setEditableText (true);
     box.setBounds (10, 10, 120, 24);
-    window.addAndMakeVisible (box); // may rebuild the box's label, so look it up afterwards
+    window.addAndMakeVisible (box);
+    // Each of these steps may rebuild the box's label, so look it up afterwards (focus() repeats
+    // them, without another rebuild once the window is showing).
+    window.setBounds (20, 20, 300, 100);
+    window.addToDesktop (0);
+    window.setVisible (true);
 
     auto* label = dynamic_cast<juce::Label*> (box.getChildComponent (0));
     ASSERT_NE (label, nullptr);

@@ -1,0 +1,142 @@
+// Every fuzz target over its committed corpus and over every input that once broke it, in the
+// normal suite: a fault a fuzzing run found stays found. A broken property ends the process.
+
+#include "ComponentStateSplit.h"
+#include "FuzzTargets.h"
+
+#include "framework/json/HardenedJson.h"
+#include "framework/update/SemanticVersion.h"
+#include "framework/update/VersionFeed.h"
+#include "framework/update/WebUrl.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#ifndef CORVID_FUZZ_DIR
+ #error "The build passes the folder of the fuzz targets as CORVID_FUZZ_DIR"
+#endif
+
+namespace
+{
+namespace fs = std::filesystem;
+using Target = int (*) (const std::uint8_t*, std::size_t);
+
+struct TargetCase
+{
+    const char* name; // the folder under corpus/, regressions/ and known-faults/
+    Target target;
+};
+
+const TargetCase kTargets[] = {
+    { "hardened_json", fuzztargets::hardenedJson },     { "version_feed", fuzztargets::versionFeed },
+    { "web_url", fuzztargets::webUrl },                 { "semantic_version", fuzztargets::semanticVersion },
+    { "processor_state", fuzztargets::processorState }, { "component_state", fuzztargets::componentState },
+};
+
+std::string readFile (const fs::path& path)
+{
+    std::ifstream in (path, std::ios::binary);
+    return { std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>() };
+}
+
+std::vector<fs::path> inputsIn (const std::string& folder, const char* target)
+{
+    std::vector<fs::path> files;
+    const auto dir = fs::path (CORVID_FUZZ_DIR) / folder / target;
+    if (fs::is_directory (dir))
+        for (const auto& entry : fs::directory_iterator (dir))
+            if (entry.is_regular_file())
+                files.push_back (entry.path());
+    return files;
+}
+
+void replay (const TargetCase& c, const std::vector<fs::path>& files)
+{
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE (file.string());
+        const auto bytes = readFile (file);
+        c.target (reinterpret_cast<const std::uint8_t*> (bytes.data()), bytes.size());
+    }
+}
+
+class FuzzCorpusTest : public testing::TestWithParam<TargetCase>
+{
+};
+
+TEST_P (FuzzCorpusTest, SeedsKeepEveryProperty)
+{
+    const auto seeds = inputsIn ("corpus", GetParam().name);
+    ASSERT_FALSE (seeds.empty()) << "no committed seeds for " << GetParam().name;
+    replay (GetParam(), seeds);
+}
+
+TEST_P (FuzzCorpusTest, InputsThatOnceBrokeATargetKeepEveryProperty)
+{
+    replay (GetParam(), inputsIn ("regressions", GetParam().name));
+}
+
+// Inputs that break a property because of a fault that is not fixed yet. Each file's name says
+// which; the test runs once the fault is fixed and the file moves to regressions/.
+TEST_P (FuzzCorpusTest, DISABLED_InputsOfKnownFaultsKeepEveryProperty)
+{
+    replay (GetParam(), inputsIn ("known-faults", GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P (Targets, FuzzCorpusTest, testing::ValuesIn (kTargets),
+                          [] (const testing::TestParamInfo<TargetCase>& info) { return std::string (info.param.name); });
+
+// The seeds are valid inputs, so that fuzzing starts from inputs that reach deep into each target.
+TEST (FuzzSeeds, AreValidInputsOfTheirTargets)
+{
+    for (const auto& file : inputsIn ("corpus", "hardened_json"))
+        EXPECT_FALSE (qlk::json::parseHardened (readFile (file), 16384, 8).is_discarded()) << file;
+
+    for (const auto& file : inputsIn ("corpus", "version_feed"))
+        EXPECT_TRUE (qlk::update::parseVersionFeed (readFile (file), "corvid").has_value()) << file;
+
+    for (const auto& file : inputsIn ("corpus", "web_url"))
+        EXPECT_TRUE (qlk::update::isAcceptableWebUrl (readFile (file))) << file;
+
+    for (const auto& file : inputsIn ("corpus", "semantic_version"))
+    {
+        const auto text = readFile (file);
+        std::size_t start = 0;
+        while (start <= text.size())
+        {
+            const auto end = std::min (text.find ('\n', start), text.size());
+            EXPECT_TRUE (qlk::update::parseSemanticVersion (std::string_view (text).substr (start, end - start)))
+                << file << ": " << text.substr (start, end - start);
+            start = end + 1;
+        }
+    }
+
+    const auto isProcessorBlock = [] (std::string_view bytes) {
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.data(), static_cast<int> (bytes.size()));
+        return xml != nullptr && xml->hasTagName ("Corvid") && xml->getNumChildElements() == 10;
+    };
+    for (const auto& file : inputsIn ("corpus", "processor_state"))
+        EXPECT_TRUE (isProcessorBlock (readFile (file))) << file;
+
+    for (const auto& file : inputsIn ("corpus", "component_state"))
+    {
+        const auto bytes = readFile (file);
+        const auto parts = fuzztargets::splitComponentState (bytes);
+        ASSERT_TRUE (parts.has_value()) << file;
+        EXPECT_TRUE (isProcessorBlock (parts->processorState)) << file;
+        if (! parts->privateData.empty())
+        {
+            const auto tree = juce::ValueTree::readFromData (parts->privateData.data(), parts->privateData.size());
+            EXPECT_TRUE (tree.hasType ("JUCEPrivateData") && tree.hasProperty ("Bypass")) << file;
+        }
+    }
+}
+} // namespace

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "source/processor/CorvidAudioProcessor.h"
+
+#include <string>
+
+namespace fuzztargets
+{
+// One processor for the whole fuzzing run (creating one per input would spend the run on noise
+// tables and worker threads), with the framework initialised and no update check.
+crvd::CorvidAudioProcessor& fuzzedProcessor();
+
+// Restores a fresh processor's state block, so that each input starts from the same tree.
+void resetToDefaults (crvd::CorvidAudioProcessor& processor);
+
+// The processor's saved state block as bytes.
+std::string savedState (crvd::CorvidAudioProcessor& processor);
+
+// The processor's own restore, as hosts and the standalone settings call it.
+void restoreState (crvd::CorvidAudioProcessor& processor, const void* data, std::size_t size);
+
+// Every parameter holds a finite value inside its range, and (for a tree with one valued entry per
+// parameter) the processor's state block restores the same values in a second processor.
+void requireSoundParameters (crvd::CorvidAudioProcessor& processor);
+} // namespace fuzztargets

@@ -1,0 +1,25 @@
+// setStateInformation on arbitrary bytes, as a host or the standalone settings file hands them
+// over. Whatever the block holds, the parameters stay sound and the state stays stable.
+#include "FuzzCheck.h"
+#include "FuzzTargets.h"
+#include "FuzzedProcessor.h"
+
+namespace fuzztargets
+{
+int processorState (const std::uint8_t* data, std::size_t size)
+{
+    auto& processor = fuzzedProcessor();
+    resetToDefaults (processor);
+    const auto before = savedState (processor);
+
+    restoreState (processor, data, size);
+
+    // A block too short for the header, or without the magic, is not ours and changes nothing.
+    const bool hasHeader = size > 8 && data[0] == 'V' && data[1] == 'C' && data[2] == '2' && data[3] == '!';
+    if (! hasHeader)
+        require (savedState (processor) == before, "a block without the header changes nothing");
+
+    requireSoundParameters (processor);
+    return 0;
+}
+} // namespace fuzztargets
