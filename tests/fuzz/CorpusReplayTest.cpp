@@ -31,7 +31,7 @@ using Target = int (*) (const std::uint8_t*, std::size_t);
 
 struct TargetCase
 {
-    const char* name; // the folder under corpus/, regressions/ and known-faults/
+    const char* name; // the folder under corpus/ and regressions/
     Target target;
 };
 
@@ -82,13 +82,6 @@ TEST_P (FuzzCorpusTest, SeedsKeepEveryProperty)
 TEST_P (FuzzCorpusTest, InputsThatOnceBrokeATargetKeepEveryProperty)
 {
     replay (GetParam(), inputsIn ("regressions", GetParam().name));
-}
-
-// Inputs that break a property because of a fault that is not fixed yet. Each file's name says
-// which; the test runs once the fault is fixed and the file moves to regressions/.
-TEST_P (FuzzCorpusTest, DISABLED_InputsOfKnownFaultsKeepEveryProperty)
-{
-    replay (GetParam(), inputsIn ("known-faults", GetParam().name));
 }
 
 INSTANTIATE_TEST_SUITE_P (Targets, FuzzCorpusTest, testing::ValuesIn (kTargets),
