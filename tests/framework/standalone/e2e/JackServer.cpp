@@ -70,7 +70,14 @@ JackServer::~JackServer() = default;
 std::unique_ptr<JackProbeClient> JackProbeClient::open (const std::string& serverName, std::string& failure)
 {
     std::unique_ptr<JackProbeClient> probe (new JackProbeClient());
+    // A loaded machine may still be settling the readiness probe's close: retry for a bounded time.
     auto* client = openClient (kClientName, serverName);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    while (client == nullptr && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        client = openClient (kClientName, serverName);
+    }
     if (client == nullptr)
     {
         failure = "cannot open a JACK client on server " + serverName;
