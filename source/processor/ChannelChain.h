@@ -22,6 +22,7 @@ struct SharedSamples
 {
     static constexpr int kLength = 64;
     float cutoff[kLength], resonance[kLength], depth[kLength], noiseA[kLength], noiseB[kLength];
+    bool cutoffAndResonanceSteady; // neither smoother moves in this chunk
 };
 
 struct ChannelSettings

@@ -6,6 +6,7 @@
 #include "ParameterText.h"
 #include "StateBlock.h"
 #include "ChannelChain.h"
+#include "LaneChain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,6 +178,7 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     for (int start = 0; start < numSamples; start += chain::SharedSamples::kLength)
     {
         const int length = std::min (chain::SharedSamples::kLength, numSamples - start);
+        shared.cutoffAndResonanceSteady = ! cutoffSmoother.isSmoothing() && ! resonanceSmoother.isSmoothing();
         takeNextValues (cutoffSmoother, shared.cutoff, length);
         takeNextValues (resonanceSmoother, shared.resonance, length);
         takeNextValues (envelopeAmountSmoother, shared.depth, length);
@@ -185,11 +187,19 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         if (numChannels == 0)
             continue;
 
+#if CRVD_HAS_LANE_CHAIN
+        if (numChannels == 1)
+            peak = std::max (peak, chain::lanes::processChunkInLanes (channels[0], buffer.getWritePointer (0) + start, length, shared, settings));
+        else if (numChannels == 2)
+            peak = std::max (peak, chain::lanes::processChunkInLanes (channels[0], channels[1], buffer.getWritePointer (0) + start,
+                                                               buffer.getWritePointer (1) + start, length, shared, settings));
+#else
         if (numChannels == 1)
             peak = std::max (peak, chain::processChunk (channels[0], buffer.getWritePointer (0) + start, shared.noiseA, length, shared, settings));
         else if (numChannels == 2)
             peak = std::max (peak, chain::processChunk (channels[0], channels[1], buffer.getWritePointer (0) + start,
                                                  buffer.getWritePointer (1) + start, length, shared, settings));
+#endif
         else
         {
             // More than two channels share the second record, sample by sample in channel order.

@@ -42,10 +42,12 @@ struct EnvelopeFollower
         if (stage == Idle)
         {
             // Written without a branch on the comparison: near the threshold, quiet and loud
-            // samples alternate unpredictably.
+            // samples alternate unpredictably. The count stops at the hold length, which is all
+            // the trigger asks, so that hours of silence cannot overflow it.
             const bool quiet = thresholdLevel > std::abs (x);
-            const bool trigger = ! quiet && quietCount >= holdSamples;
-            quietCount = (quietCount + 1) * static_cast<int> (quiet);
+            const bool shortOfHold = quietCount < holdSamples;
+            const bool trigger = ! quiet && ! shortOfHold;
+            quietCount = (quietCount + static_cast<int> (shortOfHold)) * static_cast<int> (quiet);
 
             if (! trigger)
                 return 0.0f;

@@ -3,6 +3,7 @@
 
 #include "ComponentStateSplit.h"
 #include "FuzzTargets.h"
+#include "FuzzedProcessor.h"
 
 #include "framework/json/HardenedJson.h"
 #include "framework/update/SemanticVersion.h"
@@ -83,6 +84,15 @@ TEST_P (FuzzCorpusTest, InputsThatOnceBrokeATargetKeepEveryProperty)
 {
     replay (GetParam(), inputsIn ("regressions", GetParam().name));
 }
+
+// The shared processors go before main returns.
+class FuzzedProcessorsRelease : public testing::Environment
+{
+public:
+    void TearDown() override { fuzztargets::releaseFuzzedProcessors(); }
+};
+
+const auto* const fuzzedProcessorsRelease = testing::AddGlobalTestEnvironment (new FuzzedProcessorsRelease);
 
 INSTANTIATE_TEST_SUITE_P (Targets, FuzzCorpusTest, testing::ValuesIn (kTargets),
                           [] (const testing::TestParamInfo<TargetCase>& info) { return std::string (info.param.name); });

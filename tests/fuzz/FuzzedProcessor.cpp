@@ -28,12 +28,22 @@ struct Processors
     std::string defaults; // a fresh processor's state block
 };
 
+std::unique_ptr<Processors>& processorsHolder()
+{
+    static std::unique_ptr<Processors> holder;
+    return holder;
+}
+
 Processors& processors()
 {
-    static Processors instance;
-    return instance;
+    auto& holder = processorsHolder();
+    if (holder == nullptr)
+        holder = std::make_unique<Processors>();
+    return *holder;
 }
 } // namespace
+
+void releaseFuzzedProcessors() { processorsHolder().reset(); }
 
 crvd::CorvidAudioProcessor& fuzzedProcessor() { return *processors().fuzzed; }
 

@@ -10,6 +10,11 @@ namespace fuzztargets
 // tables and worker threads), with the framework initialised and no update check.
 crvd::CorvidAudioProcessor& fuzzedProcessor();
 
+// Destroys the processors (and their update workers' threads) while the framework is still whole:
+// left to the exit handlers, a worker thread that is only starting may find the framework's
+// thread bookkeeping already gone. A later fuzzedProcessor() makes new ones.
+void releaseFuzzedProcessors();
+
 // Restores a fresh processor's state block, so that each input starts from the same tree.
 void resetToDefaults (crvd::CorvidAudioProcessor& processor);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -132,5 +133,23 @@ TEST (EnvelopeFollower, PrepareKeepsARunningEnvelope)
     EXPECT_EQ (f.level, before.level);
     EXPECT_EQ (f.riseSamples, 240);
     EXPECT_FLOAT_EQ (f.process (0.8f, kThreshold), 50.0f / 240.0f);
+}
+} // namespace
+
+namespace
+{
+// The quiet count stops at the hold length: hours of silence (2^31 samples is 12 hours at
+// 48 kHz, 93 minutes at 384 kHz) must neither overflow it nor stop the next onset triggering.
+TEST (EnvelopeFollower, QuietCountStopsAtTheHoldLength)
+{
+    auto f = preparedAt (48000.0);
+    feedQuiet (f, f.holdSamples + 10);
+    EXPECT_EQ (f.quietCount, f.holdSamples);
+
+    f.quietCount = std::numeric_limits<int>::max();
+    feedQuiet (f, 3);
+    EXPECT_EQ (f.quietCount, std::numeric_limits<int>::max());
+    f.process (0.5f, kThreshold);
+    EXPECT_EQ (f.stage, EnvelopeFollower::Rising);
 }
 } // namespace

@@ -1,0 +1,509 @@
+#pragma once
+
+#include "ChannelChain.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+  #define CRVD_HAS_LANE_CHAIN 1
+  #include <emmintrin.h>
+#else
+  #define CRVD_HAS_LANE_CHAIN 0
+#endif
+
+#if CRVD_HAS_LANE_CHAIN
+// Two channels side by side in SSE registers, lane 0 and lane 1 (lanes 2 and 3 idle along). Every
+// lane performs, operation for operation, the float arithmetic of ChannelLocals::process, so each
+// channel's output is bit for bit the one it gets alone; only the sine, cosine and exponentials
+// are still the C library's, called per lane, because the coefficient formulas magnify a change
+// in their last bit far beyond float rounding.
+namespace crvd::chain::lanes
+{
+using Floats = __m128;
+using Ints = __m128i;
+
+inline Floats pair (float a, float b) noexcept { return _mm_unpacklo_ps (_mm_set_ss (a), _mm_set_ss (b)); }
+inline Floats splat (float a) noexcept { return _mm_set1_ps (a); }
+inline float lane0 (Floats v) noexcept { return _mm_cvtss_f32 (v); }
+inline float lane1 (Floats v) noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1))); }
+inline int lane0 (Ints v) noexcept { return _mm_cvtsi128_si32 (v); }
+inline int lane1 (Ints v) noexcept { return _mm_cvtsi128_si32 (_mm_srli_si128 (v, 4)); }
+inline Floats asFloats (Ints v) noexcept { return _mm_castsi128_ps (v); }
+inline Ints asInts (Floats v) noexcept { return _mm_castps_si128 (v); }
+
+// Lanes 0 and 1 of a comparison result, as bits 0 and 1.
+inline int anyOfBothLanes (Floats mask) noexcept { return _mm_movemask_ps (mask) & 3; }
+inline int anyOfBothLanes (Ints mask) noexcept { return anyOfBothLanes (asFloats (mask)); }
+
+// mask ? a : b, lane by lane.
+inline Floats select (Floats mask, Floats a, Floats b) noexcept { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); }
+inline Ints select (Ints mask, Ints a, Ints b) noexcept { return _mm_or_si128 (_mm_and_si128 (mask, a), _mm_andnot_si128 (mask, b)); }
+
+inline Floats absolute (Floats v) noexcept { return _mm_and_ps (v, asFloats (_mm_set1_epi32 (0x7fffffff))); }
+
+// All exponent bits set: infinity or NaN.
+inline Floats nonFinite (Floats v) noexcept
+{
+    const Ints exponent = _mm_set1_epi32 (0x7f800000);
+    return asFloats (_mm_cmpeq_epi32 (_mm_and_si128 (asInts (v), exponent), exponent));
+}
+
+// A recursion's memories packed two to a register: x = [x1 left, x1 right, x2 left, x2 right],
+// y likewise, so that the three recursions of both channels fit the register file.
+struct SectionState
+{
+    Floats x, y;
+};
+
+inline Floats packed (float leftNewer, float rightNewer, float leftOlder, float rightOlder) noexcept
+{
+    return _mm_setr_ps (leftNewer, rightNewer, leftOlder, rightOlder);
+}
+
+inline Floats upperHalf (Floats v) noexcept { return _mm_movehl_ps (v, v); }
+
+// The low-pass sections' shared coefficients: b0, then [b1, b2] and [c1, c2] matching the memories
+// (b2 is always b0).
+struct SectionCoefficients
+{
+    Floats b0, b1b2, c1c2;
+};
+
+// One section's output per lane, memories not yet moved on: LowpassSection::process before its
+// checks, its products summed in the same order.
+forcedinline Floats sectionOutput (const SectionState& s, Floats x, const SectionCoefficients& c) noexcept
+{
+    const Floats p = _mm_mul_ps (c.b1b2, s.x);
+    const Floats q = _mm_mul_ps (c.c1c2, s.y);
+    Floats y = _mm_mul_ps (c.b0, x);
+    y = _mm_add_ps (y, p);
+    y = _mm_add_ps (y, upperHalf (p));
+    y = _mm_add_ps (y, q);
+    return _mm_add_ps (y, upperHalf (q));
+}
+
+struct ShelfCoefficients
+{
+    Floats b0, b1b2, a1a2;
+};
+
+forcedinline Floats shelfOutput (const SectionState& s, Floats x, const ShelfCoefficients& c) noexcept
+{
+    const Floats p = _mm_mul_ps (c.b1b2, s.x);
+    const Floats q = _mm_mul_ps (c.a1a2, s.y);
+    Floats y = _mm_mul_ps (c.b0, x);
+    y = _mm_add_ps (y, p);
+    y = _mm_add_ps (y, upperHalf (p));
+    y = _mm_sub_ps (y, q);
+    return _mm_sub_ps (y, upperHalf (q));
+}
+
+forcedinline void advance (SectionState& s, Floats x, Floats y) noexcept
+{
+    s.x = _mm_movelh_ps (x, s.x);
+    s.y = _mm_movelh_ps (y, s.y);
+}
+
+// Clears the memories of the lanes in `bad`.
+inline void clearLanes (SectionState& s, Floats bad) noexcept
+{
+    const Floats both = _mm_movelh_ps (bad, bad);
+    s.x = _mm_andnot_ps (both, s.x);
+    s.y = _mm_andnot_ps (both, s.y);
+}
+
+// EnvelopeFollower in lanes: stage, counter and quiet count as integers.
+struct FollowerState
+{
+    Ints stage, counter, quietCount;
+    Floats level;
+    Ints riseSamples, fallSamples, holdSamples;
+};
+
+// The quiet count after a sample: one more, up to the hold length, or zero after a loud sample.
+inline Ints countQuiet (Ints count, Ints quiet, Ints shortOfHold) noexcept
+{
+    return _mm_and_si128 (_mm_sub_epi32 (count, shortOfHold), quiet);
+}
+
+// A follower step for lanes of which at least one runs or starts; EnvelopeFollower::process per lane.
+[[gnu::noinline]] inline Floats stepRunningFollowers (FollowerState& f, Floats x, Floats threshold) noexcept
+{
+    const Ints zero = _mm_setzero_si128();
+    const Ints one = _mm_set1_epi32 (1);
+
+    const Ints idle = _mm_cmpeq_epi32 (f.stage, zero);
+    const Ints quiet = asInts (_mm_cmplt_ps (absolute (x), threshold));
+    const Ints shortOfHold = _mm_cmpgt_epi32 (f.holdSamples, f.quietCount);
+    const Ints trigger = _mm_andnot_si128 (_mm_or_si128 (quiet, shortOfHold), idle);
+    f.quietCount = select (idle, countQuiet (f.quietCount, quiet, shortOfHold), f.quietCount);
+
+    f.stage = select (trigger, one, f.stage);
+    f.counter = select (trigger, zero, f.counter);
+    f.level = _mm_andnot_ps (asFloats (trigger), f.level);
+
+    const Ints rising = _mm_cmpeq_epi32 (f.stage, one);
+    const Ints falling = _mm_cmpeq_epi32 (f.stage, _mm_set1_epi32 (2));
+    const Ints running = _mm_or_si128 (rising, falling);
+    const Floats counter = _mm_cvtepi32_ps (f.counter);
+
+    const Ints riseDone = _mm_and_si128 (rising, _mm_cmpgt_epi32 (f.counter, _mm_sub_epi32 (f.riseSamples, one)));
+    const Floats riseLevel = select (asFloats (riseDone), splat (1.0f), _mm_div_ps (counter, _mm_cvtepi32_ps (f.riseSamples)));
+
+    const Ints fallDone = _mm_and_si128 (falling, _mm_cmpgt_epi32 (f.counter, _mm_sub_epi32 (f.fallSamples, one)));
+    Floats fallLevel = _mm_setzero_ps();
+    const Ints fallRuns = _mm_andnot_si128 (fallDone, falling);
+    if (anyOfBothLanes (fallRuns))
+    {
+        const Floats exponent = _mm_mul_ps (splat (-3.0f), _mm_div_ps (counter, _mm_cvtepi32_ps (f.fallSamples)));
+        const int runs = anyOfBothLanes (fallRuns);
+        fallLevel = pair ((runs & 1) != 0 ? std::exp (lane0 (exponent)) : 0.0f,
+                          (runs & 2) != 0 ? std::exp (lane1 (exponent)) : 0.0f);
+    }
+
+    f.level = select (asFloats (rising), riseLevel, select (asFloats (falling), fallLevel, f.level));
+    f.stage = select (riseDone, _mm_set1_epi32 (2), select (fallDone, zero, f.stage));
+    f.counter = select (riseDone, zero, f.counter);
+    f.counter = _mm_add_epi32 (f.counter, _mm_and_si128 (running, one));
+    return _mm_and_ps (asFloats (running), f.level);
+}
+
+// q / 4095 x 2 - 1, the same operations as the scalar path's table, for the codes in the lanes.
+inline Floats levelOf12BitCode (Ints code) noexcept
+{
+    return _mm_sub_ps (_mm_mul_ps (_mm_div_ps (_mm_cvtepi32_ps (code), splat (4095.0f)), splat (2.0f)), splat (1.0f));
+}
+
+// Both channels through a chunk: ChannelLocals::process per lane.
+struct LanePair
+{
+    SectionState section1, section2, shelf;
+    SectionCoefficients coefficients;
+    ShelfCoefficients shelfCoefficients;
+    FollowerState follower;
+    Floats cachedCutoff, cachedResonance, sampleRate, maxCutoff;
+    bool anyFollowerRunning;
+    bool tunedAtRest = false; // tuned to the unmodulated cutoff and resonance of a steady chunk
+
+    LanePair (const ChannelState& l, const ChannelState& r) noexcept
+    {
+        const auto memories = [] (const auto& a, const auto& b)
+        { return SectionState { packed (a.x1, b.x1, a.x2, b.x2), packed (a.y1, b.y1, a.y2, b.y2) }; };
+        section1 = memories (l.section1, r.section1);
+        section2 = memories (l.section2, r.section2);
+        shelf = memories (l.shelf, r.shelf);
+        coefficients = { pair (l.section1.b0, r.section1.b0), packed (l.section1.b1, r.section1.b1, l.section1.b2, r.section1.b2),
+                         packed (l.section1.c1, r.section1.c1, l.section1.c2, r.section1.c2) };
+        shelfCoefficients = { pair (l.shelf.b0, r.shelf.b0), packed (l.shelf.b1, r.shelf.b1, l.shelf.b2, r.shelf.b2),
+                              packed (l.shelf.a1, r.shelf.a1, l.shelf.a2, r.shelf.a2) };
+        const auto& fl = l.follower;
+        const auto& fr = r.follower;
+        follower = { _mm_setr_epi32 (fl.stage, fr.stage, 0, 0), _mm_setr_epi32 (fl.counter, fr.counter, 0, 0),
+                     _mm_setr_epi32 (fl.quietCount, fr.quietCount, 0, 0), pair (fl.level, fr.level),
+                     _mm_setr_epi32 (fl.riseSamples, fr.riseSamples, 0, 0),
+                     _mm_setr_epi32 (fl.fallSamples, fr.fallSamples, 0, 0),
+                     _mm_setr_epi32 (fl.holdSamples, fr.holdSamples, 0, 0) };
+        anyFollowerRunning = fl.stage != EnvelopeFollower::Idle || fr.stage != EnvelopeFollower::Idle;
+        cachedCutoff = pair (l.cachedCutoff, r.cachedCutoff);
+        cachedResonance = pair (l.cachedResonance, r.cachedResonance);
+        sampleRate = pair (l.sampleRate, r.sampleRate);
+        maxCutoff = _mm_mul_ps (splat (kMaxCutoffFraction), sampleRate);
+    }
+
+    static float laneOf (Floats v, int lane) noexcept
+    {
+        alignas (16) float values[4];
+        _mm_store_ps (values, v);
+        return values[lane];
+    }
+
+    void storeInto (ChannelState& state, bool right, float thresholdLevel) const noexcept
+    {
+        const int newer = right ? 1 : 0, older = newer + 2;
+        const auto pick = [newer] (Floats v) { return laneOf (v, newer); };
+        const auto pickInt = [right] (Ints v) { return right ? lane1 (v) : lane0 (v); };
+        const auto storeMemories = [&] (const SectionState& s, auto& target)
+        {
+            target.x1 = laneOf (s.x, newer);
+            target.x2 = laneOf (s.x, older);
+            target.y1 = laneOf (s.y, newer);
+            target.y2 = laneOf (s.y, older);
+        };
+        storeMemories (section1, state.section1);
+        storeMemories (section2, state.section2);
+        storeMemories (shelf, state.shelf);
+        for (auto* section : { &state.section1, &state.section2 })
+        {
+            section->b0 = pick (coefficients.b0);
+            section->b1 = laneOf (coefficients.b1b2, newer);
+            section->b2 = section->b0;
+            section->c1 = laneOf (coefficients.c1c2, newer);
+            section->c2 = laneOf (coefficients.c1c2, older);
+        }
+        state.follower.stage = pickInt (follower.stage);
+        state.follower.counter = pickInt (follower.counter);
+        state.follower.quietCount = pickInt (follower.quietCount);
+        state.follower.level = pick (follower.level);
+        state.follower.thresholdLevel = thresholdLevel;
+        state.cachedCutoff = pick (cachedCutoff);
+        state.cachedResonance = pick (cachedResonance);
+    }
+
+    // LowpassSection::setCoefficients per lane; the sine and cosine are the library's.
+    [[gnu::noinline]] void retune (Floats f, Floats r) noexcept
+    {
+        const Floats w = _mm_min_ps (_mm_max_ps (_mm_div_ps (f, sampleRate), splat (LowpassSection::kMinNormalisedCutoff)),
+                                     splat (LowpassSection::kMaxNormalisedCutoff));
+        const Floats w0 = _mm_mul_ps (splat (6.2831855f), w);
+        const float w0l = lane0 (w0), w0r = lane1 (w0);
+        const float csl = std::cos (w0l), snl = std::sin (w0l);
+        const float csr = std::cos (w0r), snr = std::sin (w0r);
+        const Floats cs = pair (csl, csr);
+        const Floats sn = pair (snl, snr);
+        const Floats q = _mm_min_ps (_mm_max_ps (_mm_mul_ps (splat (LowpassSection::kResonanceToQ), r), splat (LowpassSection::kMinQ)),
+                                     splat (LowpassSection::kMaxQ));
+        const Floats alpha = _mm_div_ps (sn, _mm_mul_ps (splat (2.0f), q));
+        const Floats a0 = _mm_add_ps (splat (1.0f), alpha);
+        const Floats oneMinusCs = _mm_sub_ps (splat (1.0f), cs);
+        const Floats negativeZero = splat (-0.0f);
+
+        const Floats b0 = _mm_div_ps (oneMinusCs, _mm_mul_ps (splat (2.0f), a0));
+        const Floats b1 = _mm_div_ps (oneMinusCs, a0);
+        const Floats c1 = _mm_div_ps (_mm_mul_ps (splat (2.0f), cs), a0);
+        const Floats c2 = _mm_div_ps (_mm_xor_ps (negativeZero, _mm_sub_ps (splat (1.0f), alpha)), a0);
+        coefficients = { b0, _mm_movelh_ps (b1, b0), _mm_movelh_ps (c1, c2) };
+        cachedCutoff = f;
+        cachedResonance = r;
+    }
+
+    Floats clampCutoff (Floats f) const noexcept
+    {
+        return select (_mm_cmplt_ps (f, splat (kMinCutoffHz)), splat (kMinCutoffHz), _mm_min_ps (f, maxCutoff));
+    }
+
+    forcedinline void tuneTo (Floats f, Floats r) noexcept
+    {
+        if (anyOfBothLanes (_mm_or_ps (_mm_cmpneq_ps (f, cachedCutoff), _mm_cmpneq_ps (r, cachedResonance))))
+            retune (f, r);
+    }
+
+    // The modulated cutoff: the shared cutoff times 2^octaves, where an octave count is not zero.
+    [[gnu::noinline]] static Floats raiseCutoff (Floats cutoff, Floats octaves) noexcept
+    {
+        const int moved = anyOfBothLanes (_mm_cmpneq_ps (octaves, _mm_setzero_ps()));
+        const float cl = lane0 (cutoff), cr = lane1 (cutoff);
+        return pair ((moved & 1) != 0 ? cl * std::exp2 (lane0 (octaves)) : cl,
+                     (moved & 2) != 0 ? cr * std::exp2 (lane1 (octaves)) : cr);
+    }
+
+    [[gnu::noinline]] Floats filterCheckingEachStage (Floats x, const SectionCoefficients& c) noexcept
+    {
+        Floats y = sectionOutput (section1, x, c);
+        advance (section1, x, y);
+        Floats bad = nonFinite (y);
+        clearLanes (section1, bad);
+        y = _mm_andnot_ps (bad, y);
+
+        const Floats y1 = y;
+        y = sectionOutput (section2, y1, c);
+        advance (section2, y1, y);
+        bad = nonFinite (y);
+        clearLanes (section2, bad);
+        y = _mm_andnot_ps (bad, y);
+
+        const Floats y2 = y;
+        y = shelfOutput (shelf, y2, shelfCoefficients);
+        advance (shelf, y2, y);
+        bad = nonFinite (y);
+        clearLanes (shelf, bad);
+        return select (bad, y2, y);
+    }
+
+    // The envelope and the coefficients for one sample.
+    forcedinline void control (Floats x, int k, const SharedSamples& shared, Floats threshold) noexcept
+    {
+        bool stepped = false;
+        if (! anyFollowerRunning)
+        {
+            // Both idle: only the quiet count moves, unless a lane triggers.
+            const Ints quiet = asInts (_mm_cmplt_ps (absolute (x), threshold));
+            const Ints shortOfHold = _mm_cmpgt_epi32 (follower.holdSamples, follower.quietCount);
+            if (anyOfBothLanes (_mm_or_si128 (quiet, shortOfHold)) == 3) [[likely]]
+            {
+                follower.quietCount = countQuiet (follower.quietCount, quiet, shortOfHold);
+                stepped = true;
+            }
+        }
+        if (stepped)
+        {
+            // With the envelope idle and steady controls the coefficients stay as tuned.
+            if (! (tunedAtRest && shared.cutoffAndResonanceSteady))
+            {
+                tuneTo (clampCutoff (splat (shared.cutoff[k])), splat (shared.resonance[k]));
+                tunedAtRest = shared.cutoffAndResonanceSteady;
+            }
+        }
+        else
+        {
+            const Floats cutoff = splat (shared.cutoff[k]);
+            Floats f = cutoff;
+            const Floats envelope = stepRunningFollowers (follower, x, threshold);
+            anyFollowerRunning = anyOfBothLanes (_mm_cmpeq_epi32 (_mm_cmpeq_epi32 (follower.stage, _mm_setzero_si128()),
+                                                                  _mm_setzero_si128()))
+                                 != 0;
+            const Floats octaves = _mm_mul_ps (_mm_mul_ps (splat (kEnvelopeOctaves), envelope), splat (shared.depth[k]));
+            if (anyOfBothLanes (_mm_cmpneq_ps (octaves, _mm_setzero_ps())))
+                f = raiseCutoff (cutoff, octaves);
+            tuneTo (clampCutoff (f), splat (shared.resonance[k]));
+            tunedAtRest = false;
+        }
+    }
+
+    // Make-up and output gain, and the meter's peak.
+    static forcedinline Floats scaleAndMeasure (Floats y, Floats gain, Floats& peak) noexcept
+    {
+        y = _mm_mul_ps (y, splat (kMakeUpGain));
+        y = _mm_mul_ps (y, gain);
+        peak = _mm_max_ps (absolute (y), peak);
+        return y;
+    }
+
+    // Saturation, 12-bit requantisation and noise.
+    static forcedinline Floats loFi (Floats y, Floats noise, const ChannelSettings& settings) noexcept
+    {
+        if (settings.saturationOn)
+        {
+            const Floats u = _mm_mul_ps (splat (RailSaturator::kInputScale), y);
+            // Not (-knee <= u <= knee): beyond a knee, or not finite.
+            const Floats linear = _mm_and_ps (_mm_cmpge_ps (u, splat (RailSaturator::kNegativeKnee)),
+                                              _mm_cmple_ps (u, splat (RailSaturator::kPositiveKnee)));
+            if (anyOfBothLanes (linear) != 3) [[unlikely]]
+                y = pair (RailSaturator::saturate (lane0 (y)), RailSaturator::saturate (lane1 (y)));
+            else
+                y = _mm_mul_ps (u, splat (RailSaturator::kOutputScale));
+        }
+        if (settings.bit12On)
+        {
+            Floats t = _mm_mul_ps (_mm_add_ps (_mm_mul_ps (splat (0.5f), y), splat (0.5f)), splat (4095.0f));
+            t = _mm_min_ps (_mm_max_ps (t, _mm_setzero_ps()), splat (4095.0f));
+            y = levelOf12BitCode (_mm_cvttps_epi32 (t));
+        }
+        if (settings.noiseOn)
+        {
+            const Floats s = _mm_add_ps (y, noise);
+            const Floats inRange = _mm_and_ps (_mm_cmpge_ps (y, splat (-1.0f)), _mm_cmple_ps (y, splat (1.0f)));
+            y = select (inRange, _mm_min_ps (_mm_max_ps (s, splat (-1.0f)), splat (1.0f)), s);
+        }
+        return y;
+    }
+
+    // A chunk in three passes: envelope and coefficients, the recursions, then the lo-fi stages.
+    // Each pass runs through the chunk on its own, so that consecutive samples overlap in the
+    // processor instead of waiting for one long chain per sample.
+    template <typename Input, typename Output>
+    float processChunk (Input input, Output output, const float* noiseLeft, const float* noiseRight, int length,
+                        const SharedSamples& shared, const ChannelSettings& settings) noexcept
+    {
+        Floats xs[SharedSamples::kLength], ys[SharedSamples::kLength];
+        SectionCoefficients tuning[SharedSamples::kLength];
+
+        const Floats threshold = splat (settings.thresholdLevel);
+        for (int k = 0; k < length;)
+        {
+            if (! anyFollowerRunning && tunedAtRest && shared.cutoffAndResonanceSteady)
+            {
+                // Idle envelopes and steady controls: only the quiet counts move until a lane
+                // triggers; kept in a local for the run.
+                Ints quietCount = follower.quietCount;
+                const Ints holdSamples = follower.holdSamples;
+                const SectionCoefficients atRest = coefficients;
+                for (; k < length; ++k)
+                {
+                    const Floats x = input (k);
+                    const Ints quiet = asInts (_mm_cmplt_ps (absolute (x), threshold));
+                    const Ints shortOfHold = _mm_cmpgt_epi32 (holdSamples, quietCount);
+                    if (anyOfBothLanes (_mm_or_si128 (quiet, shortOfHold)) != 3)
+                        break;
+                    quietCount = countQuiet (quietCount, quiet, shortOfHold);
+                    xs[k] = x;
+                    tuning[k] = atRest;
+                }
+                follower.quietCount = quietCount;
+                if (k == length)
+                    break;
+            }
+            xs[k] = input (k);
+            control (xs[k], k, shared, threshold);
+            tuning[k] = coefficients;
+            ++k;
+        }
+
+        const Floats gain = splat (settings.gain);
+        Floats peak = _mm_setzero_ps();
+        for (int k = 0; k < length;)
+        {
+            // The memories as locals for the run: members would be kept in memory for the sake
+            // of the out-of-line slow path, which the run leaves to call.
+            SectionState first = section1, second = section2, third = shelf;
+            const ShelfCoefficients shelfTuning = shelfCoefficients;
+            for (; k < length; ++k)
+            {
+                const Floats x = xs[k];
+                const Floats y1 = sectionOutput (first, x, tuning[k]);
+                const Floats y2 = sectionOutput (second, y1, tuning[k]);
+                Floats y = shelfOutput (third, y2, shelfTuning);
+                // A non-finite value anywhere in the three recursions reaches the shelf's output
+                // (every coefficient that carries it forward is non-zero), so one test finds it.
+                if (anyOfBothLanes (nonFinite (y))) [[unlikely]]
+                    break;
+                advance (first, x, y1);
+                advance (second, y1, y2);
+                advance (third, y2, y);
+                ys[k] = scaleAndMeasure (y, gain, peak);
+            }
+            section1 = first;
+            section2 = second;
+            shelf = third;
+            if (k < length)
+            {
+                // That sample again, stage by stage, as LowpassSection and LowShelf take it.
+                ys[k] = scaleAndMeasure (filterCheckingEachStage (xs[k], tuning[k]), gain, peak);
+                ++k;
+            }
+        }
+
+        for (int k = 0; k < length; ++k)
+            output (k, loFi (ys[k], pair (noiseLeft[k], noiseRight[k]), settings));
+
+        return std::max (lane0 (peak), lane1 (peak));
+    }
+};
+
+// Two channels through a chunk, lane 0 the left and lane 1 the right.
+inline float processChunkInLanes (ChannelState& leftState, ChannelState& rightState, float* left, float* right,
+                                  int length, const SharedSamples& shared, const ChannelSettings& settings) noexcept
+{
+    LanePair lanes (leftState, rightState);
+    const float peak = lanes.processChunk ([left, right] (int k) { return pair (left[k], right[k]); },
+                                           [left, right] (int k, Floats y)
+                                           {
+                                               _mm_store_ss (left + k, y);
+                                               _mm_store_ss (right + k, _mm_shuffle_ps (y, y, _MM_SHUFFLE (1, 1, 1, 1)));
+                                           },
+                                           shared.noiseA, shared.noiseB, length, shared, settings);
+    lanes.storeInto (leftState, false, settings.thresholdLevel);
+    lanes.storeInto (rightState, true, settings.thresholdLevel);
+    return peak;
+}
+
+// One channel through a chunk: the same channel in both lanes, lane 0 kept.
+inline float processChunkInLanes (ChannelState& state, float* samples, int length, const SharedSamples& shared,
+                                  const ChannelSettings& settings) noexcept
+{
+    LanePair lanes (state, state);
+    const float peak = lanes.processChunk ([samples] (int k) { return splat (samples[k]); },
+                                           [samples] (int k, Floats y) { _mm_store_ss (samples + k, y); },
+                                           shared.noiseA, shared.noiseA, length, shared, settings);
+    lanes.storeInto (state, false, settings.thresholdLevel);
+    return peak;
+}
+} // namespace crvd::chain::lanes
+#endif

@@ -1,0 +1,133 @@
+#include "source/processor/LaneChain.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#if CRVD_HAS_LANE_CHAIN
+namespace
+{
+using namespace crvd;
+
+ChannelState preparedChannel (double sampleRate)
+{
+    ChannelState s;
+    s.sampleRate = static_cast<float> (sampleRate);
+    s.follower.prepare (sampleRate);
+    s.shelf.prepare (s.sampleRate);
+    return s;
+}
+
+bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0; }
+
+void expectSameState (const ChannelState& a, const ChannelState& b)
+{
+    const float fa[] = { a.section1.x1, a.section1.x2, a.section1.y1, a.section1.y2, a.section1.b0, a.section1.b1,
+                         a.section1.c1, a.section1.c2, a.section2.x1, a.section2.y2, a.shelf.x1, a.shelf.y1,
+                         a.shelf.y2, a.follower.level, a.cachedCutoff, a.cachedResonance };
+    const float fb[] = { b.section1.x1, b.section1.x2, b.section1.y1, b.section1.y2, b.section1.b0, b.section1.b1,
+                         b.section1.c1, b.section1.c2, b.section2.x1, b.section2.y2, b.shelf.x1, b.shelf.y1,
+                         b.shelf.y2, b.follower.level, b.cachedCutoff, b.cachedResonance };
+    for (std::size_t i = 0; i < std::size (fa); ++i)
+        EXPECT_TRUE (sameBits (fa[i], fb[i])) << "field " << i << ": " << fa[i] << " vs " << fb[i];
+    EXPECT_EQ (a.follower.stage, b.follower.stage);
+    EXPECT_EQ (a.follower.counter, b.follower.counter);
+    EXPECT_EQ (a.follower.quietCount, b.follower.quietCount);
+}
+
+// Input with what exercises every branch: silence and onsets for the follower, peaks beyond the
+// saturation knees, and now and then a NaN or an infinity that the recursions must recover from.
+// Each channel has a period of its own, so that one lane's envelope runs while the other is idle,
+// triggers or sees loud samples without a quiet spell before them.
+float nextInput (std::mt19937& rng, int k, int period)
+{
+    const int position = k % period;
+    if (rng() % 2500 == 0)
+        return rng() % 2 ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
+    const bool quietSpell = position < period / 2 || (position / 97) % 5 == 0;
+    const float level = quietSpell ? 1.0e-4f : (rng() % 7 == 0 ? 40.0f : 1.2f);
+    return std::uniform_real_distribution<float> (-level, level) (rng);
+}
+
+// The two-lane chain gives each channel the scalar chain's output bit for bit, with the state
+// left behind equal too, over chunks with steady and moving controls and every switch setting.
+TEST (LaneChain, MatchesTheScalarChainBitForBit)
+{
+    std::mt19937 rng (20261221);
+    for (const double sampleRate : { 22050.0, 48000.0, 96000.0 })
+    {
+        SCOPED_TRACE (sampleRate);
+        ChannelState scalarLeft = preparedChannel (sampleRate), scalarRight = scalarLeft;
+        ChannelState lanesLeft = scalarLeft, lanesRight = scalarLeft;
+        ChannelState scalarMono = scalarLeft, lanesMono = scalarLeft;
+
+        float cutoff = 500.0f;
+        int sample = 0;
+        for (int chunk = 0; chunk < 1500; ++chunk)
+        {
+            chain::SharedSamples shared {};
+            const int length = 1 + static_cast<int> (rng() % chain::SharedSamples::kLength);
+            const bool moving = chunk % 5 == 0;
+            shared.cutoffAndResonanceSteady = ! moving;
+            const float resonance = 0.1f * static_cast<float> (chunk % 4);
+            for (int k = 0; k < length; ++k)
+            {
+                if (moving)
+                    cutoff = std::uniform_real_distribution<float> (20.0f, 9000.0f) (rng);
+                shared.cutoff[k] = cutoff;
+                shared.resonance[k] = resonance;
+                shared.depth[k] = chunk % 7 == 0 ? 0.0f : 0.8f;
+                shared.noiseA[k] = std::uniform_real_distribution<float> (-1.0e-3f, 1.0e-3f) (rng);
+                shared.noiseB[k] = std::uniform_real_distribution<float> (-1.0e-3f, 1.0e-3f) (rng);
+            }
+            const chain::ChannelSettings settings { 0.0177828f, chunk % 3 == 0 ? 2.0f : 0.7f, chunk % 2 == 0,
+                                                    chunk % 4 < 2, chunk % 8 < 4 };
+
+            std::vector<float> left (static_cast<std::size_t> (length)), right (left.size()), mono (left.size());
+            for (int k = 0; k < length; ++k)
+            {
+                left[static_cast<std::size_t> (k)] = nextInput (rng, sample + k, 5000);
+                right[static_cast<std::size_t> (k)] = nextInput (rng, sample + k, 7300);
+                mono[static_cast<std::size_t> (k)] = nextInput (rng, sample + k, 6100);
+            }
+            sample += length;
+            auto scalarL = left, scalarR = right, scalarM = mono;
+
+            const float scalarPeak = chain::processChunk (scalarLeft, scalarRight, scalarL.data(), scalarR.data(), length,
+                                                          shared, settings);
+            const float lanesPeak = chain::lanes::processChunkInLanes (lanesLeft, lanesRight, left.data(), right.data(),
+                                                                       length, shared, settings);
+            const float scalarMonoPeak = chain::processChunk (scalarMono, scalarM.data(), shared.noiseA, length, shared, settings);
+            const float lanesMonoPeak = chain::lanes::processChunkInLanes (lanesMono, mono.data(), length, shared, settings);
+
+            for (std::size_t k = 0; k < left.size(); ++k)
+            {
+                ASSERT_TRUE (sameBits (left[k], scalarL[k])) << "chunk " << chunk << " sample " << k << ": " << left[k] << " vs " << scalarL[k];
+                ASSERT_TRUE (sameBits (right[k], scalarR[k])) << "chunk " << chunk << " sample " << k;
+                ASSERT_TRUE (sameBits (mono[k], scalarM[k])) << "chunk " << chunk << " sample " << k;
+            }
+            ASSERT_TRUE (sameBits (lanesPeak, scalarPeak)) << "chunk " << chunk;
+            ASSERT_TRUE (sameBits (lanesMonoPeak, scalarMonoPeak)) << "chunk " << chunk;
+        }
+        expectSameState (lanesLeft, scalarLeft);
+        expectSameState (lanesRight, scalarRight);
+        expectSameState (lanesMono, scalarMono);
+    }
+}
+
+TEST (LaneChain, TwelveBitLevelsAreTheTablesLevels)
+{
+    for (int code = 0; code < 4096; code += 4)
+    {
+        alignas (16) float levels[4];
+        _mm_store_ps (levels, chain::lanes::levelOf12BitCode (_mm_setr_epi32 (code, code + 1, code + 2, code + 3)));
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE (sameBits (levels[i], detail::kQuantise12Levels.level[code + i])) << code + i;
+    }
+}
+} // namespace
+#endif
