@@ -2,6 +2,7 @@
 
 #include "ChannelState.h"
 #include "RailSaturator.h"
+#include "SweepCache.h"
 
 #include <juce_core/juce_core.h>
 
@@ -23,6 +24,7 @@ struct SharedSamples
     static constexpr int kLength = 64;
     float cutoff[kLength], resonance[kLength], depth[kLength], noiseA[kLength], noiseB[kLength];
     bool cutoffAndResonanceSteady; // neither smoother moves in this chunk
+    SweepCache* sweep;             // the processor's, or none
 };
 
 struct ChannelSettings

@@ -111,6 +111,7 @@ void CorvidAudioProcessor::prepareToPlay (double sampleRate, int)
         channel.cachedResonance = -1.0f;
     }
     noiseSource.readCounter = 0;
+    sweepCache.prepare (channels[0].follower);
 
     cutoffSmoother.reset (sampleRate, kSmoothingSeconds);
     resonanceSmoother.reset (sampleRate, kSmoothingSeconds);
@@ -179,6 +180,7 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     {
         const int length = std::min (chain::SharedSamples::kLength, numSamples - start);
         shared.cutoffAndResonanceSteady = ! cutoffSmoother.isSmoothing() && ! resonanceSmoother.isSmoothing();
+        shared.sweep = &sweepCache;
         takeNextValues (cutoffSmoother, shared.cutoff, length);
         takeNextValues (resonanceSmoother, shared.resonance, length);
         takeNextValues (envelopeAmountSmoother, shared.depth, length);

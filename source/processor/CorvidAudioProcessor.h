@@ -2,6 +2,7 @@
 
 #include "ChannelState.h"
 #include "NoiseSource.h"
+#include "SweepCache.h"
 #include "source/update/UpdateCheckWorker.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -47,6 +48,7 @@ private:
 
     std::array<ChannelState, 2> channels;
     NoiseSource noiseSource;
+    SweepCache sweepCache;
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> cutoffSmoother;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> resonanceSmoother;

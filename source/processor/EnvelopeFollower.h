@@ -20,6 +20,12 @@ struct EnvelopeFollower
     int quietCount = 0;
     int holdSamples = 0;
 
+    // The falling stage's level `counter` samples into a fall of `length` samples.
+    static float fallLevel (int counter, int length) noexcept
+    {
+        return std::exp (-3.0f * (static_cast<float> (counter) / static_cast<float> (length)));
+    }
+
     void prepare (double sampleRate) noexcept
     {
         riseSamples = static_cast<int> (sampleRate * 0.005);
@@ -81,7 +87,7 @@ struct EnvelopeFollower
             }
             else
             {
-                level = std::exp (-3.0f * (static_cast<float> (counter) / static_cast<float> (fallSamples)));
+                level = fallLevel (counter, fallSamples);
             }
         }
 

@@ -125,7 +125,10 @@ inline Ints countQuiet (Ints count, Ints quiet, Ints shortOfHold) noexcept
 }
 
 // A follower step for lanes of which at least one runs or starts; EnvelopeFollower::process per lane.
-[[gnu::noinline]] inline Floats stepRunningFollowers (FollowerState& f, Floats x, Floats threshold) noexcept
+// With a sweep cache, the falling levels come from its table and `place` receives each lane's
+// place in the sweep (-1 where the envelope is zero).
+[[gnu::noinline]] inline Floats stepRunningFollowers (FollowerState& f, Floats x, Floats threshold,
+                                                      const SweepCache* sweep, Ints& place) noexcept
 {
     const Ints zero = _mm_setzero_si128();
     const Ints one = _mm_set1_epi32 (1);
@@ -143,20 +146,33 @@ inline Ints countQuiet (Ints count, Ints quiet, Ints shortOfHold) noexcept
     const Ints rising = _mm_cmpeq_epi32 (f.stage, one);
     const Ints falling = _mm_cmpeq_epi32 (f.stage, _mm_set1_epi32 (2));
     const Ints running = _mm_or_si128 (rising, falling);
-    const Floats counter = _mm_cvtepi32_ps (f.counter);
-
     const Ints riseDone = _mm_and_si128 (rising, _mm_cmpgt_epi32 (f.counter, _mm_sub_epi32 (f.riseSamples, one)));
-    const Floats riseLevel = select (asFloats (riseDone), splat (1.0f), _mm_div_ps (counter, _mm_cvtepi32_ps (f.riseSamples)));
+    Floats riseLevel = splat (1.0f);
+    if (anyOfBothLanes (_mm_andnot_si128 (riseDone, rising)))
+        riseLevel = select (asFloats (riseDone), riseLevel, _mm_div_ps (_mm_cvtepi32_ps (f.counter), _mm_cvtepi32_ps (f.riseSamples)));
 
     const Ints fallDone = _mm_and_si128 (falling, _mm_cmpgt_epi32 (f.counter, _mm_sub_epi32 (f.fallSamples, one)));
     Floats fallLevel = _mm_setzero_ps();
     const Ints fallRuns = _mm_andnot_si128 (fallDone, falling);
-    if (anyOfBothLanes (fallRuns))
+    if (const int runs = anyOfBothLanes (fallRuns))
     {
-        const Floats exponent = _mm_mul_ps (splat (-3.0f), _mm_div_ps (counter, _mm_cvtepi32_ps (f.fallSamples)));
-        const int runs = anyOfBothLanes (fallRuns);
-        fallLevel = pair ((runs & 1) != 0 ? std::exp (lane0 (exponent)) : 0.0f,
-                          (runs & 2) != 0 ? std::exp (lane1 (exponent)) : 0.0f);
+        const int counterLeft = lane0 (f.counter), counterRight = lane1 (f.counter);
+        if (sweep != nullptr)
+        {
+            const float* levels = sweep->fallLevels.data();
+            fallLevel = pair ((runs & 1) != 0 ? levels[counterLeft] : 0.0f, (runs & 2) != 0 ? levels[counterRight] : 0.0f);
+        }
+        else
+        {
+            fallLevel = pair ((runs & 1) != 0 ? EnvelopeFollower::fallLevel (counterLeft, lane0 (f.fallSamples)) : 0.0f,
+                              (runs & 2) != 0 ? EnvelopeFollower::fallLevel (counterRight, lane1 (f.fallSamples)) : 0.0f);
+        }
+    }
+    if (sweep != nullptr)
+    {
+        const Ints risingPlace = select (riseDone, _mm_set1_epi32 (sweep->topPlace()), f.counter);
+        const Ints fallingPlace = _mm_add_epi32 (f.counter, _mm_set1_epi32 (sweep->fallingPlace (0)));
+        place = select (rising, risingPlace, select (fallRuns, fallingPlace, _mm_set1_epi32 (-1)));
     }
 
     f.level = select (asFloats (rising), riseLevel, select (asFloats (falling), fallLevel, f.level));
@@ -180,8 +196,11 @@ struct LanePair
     ShelfCoefficients shelfCoefficients;
     FollowerState follower;
     Floats cachedCutoff, cachedResonance, sampleRate, maxCutoff;
+    float sampleRates[2];
     bool anyFollowerRunning;
+    SweepCache* sweep = nullptr; // used when its timing is the followers'
     bool tunedAtRest = false; // tuned to the unmodulated cutoff and resonance of a steady chunk
+    int retunes = 0;
 
     LanePair (const ChannelState& l, const ChannelState& r) noexcept
     {
@@ -202,10 +221,19 @@ struct LanePair
                      _mm_setr_epi32 (fl.fallSamples, fr.fallSamples, 0, 0),
                      _mm_setr_epi32 (fl.holdSamples, fr.holdSamples, 0, 0) };
         anyFollowerRunning = fl.stage != EnvelopeFollower::Idle || fr.stage != EnvelopeFollower::Idle;
+        sampleRates[0] = l.sampleRate;
+        sampleRates[1] = r.sampleRate;
         cachedCutoff = pair (l.cachedCutoff, r.cachedCutoff);
         cachedResonance = pair (l.cachedResonance, r.cachedResonance);
         sampleRate = pair (l.sampleRate, r.sampleRate);
         maxCutoff = _mm_mul_ps (splat (kMaxCutoffFraction), sampleRate);
+    }
+
+    void useSweepCache (SweepCache* cache, const ChannelState& l, const ChannelState& r) noexcept
+    {
+        const auto fits = [cache] (const EnvelopeFollower& f)
+        { return f.riseSamples == cache->riseSamples && f.fallSamples == cache->fallSamples; };
+        sweep = cache != nullptr && fits (l.follower) && fits (r.follower) ? cache : nullptr;
     }
 
     static float laneOf (Floats v, int lane) noexcept
@@ -272,6 +300,7 @@ struct LanePair
         coefficients = { b0, _mm_movelh_ps (b1, b0), _mm_movelh_ps (c1, c2) };
         cachedCutoff = f;
         cachedResonance = r;
+        ++retunes;
     }
 
     Floats clampCutoff (Floats f) const noexcept
@@ -285,13 +314,87 @@ struct LanePair
             retune (f, r);
     }
 
-    // The modulated cutoff: the shared cutoff times 2^octaves, where an octave count is not zero.
-    [[gnu::noinline]] static Floats raiseCutoff (Floats cutoff, Floats octaves) noexcept
+    // Both lanes' cutoffs and coefficients from the sweep cache, when both entries hold the key.
+    forcedinline bool recallSweep (Floats octaves, Ints place, float cutoff, float resonance) noexcept
     {
-        const int moved = anyOfBothLanes (_mm_cmpneq_ps (octaves, _mm_setzero_ps()));
-        const float cl = lane0 (cutoff), cr = lane1 (cutoff);
-        return pair ((moved & 1) != 0 ? cl * std::exp2 (lane0 (octaves)) : cl,
-                     (moved & 2) != 0 ? cr * std::exp2 (lane1 (octaves)) : cr);
+        const int left = lane0 (place), right = lane1 (place);
+        if (sweep == nullptr || left < 0 || right < 0)
+            return false;
+        const float* entryLeft = sweep->entryValues (left);
+        const float* entryRight = sweep->entryValues (right);
+        const Floats keyLeft = _mm_loadu_ps (entryLeft), keyRight = _mm_loadu_ps (entryRight);
+        const Floats wanted = _mm_setr_ps (0.0f, cutoff, resonance, 0.0f);
+        const Floats wantedLeft = _mm_move_ss (wanted, octaves);
+        const Floats wantedRight = _mm_move_ss (wanted, _mm_shuffle_ps (octaves, octaves, _MM_SHUFFLE (1, 1, 1, 1)));
+        const int matches = (_mm_movemask_ps (_mm_cmpeq_ps (keyLeft, wantedLeft)) & 7)
+                            + (_mm_movemask_ps (_mm_cmpeq_ps (keyRight, wantedRight)) & 7);
+        if (matches != 14)
+            return false;
+
+        // [b0, b1, c1, c2] of each lane to the section's layout.
+        const Floats left4 = _mm_loadu_ps (entryLeft + 4), right4 = _mm_loadu_ps (entryRight + 4);
+        const Floats b0b1 = _mm_unpacklo_ps (left4, right4); // [b0 l, b0 r, b1 l, b1 r]
+        coefficients = { b0b1, _mm_shuffle_ps (b0b1, b0b1, _MM_SHUFFLE (1, 0, 3, 2)), _mm_unpackhi_ps (left4, right4) };
+        const Floats fs = _mm_unpackhi_ps (keyLeft, keyRight); // [resonance, resonance, f l, f r]
+        cachedCutoff = _mm_movehl_ps (fs, fs);
+        cachedResonance = splat (resonance);
+        ++retunes;
+        return true;
+    }
+
+    // Lane by lane where an envelope moves the cutoff: the cutoff raised by 2^octaves and its
+    // coefficients, from the sweep cache where its entry for the place has the same key.
+    [[gnu::noinline]] void tuneSweeping (Floats octaves, Ints place, float cutoff, float resonance) noexcept
+    {
+        alignas (16) float octave[4], f[4], b0[4], b1b2[4], c1c2[4], cached[4], cachedR[4];
+        alignas (16) int places[4];
+        _mm_store_ps (octave, octaves);
+        _mm_store_si128 (reinterpret_cast<__m128i*> (places), place);
+        _mm_store_ps (b0, coefficients.b0);
+        _mm_store_ps (b1b2, coefficients.b1b2);
+        _mm_store_ps (c1c2, coefficients.c1c2);
+        _mm_store_ps (cached, cachedCutoff);
+        _mm_store_ps (cachedR, cachedResonance);
+
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            SweepCache::Entry* entry = sweep != nullptr && places[lane] >= 0 ? &sweep->entries[static_cast<std::size_t> (places[lane])] : nullptr;
+            if (entry != nullptr && entry->octaves == octave[lane] && entry->cutoff == cutoff && entry->resonance == resonance)
+            {
+                f[lane] = entry->f;
+                b0[lane] = entry->b0;
+                b1b2[lane] = entry->b1;
+                c1c2[lane] = entry->c1;
+                c1c2[lane + 2] = entry->c2;
+            }
+            else
+            {
+                // ChannelLocals::process and retune.
+                float raised = octave[lane] == 0.0f ? cutoff : cutoff * std::exp2 (octave[lane]);
+                const float maxCut = kMaxCutoffFraction * sampleRates[lane];
+                raised = raised < kMinCutoffHz ? kMinCutoffHz : std::min (raised, maxCut);
+                f[lane] = raised;
+                if (raised != cached[lane] || resonance != cachedR[lane])
+                {
+                    LowpassSection section;
+                    section.setCoefficients (raised, resonance, sampleRates[lane]);
+                    b0[lane] = section.b0;
+                    b1b2[lane] = section.b1;
+                    c1c2[lane] = section.c1;
+                    c1c2[lane + 2] = section.c2;
+                }
+                if (entry != nullptr)
+                    *entry = { octave[lane], cutoff, resonance, f[lane], b0[lane], b1b2[lane], c1c2[lane], c1c2[lane + 2] };
+            }
+            b1b2[lane + 2] = b0[lane];
+        }
+
+        // Built from the values, not loaded back: a wide load of narrow stores stalls.
+        coefficients = { _mm_setr_ps (b0[0], b0[1], b0[2], b0[3]), _mm_setr_ps (b1b2[0], b1b2[1], b1b2[2], b1b2[3]),
+                         _mm_setr_ps (c1c2[0], c1c2[1], c1c2[2], c1c2[3]) };
+        cachedCutoff = pair (f[0], f[1]);
+        cachedResonance = splat (resonance);
+        ++retunes;
     }
 
     [[gnu::noinline]] Floats filterCheckingEachStage (Floats x, const SectionCoefficients& c) noexcept
@@ -343,16 +446,19 @@ struct LanePair
         }
         else
         {
-            const Floats cutoff = splat (shared.cutoff[k]);
-            Floats f = cutoff;
-            const Floats envelope = stepRunningFollowers (follower, x, threshold);
+            Ints place = _mm_set1_epi32 (-1);
+            const Floats envelope = stepRunningFollowers (follower, x, threshold, sweep, place);
             anyFollowerRunning = anyOfBothLanes (_mm_cmpeq_epi32 (_mm_cmpeq_epi32 (follower.stage, _mm_setzero_si128()),
                                                                   _mm_setzero_si128()))
                                  != 0;
             const Floats octaves = _mm_mul_ps (_mm_mul_ps (splat (kEnvelopeOctaves), envelope), splat (shared.depth[k]));
             if (anyOfBothLanes (_mm_cmpneq_ps (octaves, _mm_setzero_ps())))
-                f = raiseCutoff (cutoff, octaves);
-            tuneTo (clampCutoff (f), splat (shared.resonance[k]));
+            {
+                if (! recallSweep (octaves, place, shared.cutoff[k], shared.resonance[k]))
+                    tuneSweeping (octaves, place, shared.cutoff[k], shared.resonance[k]);
+            }
+            else
+                tuneTo (clampCutoff (splat (shared.cutoff[k])), splat (shared.resonance[k]));
             tunedAtRest = false;
         }
     }
@@ -366,7 +472,17 @@ struct LanePair
         return y;
     }
 
-    // Saturation, 12-bit requantisation and noise.
+    static Floats saturateEachLane (Floats y) noexcept
+    {
+        alignas (16) float v[4];
+        _mm_store_ps (v, y);
+        for (auto& x : v)
+            x = RailSaturator::saturate (x);
+        return _mm_load_ps (v);
+    }
+
+    // Saturation, 12-bit requantisation and noise, in all four lanes: two samples of both
+    // channels at once, as [left, right, next left, next right].
     static forcedinline Floats loFi (Floats y, Floats noise, const ChannelSettings& settings) noexcept
     {
         if (settings.saturationOn)
@@ -375,8 +491,8 @@ struct LanePair
             // Not (-knee <= u <= knee): beyond a knee, or not finite.
             const Floats linear = _mm_and_ps (_mm_cmpge_ps (u, splat (RailSaturator::kNegativeKnee)),
                                               _mm_cmple_ps (u, splat (RailSaturator::kPositiveKnee)));
-            if (anyOfBothLanes (linear) != 3) [[unlikely]]
-                y = pair (RailSaturator::saturate (lane0 (y)), RailSaturator::saturate (lane1 (y)));
+            if (_mm_movemask_ps (linear) != 15) [[unlikely]]
+                y = saturateEachLane (y);
             else
                 y = _mm_mul_ps (u, splat (RailSaturator::kOutputScale));
         }
@@ -395,6 +511,45 @@ struct LanePair
         return y;
     }
 
+    // The recursions over samples [from, to), each with tuningOf (k).
+    template <typename Tuning>
+    forcedinline void runFilters (int from, int to, const Floats* xs, float* ys, Tuning tuningOf, Floats gain,
+                                  Floats& peak) noexcept
+    {
+        for (int k = from; k < to;)
+        {
+            // The memories as locals for the run: members would be kept in memory for the sake
+            // of the out-of-line slow path, which the run leaves to call.
+            SectionState first = section1, second = section2, third = shelf;
+            const ShelfCoefficients shelfTuning = shelfCoefficients;
+            for (; k < to; ++k)
+            {
+                const Floats x = xs[k];
+                const SectionCoefficients& c = tuningOf (k);
+                const Floats y1 = sectionOutput (first, x, c);
+                const Floats y2 = sectionOutput (second, y1, c);
+                Floats y = shelfOutput (third, y2, shelfTuning);
+                // A non-finite value anywhere in the three recursions reaches the shelf's output
+                // (every coefficient that carries it forward is non-zero), so one test finds it.
+                if (anyOfBothLanes (nonFinite (y))) [[unlikely]]
+                    break;
+                advance (first, x, y1);
+                advance (second, y1, y2);
+                advance (third, y2, y);
+                _mm_storel_pi (reinterpret_cast<__m64*> (ys + 2 * k), scaleAndMeasure (y, gain, peak));
+            }
+            section1 = first;
+            section2 = second;
+            shelf = third;
+            if (k < to)
+            {
+                // That sample again, stage by stage, as LowpassSection and LowShelf take it.
+                _mm_storel_pi (reinterpret_cast<__m64*> (ys + 2 * k), scaleAndMeasure (filterCheckingEachStage (xs[k], tuningOf (k)), gain, peak));
+                ++k;
+            }
+        }
+    }
+
     // A chunk in three passes: envelope and coefficients, the recursions, then the lo-fi stages.
     // Each pass runs through the chunk on its own, so that consecutive samples overlap in the
     // processor instead of waiting for one long chain per sample.
@@ -402,8 +557,15 @@ struct LanePair
     float processChunk (Input input, Output output, const float* noiseLeft, const float* noiseRight, int length,
                         const SharedSamples& shared, const ChannelSettings& settings) noexcept
     {
-        Floats xs[SharedSamples::kLength], ys[SharedSamples::kLength];
+        Floats xs[SharedSamples::kLength];
+        alignas (16) float ys[2 * SharedSamples::kLength + 2]; // [left, right] per sample
         SectionCoefficients tuning[SharedSamples::kLength];
+
+        // Samples before `firstRetuned` all take the coefficients the chunk starts with; only
+        // from there on is each sample's tuning written down.
+        const SectionCoefficients initial = coefficients;
+        const int retunesBefore = retunes;
+        int firstRetuned = length;
 
         const Floats threshold = splat (settings.thresholdLevel);
         for (int k = 0; k < length;)
@@ -415,6 +577,7 @@ struct LanePair
                 Ints quietCount = follower.quietCount;
                 const Ints holdSamples = follower.holdSamples;
                 const SectionCoefficients atRest = coefficients;
+                const bool writeTuning = firstRetuned < length;
                 for (; k < length; ++k)
                 {
                     const Floats x = input (k);
@@ -424,7 +587,8 @@ struct LanePair
                         break;
                     quietCount = countQuiet (quietCount, quiet, shortOfHold);
                     xs[k] = x;
-                    tuning[k] = atRest;
+                    if (writeTuning)
+                        tuning[k] = atRest;
                 }
                 follower.quietCount = quietCount;
                 if (k == length)
@@ -432,46 +596,26 @@ struct LanePair
             }
             xs[k] = input (k);
             control (xs[k], k, shared, threshold);
-            tuning[k] = coefficients;
+            if (firstRetuned == length && retunes != retunesBefore)
+                firstRetuned = k;
+            if (k >= firstRetuned)
+                tuning[k] = coefficients;
             ++k;
         }
 
         const Floats gain = splat (settings.gain);
         Floats peak = _mm_setzero_ps();
-        for (int k = 0; k < length;)
-        {
-            // The memories as locals for the run: members would be kept in memory for the sake
-            // of the out-of-line slow path, which the run leaves to call.
-            SectionState first = section1, second = section2, third = shelf;
-            const ShelfCoefficients shelfTuning = shelfCoefficients;
-            for (; k < length; ++k)
-            {
-                const Floats x = xs[k];
-                const Floats y1 = sectionOutput (first, x, tuning[k]);
-                const Floats y2 = sectionOutput (second, y1, tuning[k]);
-                Floats y = shelfOutput (third, y2, shelfTuning);
-                // A non-finite value anywhere in the three recursions reaches the shelf's output
-                // (every coefficient that carries it forward is non-zero), so one test finds it.
-                if (anyOfBothLanes (nonFinite (y))) [[unlikely]]
-                    break;
-                advance (first, x, y1);
-                advance (second, y1, y2);
-                advance (third, y2, y);
-                ys[k] = scaleAndMeasure (y, gain, peak);
-            }
-            section1 = first;
-            section2 = second;
-            shelf = third;
-            if (k < length)
-            {
-                // That sample again, stage by stage, as LowpassSection and LowShelf take it.
-                ys[k] = scaleAndMeasure (filterCheckingEachStage (xs[k], tuning[k]), gain, peak);
-                ++k;
-            }
-        }
+        runFilters (0, firstRetuned, xs, ys, [&initial] (int) -> const SectionCoefficients& { return initial; }, gain, peak);
+        runFilters (firstRetuned, length, xs, ys, [&tuning] (int k) -> const SectionCoefficients& { return tuning[k]; },
+                    gain, peak);
 
-        for (int k = 0; k < length; ++k)
-            output (k, loFi (ys[k], pair (noiseLeft[k], noiseRight[k]), settings));
+        const auto twoValues = [] (const float* p) { return _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (p)); };
+        ys[2 * length] = ys[2 * length + 1] = 0.0f; // the pair after an odd last sample
+        for (int k = 0; k < length; k += 2)
+        {
+            const Floats noise = _mm_unpacklo_ps (twoValues (noiseLeft + k), twoValues (noiseRight + k));
+            output (k, std::min (2, length - k), loFi (_mm_load_ps (ys + 2 * k), noise, settings));
+        }
 
         return std::max (lane0 (peak), lane1 (peak));
     }
@@ -482,11 +626,22 @@ inline float processChunkInLanes (ChannelState& leftState, ChannelState& rightSt
                                   int length, const SharedSamples& shared, const ChannelSettings& settings) noexcept
 {
     LanePair lanes (leftState, rightState);
+    lanes.useSweepCache (shared.sweep, leftState, rightState);
     const float peak = lanes.processChunk ([left, right] (int k) { return pair (left[k], right[k]); },
-                                           [left, right] (int k, Floats y)
+                                           [left, right] (int k, int count, Floats y)
                                            {
-                                               _mm_store_ss (left + k, y);
-                                               _mm_store_ss (right + k, _mm_shuffle_ps (y, y, _MM_SHUFFLE (1, 1, 1, 1)));
+                                               // [left, right, next left, next right] to [left, next left, right, next right]
+                                               const Floats byChannel = _mm_shuffle_ps (y, y, _MM_SHUFFLE (3, 1, 2, 0));
+                                               if (count == 2)
+                                               {
+                                                   _mm_storel_pi (reinterpret_cast<__m64*> (left + k), byChannel);
+                                                   _mm_storeh_pi (reinterpret_cast<__m64*> (right + k), byChannel);
+                                               }
+                                               else
+                                               {
+                                                   _mm_store_ss (left + k, byChannel);
+                                                   _mm_store_ss (right + k, _mm_movehl_ps (byChannel, byChannel));
+                                               }
                                            },
                                            shared.noiseA, shared.noiseB, length, shared, settings);
     lanes.storeInto (leftState, false, settings.thresholdLevel);
@@ -499,8 +654,14 @@ inline float processChunkInLanes (ChannelState& state, float* samples, int lengt
                                   const ChannelSettings& settings) noexcept
 {
     LanePair lanes (state, state);
+    lanes.useSweepCache (shared.sweep, state, state);
     const float peak = lanes.processChunk ([samples] (int k) { return splat (samples[k]); },
-                                           [samples] (int k, Floats y) { _mm_store_ss (samples + k, y); },
+                                           [samples] (int k, int count, Floats y)
+                                           {
+                                               _mm_store_ss (samples + k, y);
+                                               if (count == 2)
+                                                   _mm_store_ss (samples + k + 1, _mm_movehl_ps (y, y));
+                                           },
                                            shared.noiseA, shared.noiseA, length, shared, settings);
     lanes.storeInto (state, false, settings.thresholdLevel);
     return peak;

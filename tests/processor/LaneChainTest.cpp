@@ -55,25 +55,35 @@ float nextInput (std::mt19937& rng, int k, int period)
 
 // The two-lane chain gives each channel the scalar chain's output bit for bit, with the state
 // left behind equal too, over chunks with steady and moving controls and every switch setting.
-TEST (LaneChain, MatchesTheScalarChainBitForBit)
+// With the sweep cache the results are the same bits again, whether an entry is found or not.
+class LaneChain : public testing::TestWithParam<bool>
 {
+};
+
+TEST_P (LaneChain, MatchesTheScalarChainBitForBit)
+{
+    const bool withSweepCache = GetParam();
     std::mt19937 rng (20261221);
     for (const double sampleRate : { 22050.0, 48000.0, 96000.0 })
     {
         SCOPED_TRACE (sampleRate);
+        SweepCache cache;
+        cache.prepare (preparedChannel (sampleRate).follower);
         ChannelState scalarLeft = preparedChannel (sampleRate), scalarRight = scalarLeft;
         ChannelState lanesLeft = scalarLeft, lanesRight = scalarLeft;
         ChannelState scalarMono = scalarLeft, lanesMono = scalarLeft;
 
         float cutoff = 500.0f;
         int sample = 0;
-        for (int chunk = 0; chunk < 1500; ++chunk)
+        for (int chunk = 0; chunk < 3000; ++chunk)
         {
             chain::SharedSamples shared {};
+            shared.sweep = withSweepCache ? &cache : nullptr;
             const int length = 1 + static_cast<int> (rng() % chain::SharedSamples::kLength);
-            const bool moving = chunk % 5 == 0;
+            // Controls mostly steady, so that sweeps repeat with the same key.
+            const bool moving = chunk % 300 < 10;
             shared.cutoffAndResonanceSteady = ! moving;
-            const float resonance = 0.1f * static_cast<float> (chunk % 4);
+            const float resonance = 0.1f * static_cast<float> ((chunk / 700) % 4);
             for (int k = 0; k < length; ++k)
             {
                 if (moving)
@@ -119,7 +129,10 @@ TEST (LaneChain, MatchesTheScalarChainBitForBit)
     }
 }
 
-TEST (LaneChain, TwelveBitLevelsAreTheTablesLevels)
+INSTANTIATE_TEST_SUITE_P (SweepCache, LaneChain, testing::Bool(),
+                          [] (const testing::TestParamInfo<bool>& info) { return info.param ? "cached" : "computed"; });
+
+TEST (LaneLevels, TwelveBitLevelsAreTheTablesLevels)
 {
     for (int code = 0; code < 4096; code += 4)
     {
