@@ -231,8 +231,12 @@ struct LanePair
 
     void useSweepCache (SweepCache* cache, const ChannelState& l, const ChannelState& r) noexcept
     {
+        // Its timing must be the followers' and its tables made (not so before prepareToPlay).
         const auto fits = [cache] (const EnvelopeFollower& f)
-        { return f.riseSamples == cache->riseSamples && f.fallSamples == cache->fallSamples; };
+        {
+            return f.riseSamples == cache->riseSamples && f.fallSamples == cache->fallSamples
+                   && cache->entries.size() == static_cast<std::size_t> (f.riseSamples + f.fallSamples + 1);
+        };
         sweep = cache != nullptr && fits (l.follower) && fits (r.follower) ? cache : nullptr;
     }
 

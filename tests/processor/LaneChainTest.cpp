@@ -129,6 +129,34 @@ TEST_P (LaneChain, MatchesTheScalarChainBitForBit)
     }
 }
 
+// Before prepareToPlay the followers have no timing and the cache no tables: an onset then must
+// not reach into the cache.
+TEST (LaneChainUnprepared, LeavesAnEmptySweepCacheAlone)
+{
+    ChannelState left, right;
+    SweepCache unprepared;
+    chain::SharedSamples shared {};
+    shared.sweep = &unprepared;
+    shared.cutoffAndResonanceSteady = true;
+    for (int k = 0; k < chain::SharedSamples::kLength; ++k)
+    {
+        shared.cutoff[k] = 500.0f;
+        shared.resonance[k] = 0.05f;
+        shared.depth[k] = 1.0f;
+        shared.noiseA[k] = shared.noiseB[k] = 0.0f;
+    }
+    const chain::ChannelSettings settings { 0.01f, 1.0f, true, false, false };
+    std::vector<float> l (chain::SharedSamples::kLength, 0.5f), r = l;
+    std::vector<float> scalarL = l, scalarR = r;
+    ChannelState scalarLeft, scalarRight;
+
+    chain::lanes::processChunkInLanes (left, right, l.data(), r.data(), chain::SharedSamples::kLength, shared, settings);
+    chain::processChunk (scalarLeft, scalarRight, scalarL.data(), scalarR.data(), chain::SharedSamples::kLength, shared, settings);
+    for (std::size_t k = 0; k < l.size(); ++k)
+        ASSERT_TRUE (sameBits (l[k], scalarL[k]) && sameBits (r[k], scalarR[k])) << k;
+    expectSameState (left, scalarLeft);
+}
+
 INSTANTIATE_TEST_SUITE_P (SweepCache, LaneChain, testing::Bool(),
                           [] (const testing::TestParamInfo<bool>& info) { return info.param ? "cached" : "computed"; });
 
