@@ -626,7 +626,7 @@ struct LanePair
 };
 
 // Two channels through a chunk, lane 0 the left and lane 1 the right.
-inline float processChunkInLanes (ChannelState& leftState, ChannelState& rightState, float* left, float* right,
+forcedinline float stereoChunk (ChannelState& leftState, ChannelState& rightState, float* left, float* right,
                                   int length, const SharedSamples& shared, const ChannelSettings& settings) noexcept
 {
     LanePair lanes (leftState, rightState);
@@ -654,7 +654,7 @@ inline float processChunkInLanes (ChannelState& leftState, ChannelState& rightSt
 }
 
 // One channel through a chunk: the same channel in both lanes, lane 0 kept.
-inline float processChunkInLanes (ChannelState& state, float* samples, int length, const SharedSamples& shared,
+forcedinline float monoChunk (ChannelState& state, float* samples, int length, const SharedSamples& shared,
                                   const ChannelSettings& settings) noexcept
 {
     LanePair lanes (state, state);
@@ -669,6 +669,53 @@ inline float processChunkInLanes (ChannelState& state, float* samples, int lengt
                                            shared.noiseA, shared.noiseA, length, shared, settings);
     lanes.storeInto (state, false, settings.thresholdLevel);
     return peak;
+}
+// The chunk functions compiled twice: for SSE2, which every x86-64 processor has, and with the
+// AVX encoding of the same instructions (three operands, fewer register copies), taken where the
+// processor and system support it. Both perform the same float operations, so the output is the
+// same bits either way.
+enum class Encoding { sse2, avx };
+
+inline bool avxAvailable() noexcept
+{
+    static const bool available = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx") != 0;
+    }();
+    return available;
+}
+
+#define CRVD_LANE_CHUNK_VARIANT(name, attributes)                                                                      \
+    attributes inline float name (ChannelState& leftState, ChannelState& rightState, float* left, float* right,        \
+                                  int length, const SharedSamples& shared, const ChannelSettings& settings) noexcept   \
+    {                                                                                                                  \
+        return stereoChunk (leftState, rightState, left, right, length, shared, settings);                             \
+    }                                                                                                                  \
+    attributes inline float name (ChannelState& state, float* samples, int length, const SharedSamples& shared,        \
+                                  const ChannelSettings& settings) noexcept                                            \
+    {                                                                                                                  \
+        return monoChunk (state, samples, length, shared, settings);                                                   \
+    }
+
+CRVD_LANE_CHUNK_VARIANT (processChunkSse2, __attribute__ ((flatten)))
+CRVD_LANE_CHUNK_VARIANT (processChunkAvx, __attribute__ ((target ("avx"), flatten)))
+#undef CRVD_LANE_CHUNK_VARIANT
+
+inline float processChunkInLanes (ChannelState& leftState, ChannelState& rightState, float* left, float* right,
+                                  int length, const SharedSamples& shared, const ChannelSettings& settings,
+                                  Encoding encoding = avxAvailable() ? Encoding::avx : Encoding::sse2) noexcept
+{
+    return encoding == Encoding::avx ? processChunkAvx (leftState, rightState, left, right, length, shared, settings)
+                                     : processChunkSse2 (leftState, rightState, left, right, length, shared, settings);
+}
+
+inline float processChunkInLanes (ChannelState& state, float* samples, int length, const SharedSamples& shared,
+                                  const ChannelSettings& settings,
+                                  Encoding encoding = avxAvailable() ? Encoding::avx : Encoding::sse2) noexcept
+{
+    return encoding == Encoding::avx ? processChunkAvx (state, samples, length, shared, settings)
+                                     : processChunkSse2 (state, samples, length, shared, settings);
 }
 } // namespace crvd::chain::lanes
 #endif

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #if CRVD_HAS_LANE_CHAIN
@@ -55,14 +57,18 @@ float nextInput (std::mt19937& rng, int k, int period)
 
 // The two-lane chain gives each channel the scalar chain's output bit for bit, with the state
 // left behind equal too, over chunks with steady and moving controls and every switch setting.
-// With the sweep cache the results are the same bits again, whether an entry is found or not.
-class LaneChain : public testing::TestWithParam<bool>
+// Both instruction encodings, and with the sweep cache the same bits again, whether an entry is
+// found or not.
+class LaneChain : public testing::TestWithParam<std::tuple<chain::lanes::Encoding, bool>>
 {
 };
 
 TEST_P (LaneChain, MatchesTheScalarChainBitForBit)
 {
-    const bool withSweepCache = GetParam();
+    const auto encoding = std::get<0> (GetParam());
+    const bool withSweepCache = std::get<1> (GetParam());
+    if (encoding == chain::lanes::Encoding::avx && ! chain::lanes::avxAvailable())
+        GTEST_SKIP() << "this processor has no AVX";
     std::mt19937 rng (20261221);
     for (const double sampleRate : { 22050.0, 48000.0, 96000.0 })
     {
@@ -110,9 +116,9 @@ TEST_P (LaneChain, MatchesTheScalarChainBitForBit)
             const float scalarPeak = chain::processChunk (scalarLeft, scalarRight, scalarL.data(), scalarR.data(), length,
                                                           shared, settings);
             const float lanesPeak = chain::lanes::processChunkInLanes (lanesLeft, lanesRight, left.data(), right.data(),
-                                                                       length, shared, settings);
+                                                                       length, shared, settings, encoding);
             const float scalarMonoPeak = chain::processChunk (scalarMono, scalarM.data(), shared.noiseA, length, shared, settings);
-            const float lanesMonoPeak = chain::lanes::processChunkInLanes (lanesMono, mono.data(), length, shared, settings);
+            const float lanesMonoPeak = chain::lanes::processChunkInLanes (lanesMono, mono.data(), length, shared, settings, encoding);
 
             for (std::size_t k = 0; k < left.size(); ++k)
             {
@@ -157,8 +163,13 @@ TEST (LaneChainUnprepared, LeavesAnEmptySweepCacheAlone)
     expectSameState (left, scalarLeft);
 }
 
-INSTANTIATE_TEST_SUITE_P (SweepCache, LaneChain, testing::Bool(),
-                          [] (const testing::TestParamInfo<bool>& info) { return info.param ? "cached" : "computed"; });
+INSTANTIATE_TEST_SUITE_P (EncodingsAndSweepCache, LaneChain,
+                          testing::Combine (testing::Values (chain::lanes::Encoding::sse2, chain::lanes::Encoding::avx), testing::Bool()),
+                          [] (const auto& info)
+                          {
+                              return std::string (std::get<0> (info.param) == chain::lanes::Encoding::avx ? "avx" : "sse2")
+                                     + (std::get<1> (info.param) ? "_cached" : "_computed");
+                          });
 
 TEST (LaneLevels, TwelveBitLevelsAreTheTablesLevels)
 {
