@@ -34,7 +34,7 @@ const std::array<float, 64>& cutoffSweep()
     return sweep;
 }
 
-void runCorvid (benchmark::State& state, const Scenario& scenario, int blockSize)
+void runCorvid (benchmark::State& state, const Scenario& scenario, int blockSize, bool cutoffPerBlock)
 {
     crvd::CorvidAudioProcessor processor;
     for (const auto& setting : scenario.settings)
@@ -48,16 +48,25 @@ void runCorvid (benchmark::State& state, const Scenario& scenario, int blockSize
     juce::AudioBuffer<float> block (kNumChannels, blockSize);
     juce::MidiBuffer midi;
     LoopedInput input;
-    for (int i = 0; i < kWarmUpBlocks; ++i)
+    auto* cutoff = processor.parameters.getParameter ("cutoff");
+    const auto& sweep = cutoffSweep();
+    std::size_t sweepIndex = 0;
+    auto processOne = [&]
     {
         input.next (block, blockSize);
+        if (cutoffPerBlock)
+        {
+            cutoff->setValueNotifyingHost (cutoff->convertTo0to1 (sweep[sweepIndex]));
+            sweepIndex = (sweepIndex + 1) % sweep.size();
+        }
         processor.processBlock (block, midi);
-    }
+    };
+    for (int i = 0; i < kWarmUpBlocks; ++i)
+        processOne();
 
     for (auto _ : state)
     {
-        input.next (block, blockSize);
-        processor.processBlock (block, midi);
+        processOne();
         benchmark::DoNotOptimize (block.getWritePointer (0));
         benchmark::ClobberMemory();
     }
@@ -104,7 +113,8 @@ void processBlocks (benchmark::State& state, const Scenario& scenario, int block
 {
     switch (scenario.engine)
     {
-        case Engine::corvid: runCorvid (state, scenario, blockSize); break;
+        case Engine::corvid: runCorvid (state, scenario, blockSize, false); break;
+        case Engine::corvidCutoffPerBlock: runCorvid (state, scenario, blockSize, true); break;
         case Engine::ladderFixedCutoff: runLadder (state, false, blockSize); break;
         case Engine::ladderCutoffPerBlock: runLadder (state, true, blockSize); break;
     }

@@ -14,6 +14,7 @@ const std::vector<Scenario>& scenarios()
         { 5, "bypass", Engine::corvid, { { "bypass", 1.0f } } },
         { 6, "juce::dsp::LadderFilter LPF24, fixed cutoff", Engine::ladderFixedCutoff, {} },
         { 7, "juce::dsp::LadderFilter LPF24, cutoff per block", Engine::ladderCutoffPerBlock, {} },
+        { 8, "envelope on every onset, cutoff per block", Engine::corvidCutoffPerBlock, {} },
     };
     return all;
 }

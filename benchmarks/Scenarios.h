@@ -8,6 +8,7 @@ namespace bench
 enum class Engine
 {
     corvid,
+    corvidCutoffPerBlock,
     ladderFixedCutoff,
     ladderCutoffPerBlock
 };
@@ -26,7 +27,8 @@ struct Scenario
     std::vector<ParameterValue> settings; // for the Corvid engine
 };
 
-// The seven scenarios of the comparison; number 6 is the reference the others are divided by.
+// The scenarios of the comparison; number 6 is the reference the others are divided by. Number 8
+// shows the envelope's cost when no sweep repeats: the cutoff moves every block.
 const std::vector<Scenario>& scenarios();
 inline constexpr int kReferenceScenario = 6;
 
