@@ -22,7 +22,8 @@ constexpr float kEnvelopeOctaves = 6.0f;
 struct SharedSamples
 {
     static constexpr int kLength = 64;
-    float cutoff[kLength], resonance[kLength], depth[kLength], noiseA[kLength], noiseB[kLength];
+    float cutoff[kLength], resonance[kLength], depth[kLength];
+    alignas (16) float noise[2 * kLength]; // channel 0 at 2k, further channels at 2k + 1
     bool cutoffAndResonanceSteady; // neither smoother moves in this chunk
     SweepCache* sweep;             // the processor's, or none
 };
@@ -107,13 +108,13 @@ struct ChannelLocals
 };
 
 // One channel through a chunk.
-inline float processChunk (ChannelState& state, float* samples, const float* noise, int length,
-                    const SharedSamples& shared, const ChannelSettings& settings) noexcept
+inline float processChunk (ChannelState& state, float* samples, int length, const SharedSamples& shared,
+                           const ChannelSettings& settings) noexcept
 {
     ChannelLocals c (state);
     float peak = 0.0f;
     for (int k = 0; k < length; ++k)
-        samples[k] = c.process (samples[k], k, shared, noise[k], settings, peak);
+        samples[k] = c.process (samples[k], k, shared, shared.noise[2 * k], settings, peak);
     c.storeInto (state);
     return peak;
 }
@@ -126,8 +127,8 @@ inline float processChunk (ChannelState& leftState, ChannelState& rightState, fl
     float peak = 0.0f;
     for (int k = 0; k < length; ++k)
     {
-        left[k] = l.process (left[k], k, shared, shared.noiseA[k], settings, peak);
-        right[k] = r.process (right[k], k, shared, shared.noiseB[k], settings, peak);
+        left[k] = l.process (left[k], k, shared, shared.noise[2 * k], settings, peak);
+        right[k] = r.process (right[k], k, shared, shared.noise[2 * k + 1], settings, peak);
     }
     l.storeInto (leftState);
     r.storeInto (rightState);

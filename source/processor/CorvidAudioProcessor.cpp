@@ -184,7 +184,7 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         takeNextValues (cutoffSmoother, shared.cutoff, length);
         takeNextValues (resonanceSmoother, shared.resonance, length);
         takeNextValues (envelopeAmountSmoother, shared.depth, length);
-        noiseSource.drawNoise (noiseOn, monoSumOn, numChannels, shared.noiseA, shared.noiseB, length);
+        noiseSource.drawNoise (noiseOn, monoSumOn, numChannels, shared.noise, length);
 
         if (numChannels == 0)
             continue;
@@ -197,7 +197,7 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
                                                                buffer.getWritePointer (1) + start, length, shared, settings));
 #else
         if (numChannels == 1)
-            peak = std::max (peak, chain::processChunk (channels[0], buffer.getWritePointer (0) + start, shared.noiseA, length, shared, settings));
+            peak = std::max (peak, chain::processChunk (channels[0], buffer.getWritePointer (0) + start, length, shared, settings));
         else if (numChannels == 2)
             peak = std::max (peak, chain::processChunk (channels[0], channels[1], buffer.getWritePointer (0) + start,
                                                  buffer.getWritePointer (1) + start, length, shared, settings));
@@ -211,7 +211,7 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
                     auto& state = channels[static_cast<std::size_t> (std::min (i, 1))];
                     chain::ChannelLocals c (state);
                     float* x = buffer.getWritePointer (i) + start + k;
-                    *x = c.process (*x, k, shared, i == 0 ? shared.noiseA[k] : shared.noiseB[k], settings, peak);
+                    *x = c.process (*x, k, shared, shared.noise[2 * k + (i == 0 ? 0 : 1)], settings, peak);
                     c.storeInto (state);
                 }
         }

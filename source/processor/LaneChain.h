@@ -558,8 +558,8 @@ struct LanePair
     // Each pass runs through the chunk on its own, so that consecutive samples overlap in the
     // processor instead of waiting for one long chain per sample.
     template <typename Input, typename Output>
-    float processChunk (Input input, Output output, const float* noiseLeft, const float* noiseRight, int length,
-                        const SharedSamples& shared, const ChannelSettings& settings) noexcept
+    float processChunk (Input input, Output output, int length, const SharedSamples& shared,
+                        const ChannelSettings& settings) noexcept
     {
         Floats xs[SharedSamples::kLength];
         alignas (16) float ys[2 * SharedSamples::kLength + 2]; // [left, right] per sample
@@ -613,12 +613,10 @@ struct LanePair
         runFilters (firstRetuned, length, xs, ys, [&tuning] (int k) -> const SectionCoefficients& { return tuning[k]; },
                     gain, peak);
 
-        const auto twoValues = [] (const float* p) { return _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (p)); };
         ys[2 * length] = ys[2 * length + 1] = 0.0f; // the pair after an odd last sample
         for (int k = 0; k < length; k += 2)
         {
-            const Floats noise = _mm_unpacklo_ps (twoValues (noiseLeft + k), twoValues (noiseRight + k));
-            output (k, std::min (2, length - k), loFi (_mm_load_ps (ys + 2 * k), noise, settings));
+            output (k, std::min (2, length - k), loFi (_mm_load_ps (ys + 2 * k), _mm_load_ps (shared.noise + 2 * k), settings));
         }
 
         return std::max (lane0 (peak), lane1 (peak));
@@ -647,7 +645,7 @@ forcedinline float stereoChunk (ChannelState& leftState, ChannelState& rightStat
                                                    _mm_store_ss (right + k, _mm_movehl_ps (byChannel, byChannel));
                                                }
                                            },
-                                           shared.noiseA, shared.noiseB, length, shared, settings);
+                                           length, shared, settings);
     lanes.storeInto (leftState, false, settings.thresholdLevel);
     lanes.storeInto (rightState, true, settings.thresholdLevel);
     return peak;
@@ -666,7 +664,7 @@ forcedinline float monoChunk (ChannelState& state, float* samples, int length, c
                                                if (count == 2)
                                                    _mm_store_ss (samples + k + 1, _mm_movehl_ps (y, y));
                                            },
-                                           shared.noiseA, shared.noiseA, length, shared, settings);
+                                           length, shared, settings);
     lanes.storeInto (state, false, settings.thresholdLevel);
     return peak;
 }

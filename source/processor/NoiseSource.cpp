@@ -41,7 +41,9 @@ void fillStandardNormalTable (std::array<float, NoiseSource::kTableSize>& table,
 NoiseSource::NoiseSource()
 {
     const auto index = instanceCounter.fetch_add (1);
-    fillStandardNormalTable (table, noiseSeedForInstance (index));
+    fillStandardNormalTable (levels, noiseSeedForInstance (index));
+    for (auto& level : levels)
+        level *= kScale;
     readCounter = 0;
 }
 } // namespace crvd

@@ -14,46 +14,41 @@ struct NoiseSource
     static constexpr int kTableSize = 16384;
     static constexpr float kScale = 0.00017783f; // -75 dB
 
-    std::array<float, kTableSize> table;
+    std::array<float, kTableSize> levels; // the table's values times kScale
     std::uint64_t readCounter = 0;
 
     NoiseSource();
 
-    // The noise values of `length` consecutive sample periods: a for channel 0, b for every further
-    // channel. Nothing is drawn while noise is off, so switching it on later continues where it
-    // stopped. With the mono sum both get the same value; otherwise the channels take alternate
-    // entries. The counter is kept in a register for the run.
-    void drawNoise (bool noiseOn, bool monoSum, int numChannels, float* a, float* b, int length) noexcept
+    // The noise values of `length` consecutive sample periods as pairs: channel 0 at 2k, every
+    // further channel at 2k + 1. Nothing is drawn while noise is off, so switching it on later
+    // continues where it stopped. With the mono sum both get the same value; otherwise the
+    // channels take alternate entries, which makes a stereo chunk's pairs a run of the table.
+    void drawNoise (bool noiseOn, bool monoSum, int numChannels, float* pairs, int length) noexcept
     {
-        if (! noiseOn)
+        if (! noiseOn || numChannels == 0)
         {
-            std::fill (a, a + length, 0.0f);
-            std::fill (b, b + length, 0.0f);
+            std::fill (pairs, pairs + 2 * length, 0.0f);
             return;
         }
 
+        const auto at = [this] (std::uint64_t index) { return levels[static_cast<std::size_t> (index % kTableSize)]; };
         auto counter = readCounter;
-        const auto at = [this] (std::uint64_t index) { return table[static_cast<std::size_t> (index % kTableSize)] * kScale; };
-        if (monoSum)
-        {
-            for (int k = 0; k < length; ++k)
-                a[k] = b[k] = at (counter++);
-        }
-        else if (numChannels >= 2)
+        if (monoSum || numChannels == 1)
         {
             for (int k = 0; k < length; ++k)
             {
-                a[k] = at (counter++);
-                b[k] = at (counter++);
+                pairs[2 * k] = at (counter++);
+                pairs[2 * k + 1] = monoSum ? pairs[2 * k] : 0.0f;
             }
         }
         else
         {
-            for (int k = 0; k < length; ++k)
-            {
-                a[k] = numChannels >= 1 ? at (counter++) : 0.0f;
-                b[k] = 0.0f;
-            }
+            const auto start = static_cast<std::size_t> (counter % kTableSize);
+            const auto count = static_cast<std::size_t> (2 * length);
+            const auto first = std::min (count, levels.size() - start);
+            std::copy_n (levels.begin() + static_cast<std::ptrdiff_t> (start), first, pairs);
+            std::copy_n (levels.begin(), count - first, pairs + first);
+            counter += count;
         }
         readCounter = counter;
     }

@@ -97,8 +97,8 @@ TEST_P (LaneChain, MatchesTheScalarChainBitForBit)
                 shared.cutoff[k] = cutoff;
                 shared.resonance[k] = resonance;
                 shared.depth[k] = chunk % 7 == 0 ? 0.0f : 0.8f;
-                shared.noiseA[k] = std::uniform_real_distribution<float> (-1.0e-3f, 1.0e-3f) (rng);
-                shared.noiseB[k] = std::uniform_real_distribution<float> (-1.0e-3f, 1.0e-3f) (rng);
+                shared.noise[2 * k] = std::uniform_real_distribution<float> (-1.0e-3f, 1.0e-3f) (rng);
+                shared.noise[2 * k + 1] = std::uniform_real_distribution<float> (-1.0e-3f, 1.0e-3f) (rng);
             }
             const chain::ChannelSettings settings { 0.0177828f, chunk % 3 == 0 ? 2.0f : 0.7f, chunk % 2 == 0,
                                                     chunk % 4 < 2, chunk % 8 < 4 };
@@ -117,7 +117,7 @@ TEST_P (LaneChain, MatchesTheScalarChainBitForBit)
                                                           shared, settings);
             const float lanesPeak = chain::lanes::processChunkInLanes (lanesLeft, lanesRight, left.data(), right.data(),
                                                                        length, shared, settings, encoding);
-            const float scalarMonoPeak = chain::processChunk (scalarMono, scalarM.data(), shared.noiseA, length, shared, settings);
+            const float scalarMonoPeak = chain::processChunk (scalarMono, scalarM.data(), length, shared, settings);
             const float lanesMonoPeak = chain::lanes::processChunkInLanes (lanesMono, mono.data(), length, shared, settings, encoding);
 
             for (std::size_t k = 0; k < left.size(); ++k)
@@ -149,7 +149,7 @@ TEST (LaneChainUnprepared, LeavesAnEmptySweepCacheAlone)
         shared.cutoff[k] = 500.0f;
         shared.resonance[k] = 0.05f;
         shared.depth[k] = 1.0f;
-        shared.noiseA[k] = shared.noiseB[k] = 0.0f;
+        shared.noise[2 * k] = shared.noise[2 * k + 1] = 0.0f;
     }
     const chain::ChannelSettings settings { 0.01f, 1.0f, true, false, false };
     std::vector<float> l (chain::SharedSamples::kLength, 0.5f), r = l;
