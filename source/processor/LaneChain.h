@@ -5,6 +5,7 @@
 #if defined(__SSE2__) || defined(_M_X64)
   #define CRVD_HAS_LANE_CHAIN 1
   #include <emmintrin.h>
+  #include <type_traits>
 #else
   #define CRVD_HAS_LANE_CHAIN 0
 #endif
@@ -487,9 +488,10 @@ struct LanePair
 
     // Saturation, 12-bit requantisation and noise, in all four lanes: two samples of both
     // channels at once, as [left, right, next left, next right].
-    static forcedinline Floats loFi (Floats y, Floats noise, const ChannelSettings& settings) noexcept
+    template <bool saturationOn, bool bit12On, bool noiseOn>
+    static forcedinline Floats loFi (Floats y, Floats noise) noexcept
     {
-        if (settings.saturationOn)
+        if constexpr (saturationOn)
         {
             const Floats u = _mm_mul_ps (splat (RailSaturator::kInputScale), y);
             // Not (-knee <= u <= knee): beyond a knee, or not finite.
@@ -500,13 +502,13 @@ struct LanePair
             else
                 y = _mm_mul_ps (u, splat (RailSaturator::kOutputScale));
         }
-        if (settings.bit12On)
+        if constexpr (bit12On)
         {
             Floats t = _mm_mul_ps (_mm_add_ps (_mm_mul_ps (splat (0.5f), y), splat (0.5f)), splat (4095.0f));
             t = _mm_min_ps (_mm_max_ps (t, _mm_setzero_ps()), splat (4095.0f));
             y = levelOf12BitCode (_mm_cvttps_epi32 (t));
         }
-        if (settings.noiseOn)
+        if constexpr (noiseOn)
         {
             const Floats s = _mm_add_ps (y, noise);
             const Floats inRange = _mm_and_ps (_mm_cmpge_ps (y, splat (-1.0f)), _mm_cmple_ps (y, splat (1.0f)));
@@ -614,10 +616,32 @@ struct LanePair
                     gain, peak);
 
         ys[2 * length] = ys[2 * length + 1] = 0.0f; // the pair after an odd last sample
-        for (int k = 0; k < length; k += 2)
+        const auto loFiPass = [&] (auto saturationOn, auto bit12On, auto noiseOn)
         {
-            output (k, std::min (2, length - k), loFi (_mm_load_ps (ys + 2 * k), _mm_load_ps (shared.noise + 2 * k), settings));
-        }
+            for (int k = 0; k < length; k += 2)
+                output (k, std::min (2, length - k),
+                        loFi<decltype (saturationOn)::value, decltype (bit12On)::value, decltype (noiseOn)::value> (
+                            _mm_load_ps (ys + 2 * k), _mm_load_ps (shared.noise + 2 * k)));
+        };
+        // One loop per switch setting, so that none tests a switch per sample.
+        const auto withNoise = [&] (auto saturationOn, auto bit12On)
+        {
+            if (settings.noiseOn)
+                loFiPass (saturationOn, bit12On, std::true_type {});
+            else
+                loFiPass (saturationOn, bit12On, std::false_type {});
+        };
+        const auto withBit12 = [&] (auto saturationOn)
+        {
+            if (settings.bit12On)
+                withNoise (saturationOn, std::true_type {});
+            else
+                withNoise (saturationOn, std::false_type {});
+        };
+        if (settings.saturationOn)
+            withBit12 (std::true_type {});
+        else
+            withBit12 (std::false_type {});
 
         return std::max (lane0 (peak), lane1 (peak));
     }
