@@ -5,7 +5,6 @@
 #if defined(__SSE2__) || defined(_M_X64)
   #define CRVD_HAS_LANE_CHAIN 1
   #include <emmintrin.h>
-  #include <type_traits>
 #else
   #define CRVD_HAS_LANE_CHAIN 0
 #endif
@@ -517,6 +516,14 @@ struct LanePair
         return y;
     }
 
+    template <bool saturationOn, bool bit12On, bool noiseOn, typename Output>
+    static forcedinline void runLoFi (const float* ys, const float* noise, int length, Output& output) noexcept
+    {
+        for (int k = 0; k < length; k += 2)
+            output (k, std::min (2, length - k),
+                    loFi<saturationOn, bit12On, noiseOn> (_mm_load_ps (ys + 2 * k), _mm_load_ps (noise + 2 * k)));
+    }
+
     // The recursions over samples [from, to), each with tuningOf (k).
     template <typename Tuning>
     forcedinline void runFilters (int from, int to, const Floats* xs, float* ys, Tuning tuningOf, Floats gain,
@@ -559,8 +566,9 @@ struct LanePair
     // A chunk in three passes: envelope and coefficients, the recursions, then the lo-fi stages.
     // Each pass runs through the chunk on its own, so that consecutive samples overlap in the
     // processor instead of waiting for one long chain per sample.
-    template <typename Input, typename Output>
-    float processChunk (Input input, Output output, int length, const SharedSamples& shared,
+    // input (k) gives sample k in lanes 0 and 1, inputPair (k) samples k and k + 1 in all four.
+    template <typename Input, typename InputPair, typename Output>
+    forcedinline float processChunk (Input input, InputPair inputPair, Output output, int length, const SharedSamples& shared,
                         const ChannelSettings& settings) noexcept
     {
         Floats xs[SharedSamples::kLength];
@@ -584,6 +592,25 @@ struct LanePair
                 const Ints holdSamples = follower.holdSamples;
                 const SectionCoefficients atRest = coefficients;
                 const bool writeTuning = firstRetuned < length;
+
+                // Two samples at a time while both counts are at least two short of the hold
+                // length: neither sample can trigger, and each count is one more or zero.
+                const Ints one = _mm_set1_epi32 (1);
+                const Ints holdLess1 = _mm_sub_epi32 (holdSamples, one);
+                for (; k + 1 < length && anyOfBothLanes (_mm_cmpgt_epi32 (holdLess1, quietCount)) == 3; k += 2)
+                {
+                    const Floats x = inputPair (k);
+                    const Ints quiet = asInts (_mm_cmplt_ps (absolute (x), threshold));
+                    const Ints quietFirst = _mm_shuffle_epi32 (quiet, _MM_SHUFFLE (1, 0, 1, 0));
+                    const Ints quietSecond = _mm_shuffle_epi32 (quiet, _MM_SHUFFLE (3, 2, 3, 2));
+                    quietCount = _mm_and_si128 (_mm_add_epi32 (_mm_and_si128 (_mm_add_epi32 (quietCount, one), quietFirst), one),
+                                                quietSecond);
+                    xs[k] = x;
+                    xs[k + 1] = _mm_movehl_ps (x, x);
+                    if (writeTuning)
+                        tuning[k] = tuning[k + 1] = atRest;
+                }
+
                 for (; k < length; ++k)
                 {
                     const Floats x = input (k);
@@ -616,32 +643,19 @@ struct LanePair
                     gain, peak);
 
         ys[2 * length] = ys[2 * length + 1] = 0.0f; // the pair after an odd last sample
-        const auto loFiPass = [&] (auto saturationOn, auto bit12On, auto noiseOn)
-        {
-            for (int k = 0; k < length; k += 2)
-                output (k, std::min (2, length - k),
-                        loFi<decltype (saturationOn)::value, decltype (bit12On)::value, decltype (noiseOn)::value> (
-                            _mm_load_ps (ys + 2 * k), _mm_load_ps (shared.noise + 2 * k)));
-        };
         // One loop per switch setting, so that none tests a switch per sample.
-        const auto withNoise = [&] (auto saturationOn, auto bit12On)
+        const int switches = (settings.saturationOn ? 4 : 0) + (settings.bit12On ? 2 : 0) + (settings.noiseOn ? 1 : 0);
+        switch (switches)
         {
-            if (settings.noiseOn)
-                loFiPass (saturationOn, bit12On, std::true_type {});
-            else
-                loFiPass (saturationOn, bit12On, std::false_type {});
-        };
-        const auto withBit12 = [&] (auto saturationOn)
-        {
-            if (settings.bit12On)
-                withNoise (saturationOn, std::true_type {});
-            else
-                withNoise (saturationOn, std::false_type {});
-        };
-        if (settings.saturationOn)
-            withBit12 (std::true_type {});
-        else
-            withBit12 (std::false_type {});
+            case 0: runLoFi<false, false, false> (ys, shared.noise, length, output); break;
+            case 1: runLoFi<false, false, true> (ys, shared.noise, length, output); break;
+            case 2: runLoFi<false, true, false> (ys, shared.noise, length, output); break;
+            case 3: runLoFi<false, true, true> (ys, shared.noise, length, output); break;
+            case 4: runLoFi<true, false, false> (ys, shared.noise, length, output); break;
+            case 5: runLoFi<true, false, true> (ys, shared.noise, length, output); break;
+            case 6: runLoFi<true, true, false> (ys, shared.noise, length, output); break;
+            default: runLoFi<true, true, true> (ys, shared.noise, length, output); break;
+        }
 
         return std::max (lane0 (peak), lane1 (peak));
     }
@@ -653,7 +667,10 @@ forcedinline float stereoChunk (ChannelState& leftState, ChannelState& rightStat
 {
     LanePair lanes (leftState, rightState);
     lanes.useSweepCache (shared.sweep, leftState, rightState);
+    const auto twoValues = [] (const float* p) { return _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (p)); };
     const float peak = lanes.processChunk ([left, right] (int k) { return pair (left[k], right[k]); },
+                                           [left, right, twoValues] (int k)
+                                           { return _mm_unpacklo_ps (twoValues (left + k), twoValues (right + k)); },
                                            [left, right] (int k, int count, Floats y)
                                            {
                                                // [left, right, next left, next right] to [left, next left, right, next right]
@@ -682,6 +699,11 @@ forcedinline float monoChunk (ChannelState& state, float* samples, int length, c
     LanePair lanes (state, state);
     lanes.useSweepCache (shared.sweep, state, state);
     const float peak = lanes.processChunk ([samples] (int k) { return splat (samples[k]); },
+                                           [samples] (int k)
+                                           {
+                                               const Floats two = _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (samples + k));
+                                               return _mm_unpacklo_ps (two, two);
+                                           },
                                            [samples] (int k, int count, Floats y)
                                            {
                                                _mm_store_ss (samples + k, y);
