@@ -155,8 +155,14 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const bool saturationOn = isOn (saturationValue);
     const bool noiseOn = isOn (noiseValue);
 
-    const float gain = juce::Decibels::decibelsToGain (outputLevelDb);
-    const float thresholdLevel = std::pow (10.0f, thresholdDb / 20.0f);
+    // Both powers only when their control moved: with short blocks they would cost as much as
+    // the samples.
+    if (! (outputLevelDb == gainFor.decibels))
+        gainFor = { outputLevelDb, juce::Decibels::decibelsToGain (outputLevelDb) };
+    if (! (thresholdDb == thresholdLevelFor.decibels))
+        thresholdLevelFor = { thresholdDb, std::pow (10.0f, thresholdDb / 20.0f) };
+    const float gain = gainFor.value;
+    const float thresholdLevel = thresholdLevelFor.value;
     const int numChannels = buffer.getNumChannels();
 
     if (monoSumOn && numChannels >= 2)

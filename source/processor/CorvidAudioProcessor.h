@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
 
 namespace crvd
 {
@@ -49,6 +50,14 @@ private:
     std::array<ChannelState, 2> channels;
     NoiseSource noiseSource;
     SweepCache sweepCache;
+
+    // A level in decibels and its factor, kept until the decibels change (NaN: none yet).
+    struct LevelFactor
+    {
+        float decibels = std::numeric_limits<float>::quiet_NaN();
+        float value = 0.0f;
+    };
+    LevelFactor gainFor, thresholdLevelFor;
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> cutoffSmoother;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> resonanceSmoother;

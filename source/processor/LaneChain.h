@@ -127,7 +127,7 @@ inline Ints countQuiet (Ints count, Ints quiet, Ints shortOfHold) noexcept
 // A follower step for lanes of which at least one runs or starts; EnvelopeFollower::process per lane.
 // With a sweep cache, the falling levels come from its table and `place` receives each lane's
 // place in the sweep (-1 where the envelope is zero).
-[[gnu::noinline]] inline Floats stepRunningFollowers (FollowerState& f, Floats x, Floats threshold,
+forcedinline Floats stepRunningFollowers (FollowerState& f, Floats x, Floats threshold,
                                                       const SweepCache* sweep, Ints& place) noexcept
 {
     const Ints zero = _mm_setzero_si128();
