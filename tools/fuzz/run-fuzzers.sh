@@ -30,8 +30,7 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYP
 cmake --build "$build_dir" --parallel "$parallel" --target corvid_fuzz_targets $suites
 
 if [[ -n "$suites" ]]; then
-  # The suites not built stand in CTest as <suite>_NOT_BUILT; leave them out.
-  ctest --test-dir "$build_dir" --output-on-failure --parallel "$parallel" -E '_NOT_BUILT$'
+  ./tools/sanitizers/ctest-suites.sh "$build_dir" "$parallel" "$suites"
 fi
 
 # The largest input worth trying: past the feed's 16384-byte limit for the JSON readers.

@@ -21,13 +21,10 @@ source tools/sanitizers/environment.sh
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVID_SANITIZER="$kind" \
   -DCORVID_BUILD_BENCHMARKS=OFF
-ctest_args=(--test-dir "$build_dir" --output-on-failure --parallel "$jobs")
 if [[ -z "$suites" ]]; then
   cmake --build "$build_dir" --parallel "$jobs"
 else
   # shellcheck disable=SC2086 # one target per word
   cmake --build "$build_dir" --parallel "$jobs" --target $suites
-  # The suites not built stand in CTest as <suite>_NOT_BUILT; leave them out.
-  ctest_args+=(-E '_NOT_BUILT$')
 fi
-ctest "${ctest_args[@]}"
+./tools/sanitizers/ctest-suites.sh "$build_dir" "$jobs" "$suites"

@@ -7,7 +7,7 @@
 
 namespace lv2ui
 {
-// A private X server for the UI tests: Xvfb on a display number it picks itself, stopped when
+// A private X server for the UI tests: Xvfb on a free display number well above :0, stopped when
 // this object goes.
 class XvfbDisplay
 {

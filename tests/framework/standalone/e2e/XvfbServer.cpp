@@ -58,45 +58,57 @@ std::unique_ptr<XvfbServer> XvfbServer::start (const std::string& workFolder, st
         return nullptr;
     }
 
-    int displayPipe[2];
-    if (::pipe2 (displayPipe, O_CLOEXEC) != 0)
-    {
-        failure = "Xvfb cannot start: no pipe for -displayfd";
-        return nullptr;
-    }
-
-    std::unique_ptr<XvfbServer> server (new XvfbServer());
-    server->workFolder = workFolder;
-    ChildProcess::Options options;
-    options.arguments = { kXvfbPath, "-displayfd", "3", "-screen", "0",
-                          std::to_string (kWidth) + "x" + std::to_string (kHeight) + "x24",
-                          "-dpi", "96", "-nolisten", "tcp", "-noreset" };
-    options.environment = baseEnvironment();
-    options.logFile = workFolder + "/xvfb.log";
-    options.passAsFd3 = displayPipe[1];
-    server->process = std::make_unique<ChildProcess> (options);
-    ::close (displayPipe[1]);
-
-    // Xvfb writes its display number to fd 3 once it accepts connections.
+    // Display :0 is where JUCE connects when DISPLAY is unset, so other test processes could latch
+    // onto a server there and die when it stops. Use a high number instead; Xvfb exits at once when
+    // the number is taken, and then the next one is tried.
+    const auto firstDisplay = 200 + static_cast<int> (::getpid() % 600);
+    std::unique_ptr<XvfbServer> server;
     std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (15);
-    while (std::chrono::steady_clock::now() < deadline && number.find ('\n') == std::string::npos)
+    for (int attempt = 0; attempt < 20; ++attempt)
     {
-        pollfd entry { displayPipe[0], POLLIN, 0 };
-        if (::poll (&entry, 1, 100) > 0)
+        int displayPipe[2];
+        if (::pipe2 (displayPipe, O_CLOEXEC) != 0)
         {
-            char buffer[32];
-            const auto n = ::read (displayPipe[0], buffer, sizeof (buffer));
-            if (n <= 0)
-                break;
-            number.append (buffer, static_cast<size_t> (n));
+            failure = "Xvfb cannot start: no pipe for -displayfd";
+            return nullptr;
         }
-        if (! server->process->isRunning())
+
+        server.reset (new XvfbServer());
+        server->workFolder = workFolder;
+        ChildProcess::Options options;
+        options.arguments = { kXvfbPath, ":" + std::to_string (firstDisplay + attempt), "-displayfd", "3",
+                              "-screen", "0", std::to_string (kWidth) + "x" + std::to_string (kHeight) + "x24",
+                              "-dpi", "96", "-nolisten", "tcp", "-noreset" };
+        options.environment = baseEnvironment();
+        options.logFile = workFolder + "/xvfb.log";
+        options.passAsFd3 = displayPipe[1];
+        server->process = std::make_unique<ChildProcess> (options);
+        ::close (displayPipe[1]);
+
+        // Xvfb writes its display number to fd 3 once it accepts connections.
+        number.clear();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (15);
+        while (std::chrono::steady_clock::now() < deadline && number.find ('\n') == std::string::npos)
+        {
+            pollfd entry { displayPipe[0], POLLIN, 0 };
+            if (::poll (&entry, 1, 100) > 0)
+            {
+                char buffer[32];
+                const auto n = ::read (displayPipe[0], buffer, sizeof (buffer));
+                if (n <= 0)
+                    break;
+                number.append (buffer, static_cast<size_t> (n));
+            }
+            if (! server->process->isRunning())
+                break;
+        }
+        ::close (displayPipe[0]);
+        // Only a server that exited (its number taken) is worth another number.
+        if (number.find ('\n') != std::string::npos || ! server->process->waitForExit (std::chrono::seconds (5)))
             break;
     }
-    ::close (displayPipe[0]);
 
-    if (number.empty() || number.find ('\n') == std::string::npos)
+    if (number.find ('\n') == std::string::npos)
     {
         failure = "Xvfb did not start (" + server->process->describeExit() + ")\n" + server->process->logTail();
         return nullptr;

@@ -18,7 +18,7 @@ struct WindowInfo
     bool overrideRedirect = false; // popup menus and tooltips
 };
 
-// A private X display for one test: Xvfb on a display number it picks itself, with the test's
+// A private X display for one test: Xvfb on a free display number well above :0, with the test's
 // own connection to it. The connection interns WM_PROTOCOLS and WM_DELETE_WINDOW at once, so a
 // program started afterwards finds them (a bare server without a window manager has neither) and
 // accepts close requests.
