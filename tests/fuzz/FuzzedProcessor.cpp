@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace fuzztargets
@@ -38,7 +39,12 @@ Processors& processors()
 {
     auto& holder = processorsHolder();
     if (holder == nullptr)
+    {
         holder = std::make_unique<Processors>();
+        // Registered after the framework's own statics came to be, so it runs before they go:
+        // a fuzzing run ends through exit().
+        std::atexit (releaseFuzzedProcessors);
+    }
     return *holder;
 }
 } // namespace
