@@ -233,6 +233,13 @@ void XvfbServer::sendCloseRequest (const WindowInfo& window)
     XSync (d, False);
 }
 
+void XvfbServer::movePointerInto (const WindowInfo& window)
+{
+    auto* d = asDisplay (display);
+    XTestFakeMotionEvent (d, -1, window.x + window.width / 2, window.y + window.height / 2, CurrentTime);
+    XSync (d, False);
+}
+
 void XvfbServer::click (int x, int y)
 {
     auto* d = asDisplay (display);

@@ -45,6 +45,8 @@ public:
 
     // What a window manager sends when the user closes a window.
     void sendCloseRequest (const WindowInfo& window);
+    // Moves the pointer into the window: the kind of event a desktop delivers all along.
+    void movePointerInto (const WindowInfo& window);
     void click (int x, int y);
 
     // The whole screen as PNG, taken with ImageMagick's import; false with a reason on failure.
