@@ -182,11 +182,11 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const chain::ChannelSettings settings { thresholdLevel, gain, saturationOn, bit12On, noiseOn };
     float peak = 0.0f;
     chain::SharedSamples shared;
+    shared.sweep = &sweepCache;
     for (int start = 0; start < numSamples; start += chain::SharedSamples::kLength)
     {
         const int length = std::min (chain::SharedSamples::kLength, numSamples - start);
         shared.cutoffAndResonanceSteady = ! cutoffSmoother.isSmoothing() && ! resonanceSmoother.isSmoothing();
-        shared.sweep = &sweepCache;
         takeNextValues (cutoffSmoother, shared.cutoff, length);
         takeNextValues (resonanceSmoother, shared.resonance, length);
         takeNextValues (envelopeAmountSmoother, shared.depth, length);

@@ -196,7 +196,6 @@ struct LanePair
     ShelfCoefficients shelfCoefficients;
     FollowerState follower;
     Floats cachedCutoff, cachedResonance, sampleRate, maxCutoff;
-    float sampleRates[2];
     bool anyFollowerRunning;
     SweepCache* sweep = nullptr; // used when its timing is the followers'
     bool tunedAtRest = false; // tuned to the unmodulated cutoff and resonance of a steady chunk
@@ -221,8 +220,6 @@ struct LanePair
                      _mm_setr_epi32 (fl.fallSamples, fr.fallSamples, 0, 0),
                      _mm_setr_epi32 (fl.holdSamples, fr.holdSamples, 0, 0) };
         anyFollowerRunning = fl.stage != EnvelopeFollower::Idle || fr.stage != EnvelopeFollower::Idle;
-        sampleRates[0] = l.sampleRate;
-        sampleRates[1] = r.sampleRate;
         cachedCutoff = pair (l.cachedCutoff, r.cachedCutoff);
         cachedResonance = pair (l.cachedResonance, r.cachedResonance);
         sampleRate = pair (l.sampleRate, r.sampleRate);
@@ -375,13 +372,14 @@ struct LanePair
             {
                 // ChannelLocals::process and retune.
                 float raised = octave[lane] == 0.0f ? cutoff : cutoff * std::exp2 (octave[lane]);
-                const float maxCut = kMaxCutoffFraction * sampleRates[lane];
+                const float laneRate = laneOf (sampleRate, lane);
+                const float maxCut = kMaxCutoffFraction * laneRate;
                 raised = raised < kMinCutoffHz ? kMinCutoffHz : std::min (raised, maxCut);
                 f[lane] = raised;
                 if (raised != cached[lane] || resonance != cachedR[lane])
                 {
                     LowpassSection section;
-                    section.setCoefficients (raised, resonance, sampleRates[lane]);
+                    section.setCoefficients (raised, resonance, laneRate);
                     b0[lane] = section.b0;
                     b1b2[lane] = section.b1;
                     c1c2[lane] = section.c1;

@@ -50,8 +50,8 @@ struct SweepCache
         return reinterpret_cast<const float*> (entries.data() + place);
     }
 
-    // Places in the sweep: the rising stage's counts, its top, then the falling stage's counts.
-    int risingPlace (int counter) const noexcept { return counter; }
+    // Places in the sweep: the rising stage's counts (the place is the count), its top, then the
+    // falling stage's counts.
     int topPlace() const noexcept { return riseSamples; }
     int fallingPlace (int counter) const noexcept { return riseSamples + 1 + counter; }
 };
