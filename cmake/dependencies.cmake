@@ -1,5 +1,5 @@
 # Everything comes from Debian's packages: JUCE's modules, nlohmann/json, GoogleTest, Google Benchmark.
-find_package(JUCE 7.0.5 CONFIG REQUIRED)
+include("${CMAKE_CURRENT_LIST_DIR}/juce.cmake") # JUCE 7.0.5, with the patches in patches/juce
 find_package(nlohmann_json 3.11 CONFIG REQUIRED)
 find_package(PkgConfig REQUIRED)
 

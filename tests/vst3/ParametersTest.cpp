@@ -163,9 +163,9 @@ TEST_F (Vst3ParametersTest, OneRootUnitCarriesTheFactoryProgramList)
     EXPECT_EQ (vst3host::toUtf8 (list.name), "Factory Presets");
     EXPECT_EQ (list.programCount, 1);
 
+    // A validator's program scan reports a program without a name as an error.
     Vst::String128 programName {};
-    programName[0] = u'x';
     EXPECT_EQ (units->getProgramName (list.id, 0, programName), kResultTrue);
-    EXPECT_EQ (vst3host::toUtf8 (programName), "");
+    EXPECT_EQ (vst3host::toUtf8 (programName), "Default");
 }
 } // namespace

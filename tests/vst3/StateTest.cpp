@@ -302,13 +302,12 @@ TEST_F (Vst3StateTest, RandomBlocksChangeNothing)
 }
 
 // A block that ends with the marker but whose size field names more private data than the block
-// holds. JUCE 7.0.5's wrapper subtracts that size from the block length unchecked and reads the
-// private data from before the block: some sizes crash the host (SIGSEGV), others read foreign
-// memory. Nothing in the wrapper may change without a decision on patching JUCE, so this test is
-// disabled; it stays here to prove the fix once there is one.
+// holds. Reading the private data from where the size field says would start before the block:
+// some sizes crashed the host (SIGSEGV), others read foreign memory. Each restore runs in a child
+// process so that a crash fails the test rather than the suite.
 using Vst3StateDeathTest = Vst3StateTest;
 
-TEST_F (Vst3StateDeathTest, DISABLED_TrailerNamingMoreDataThanTheBlockHoldsChangesNothing)
+TEST_F (Vst3StateDeathTest, TrailerNamingMoreDataThanTheBlockHoldsChangesNothing)
 {
     GTEST_FLAG_SET (death_test_style, "threadsafe");
 

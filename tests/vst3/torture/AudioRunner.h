@@ -25,11 +25,11 @@ struct BlockReport
     std::size_t badSamples = 0;    // output samples that are NaN, infinite or subnormal
 };
 
-// The allocations JUCE 7.0.5's VST3 wrapper makes in every process() call that carries audio,
-// before it hands the block to the processor: it copies each input bus's channel map (a
-// std::vector) in ClientBufferMapperData::setUpInputChannels. Measured, not assumed: blocks
-// processed under the host bypass, which the wrapper handles without calling processBlock.
-// Measure once on the host's main thread before any audio thread starts.
+// The allocations the framework's VST3 wrapper makes in every process() call that carries audio,
+// before it hands the block to the processor (JUCE 7.0.5 copied each input bus's channel map, a
+// std::vector, in ClientBufferMapperData::setUpInputChannels; patches/juce/0001 ends that).
+// Measured, not assumed: blocks processed under the host bypass, which the wrapper handles without
+// calling processBlock. Measure once on the host's main thread before any audio thread starts.
 long long wrapperAllocationsPerBlock (int numChannels);
 
 // A host's audio side for one instance: its buffers are allocated up front, so that everything

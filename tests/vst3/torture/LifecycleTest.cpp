@@ -164,21 +164,41 @@ TEST (Vst3LifecycleTortureTest, ProcessorTakesABlockTwiceThePreparedSize)
     }
 }
 
-// The same through the module: the host sends twice the block it set up for. JUCE 7.0.5's VST3
-// wrapper copies the host's input into a scratch buffer sized for the block it was set up with,
-// without a bound check, so such a block writes past that buffer (AddressSanitizer reports a
-// heap-buffer-overflow in ClientBufferMapperData::setUpInputChannels). The wrapper is JUCE's and is
-// not patched here; the test stays disabled until it is.
-TEST (Vst3LifecycleTortureTest, DISABLED_ModuleTakesABlockTwiceThePreparedSize)
+// The same through the module: the host sends twice the block it set up for. The wrapper's buffers
+// are sized for the prepared block, so it must take the longer one in pieces: the output equals
+// that of an instance prepared for the longer block, and nothing is allocated or written out of
+// bounds (AddressSanitizer runs this test too).
+TEST (Vst3LifecycleTortureTest, ModuleTakesABlockTwiceThePreparedSize)
 {
-    auto instance = newInstance();
-    ASSERT_NE (instance, nullptr);
-    ASSERT_TRUE (instance->prepare (48000.0, 256, 2));
+    for (const int prepared : { 256, 100, 1 })
+    {
+        SCOPED_TRACE (prepared);
+        auto instance = newInstance();
+        auto reference = newInstance();
+        ASSERT_NE (instance, nullptr);
+        ASSERT_NE (reference, nullptr);
+        ASSERT_TRUE (instance->prepare (48000.0, prepared, 2));
+        ASSERT_TRUE (reference->prepare (48000.0, 2 * prepared, 2));
 
-    AudioRunner runner (instance->processor(), 2, 512);
-    const auto report = runner.run (8, 512, Input::noise);
-    EXPECT_EQ (report.result, kResultTrue);
-    EXPECT_EQ (report.allocations, 0);
-    EXPECT_EQ (report.badSamples, 0u);
+        // Baseline 0: every allocation inside process() counts, the wrapper's own included.
+        AudioRunner runner (instance->processor(), 2, 2 * prepared, 5, 0);
+        AudioRunner referenceRunner (reference->processor(), 2, 2 * prepared, 5);
+        const auto changes = changesFor (withoutNoise());
+        const auto referenceChanges = changesFor (withoutNoise());
+        runner.process (0, Input::silence, changes.get());
+        referenceRunner.process (0, Input::silence, referenceChanges.get());
+
+        for (int block = 0; block < 8; ++block)
+        {
+            SCOPED_TRACE (block);
+            const auto report = runner.process (2 * prepared, Input::noise);
+            referenceRunner.process (2 * prepared, Input::noise);
+            EXPECT_EQ (report.result, kResultTrue);
+            EXPECT_EQ (report.allocations, 0);
+            EXPECT_EQ (report.badSamples, 0u);
+            ASSERT_TRUE (sameOutput (runner, referenceRunner, 2, 2 * prepared));
+            ASSERT_FALSE (isSilent (runner, 2, 2 * prepared));
+        }
+    }
 }
 } // namespace
