@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifndef CORVID_FUZZ_DIR
@@ -141,5 +142,42 @@ TEST (FuzzSeeds, AreValidInputsOfTheirTargets)
             EXPECT_TRUE (tree.hasType ("JUCEPrivateData") && tree.hasProperty ("Bypass")) << file;
         }
     }
+}
+
+// A component-state seed named for its host bypass carries that value in its private data, stored
+// as the VST3 wrapper stores it: a bool.
+TEST (FuzzSeeds, ComponentStatesCarryTheHostBypassTheirNamesSay)
+{
+    struct NamedBypass
+    {
+        const char* nameEnding;
+        bool bypassed;
+        int seeds = 0;
+    };
+    NamedBypass kinds[] = { { "-host-bypass-on", true }, { "-host-bypass-off", false } };
+
+    for (const auto& file : inputsIn ("corpus", "component_state"))
+    {
+        const auto name = file.stem().string();
+        for (auto& kind : kinds)
+        {
+            const std::string_view ending = kind.nameEnding;
+            if (name.size() < ending.size() || name.compare (name.size() - ending.size(), ending.size(), ending) != 0)
+                continue;
+
+            SCOPED_TRACE (file.string());
+            ++kind.seeds;
+            const auto bytes = readFile (file);
+            const auto parts = fuzztargets::splitComponentState (bytes);
+            ASSERT_TRUE (parts.has_value() && ! parts->privateData.empty()) << "no private data";
+            const auto tree = juce::ValueTree::readFromData (parts->privateData.data(), parts->privateData.size());
+            const auto bypass = tree.getProperty ("Bypass");
+            ASSERT_TRUE (bypass.isBool()) << "Bypass is " << bypass.toString();
+            EXPECT_EQ (static_cast<bool> (bypass), kind.bypassed);
+        }
+    }
+
+    for (const auto& kind : kinds)
+        EXPECT_GT (kind.seeds, 0) << "no seed named *" << kind.nameEnding;
 }
 } // namespace
