@@ -32,6 +32,13 @@ const BadSetting kBadSettings[] = {
     { "IdCaseMatters", "Cutoff=500", { "unknown parameter 'Cutoff'" } },
     { "NoEquals", "cutoff", { "--set expects ID=VALUE, got 'cutoff'" } },
     { "NoId", "=5", { "--set expects ID=VALUE, got '=5'" } },
+    // Between the parameter's range and the panel's, and beyond the panel's.
+    { "ResonanceBetweenTheUnits", "resonance=0.5",
+      { "out of range; resonance takes 0.01 to 0.2, or 1 to 20 as the panel shows it" } },
+    { "ResonanceAboveThePanel", "resonance=20.5", { "out of range; resonance takes 0.01 to 0.2, or 1 to 20" } },
+    // The panel's 0 to 100 overlaps the parameter's 0 to 1, so only the latter is taken, and said.
+    { "EnvelopeAmountAsThePanelShowsIt", "envelopeAmount=50",
+      { "out of range; envelopeAmount takes 0 to 1 (the panel's readout divided by 100)" } },
 };
 
 class BadSettings : public RenderTest, public testing::WithParamInterface<BadSetting>
@@ -82,6 +89,17 @@ TEST_F (ParameterSettings, AcceptTheEndsOfEachRange)
                                    "--set", "outputLevel=+12", "--set", "envelopeAmount=1e0" },
                                  { { "cutoff", 20.0f }, { "resonance", 0.01f }, { "threshold", -10.0f },
                                    { "outputLevel", 12.0f }, { "envelopeAmount", 1.0f } });
+}
+
+// The README and the panel give resonance as 1.0 to 20.0; those numbers mean the same setting.
+TEST_F (ParameterSettings, ResonanceTakesThePanelsReadoutToo)
+{
+    const std::pair<const char*, float> cases[] = { { "3.2", 0.032f }, { "1", 0.01f }, { "20", 0.2f }, { "12.5", 0.125f } };
+    for (const auto& [readout, value] : cases)
+    {
+        SCOPED_TRACE (readout);
+        expectRenderEqualsProcessor ({ "--set", std::string ("resonance=") + readout }, { { "resonance", value } });
+    }
 }
 
 TEST_F (ParameterSettings, LaterValueForTheSameIdWins)

@@ -23,6 +23,14 @@ std::string unitFor (std::string_view id, bool isSwitch)
     return {};
 }
 
+// The panel shows resonance and attack as percentages of the parameter's value.
+double panelScaleFor (std::string_view id)
+{
+    if (id == ids::resonance || id == ids::envelopeAmount)
+        return 100.0;
+    return 0.0;
+}
+
 std::string knownIds (const std::vector<ParameterInfo>& parameters)
 {
     std::string text;
@@ -57,6 +65,7 @@ std::vector<ParameterInfo> describeParameters (juce::AudioProcessor& processor)
         info.end = range.end;
         info.defaultValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
         info.unit = unitFor (info.id, info.isSwitch);
+        info.panelScale = panelScaleFor (info.id);
         result.push_back (std::move (info));
     }
     return result;
@@ -82,6 +91,25 @@ std::string describeRange (const ParameterInfo& info)
     auto text = rangeWithoutUnit (info);
     if (! info.isSwitch && ! info.unit.empty())
         text += " " + info.unit;
+    return text;
+}
+
+bool ParameterInfo::takesPanelUnits() const
+{
+    if (panelScale == 0.0)
+        return false;
+    const auto panelStart = start * panelScale, panelEnd = end * panelScale;
+    return end < panelStart || panelEnd < start;
+}
+
+std::string describeAccepted (const ParameterInfo& info)
+{
+    auto text = info.id + " takes " + describeRange (info);
+    if (info.takesPanelUnits())
+        text += ", or " + formatNumber (static_cast<float> (info.start * info.panelScale)) + " to "
+                + formatNumber (static_cast<float> (info.end * info.panelScale)) + " as the panel shows it";
+    else if (info.panelScale != 0.0)
+        text += " (the panel's readout divided by " + formatNumber (static_cast<float> (info.panelScale)) + ")";
     return text;
 }
 
@@ -127,7 +155,7 @@ SettingCheck checkSettings (const std::vector<ParameterInfo>& parameters,
         }
 
         const auto& info = *found;
-        const auto takes = info.id + " takes " + describeRange (info);
+        const auto takes = describeAccepted (info);
         const auto value = parseNumber (setting.value);
         if (! value)
         {
@@ -135,8 +163,12 @@ SettingCheck checkSettings (const std::vector<ParameterInfo>& parameters,
             return check;
         }
         // Compared as the float the parameter will hold, so "0.2" is within 0.01 to 0.2.
-        const auto asFloat = static_cast<float> (*value);
-        if (info.isSwitch ? (asFloat != 0.0f && asFloat != 1.0f) : (asFloat < info.start || asFloat > info.end))
+        auto asFloat = static_cast<float> (*value);
+        const auto within = [&info] (float v) { return v >= info.start && v <= info.end; };
+        if (! info.isSwitch && ! within (asFloat) && info.takesPanelUnits())
+            if (const auto fromPanel = static_cast<float> (*value / info.panelScale); within (fromPanel))
+                asFloat = fromPanel;
+        if (info.isSwitch ? (asFloat != 0.0f && asFloat != 1.0f) : ! within (asFloat))
         {
             check.error = given + ": out of range; " + takes;
             return check;

@@ -21,12 +21,20 @@ struct ParameterInfo
     float end = 1.0f;
     float defaultValue = 0.0f;
     std::string unit; // "Hz", "dB", "switch" or empty for a plain number
+    // The editor's readout is the value times this (0: the readout is the value itself).
+    // --set takes the readout's numbers too where the two ranges cannot be confused.
+    double panelScale = 0.0;
+
+    bool takesPanelUnits() const;
 };
 
 std::vector<ParameterInfo> describeParameters (juce::AudioProcessor& processor);
 
 // "20 to 20000 Hz", "0.01 to 0.2", "0 or 1".
 std::string describeRange (const ParameterInfo& info);
+
+// What --set takes for the parameter: its range, and how the panel's readout relates to it.
+std::string describeAccepted (const ParameterInfo& info);
 
 // Numbers as people write them: up to six significant digits, no trailing zeros.
 std::string formatNumber (float value);
