@@ -76,7 +76,7 @@ constexpr ExpectedClass kExpectedClasses[] = {
     { kVstComponentControllerClass, kControllerClass },
 };
 
-TEST_F (Vst3ModuleTest, RegistersTheProcessorThenTheControllerWithTheDesignedIdentity)
+TEST_F (Vst3ModuleTest, RegistersTheProcessorThenTheControllerWithCorvidsIdentity)
 {
     FUnknownPtr<IPluginFactory2> factory2 (factory);
     FUnknownPtr<IPluginFactory3> factory3 (factory);

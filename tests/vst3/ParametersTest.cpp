@@ -168,4 +168,38 @@ TEST_F (Vst3ParametersTest, OneRootUnitCarriesTheFactoryProgramList)
     EXPECT_EQ (units->getProgramName (list.id, 0, programName), kResultTrue);
     EXPECT_EQ (vst3host::toUtf8 (programName), "Default");
 }
+
+// Automation curves and randomising hosts send switches values between off and on. A switch
+// reports exactly 0 or 1 (on from one half), whether the host set it on the controller or in a
+// process call, so that what the host reads is what a saved state gives back.
+TEST_F (Vst3ParametersTest, SwitchesReportExactlyOffOrOnAndRestoreWhatTheHostRead)
+{
+    struct Case
+    {
+        double sent, reported;
+    };
+    constexpr Case kCases[] = { { 0.0, 0.0 }, { 0.3, 0.0 }, { 0.4999, 0.0 }, { 0.5, 1.0 }, { 0.571, 1.0 }, { 1.0, 1.0 } };
+
+    for (const auto& parameter : kProcessorParameters)
+    {
+        if (parameter.stepCount != 1)
+            continue;
+        const auto id = vst3ParameterId (parameter.stringId);
+        for (const auto& c : kCases)
+        {
+            SCOPED_TRACE (std::string (parameter.title) + " sent " + std::to_string (c.sent));
+            ASSERT_EQ (controller().setParamNormalized (id, c.sent), kResultTrue);
+            EXPECT_EQ (controller().getParamNormalized (id), c.reported);
+
+            ASSERT_EQ (instance->flushParameters ({ { id, c.sent } }), kResultTrue);
+            EXPECT_EQ (controller().getParamNormalized (id), c.reported);
+
+            std::string error;
+            auto restored = vst3host::createInstance (error);
+            ASSERT_NE (restored, nullptr) << error;
+            ASSERT_EQ (restored->setState (instance->getState()), kResultTrue);
+            EXPECT_EQ (restored->controller().getParamNormalized (id), c.reported);
+        }
+    }
+}
 } // namespace

@@ -71,9 +71,9 @@ struct Reference
     testsupport::ProcessorHarness harness;
 };
 
-// The component state as laid out by design: processor block, 64-bit zero, the binary value
+// The component state as hosts store it: processor block, 64-bit zero, the binary value
 // tree "JUCEPrivateData" { Bypass }, its size as little-endian 64 bits, the 15-byte marker.
-Bytes designedState (const Bytes& processorBlock, bool hostBypass)
+Bytes stateAsHostsStoreIt (const Bytes& processorBlock, bool hostBypass)
 {
     juce::ValueTree privateData ("JUCEPrivateData");
     privateData.setProperty ("Bypass", hostBypass, nullptr);
@@ -151,7 +151,7 @@ TEST_F (Vst3StateTest, SavedStateIsTheProcessorBlockFollowedByThePrivateDataTrai
         SCOPED_TRACE (hostBypass ? "host bypass on" : "host bypass off");
         auto instance = instanceWith (kSavedSettings, hostBypass);
         ASSERT_NE (instance, nullptr);
-        EXPECT_EQ (instance->getState(), designedState (saved.processorBlock(), hostBypass));
+        EXPECT_EQ (instance->getState(), stateAsHostsStoreIt (saved.processorBlock(), hostBypass));
     }
 }
 
@@ -197,7 +197,7 @@ TEST_F (Vst3StateTest, ProcessorBlockWithoutTrailerIsRestoredWholeAndLeavesTheHo
     ASSERT_NE (instance, nullptr);
 
     ASSERT_EQ (instance->setState (saved.processorBlock()), Steinberg::kResultTrue);
-    EXPECT_EQ (instance->getState(), designedState (saved.processorBlock(), true));
+    EXPECT_EQ (instance->getState(), stateAsHostsStoreIt (saved.processorBlock(), true));
 }
 
 // Where a byte sequence first occurs in the processor block.
@@ -225,7 +225,7 @@ protected:
     }
 
     const Bytes block = saved.processorBlock();
-    const Bytes full = designedState (block, true);
+    const Bytes full = stateAsHostsStoreIt (block, true);
     std::unique_ptr<vst3host::PluginInstance> instance;
     Bytes untouchedState;
     std::map<std::string, double> untouched;
