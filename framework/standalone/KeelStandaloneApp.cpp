@@ -1,9 +1,11 @@
 #include "KeelStandaloneApp.h"
 
 #include "framework/standalone/AudioSettingsMenu.h"
+#include "framework/standalone/SettingsFileCheck.h"
 #include "framework/standalone/SettingsLocation.h"
 
 #include <cstdlib>
+#include <iostream>
 
 namespace qlk::standalone
 {
@@ -51,7 +53,7 @@ void KeelStandaloneApp::initialise (const juce::String&)
     if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
         return;
 
-    auto* settings = appProperties.getUserSettings();
+    auto* settings = openSettings();
    #if JUCE_LINUX || JUCE_BSD
     // The per-user folder is absolute here, so the framework's all-users file resolves to this very
     // file; reading a file as its own fallback would only bring back values it no longer holds.
@@ -66,6 +68,21 @@ void KeelStandaloneApp::initialise (const juce::String&)
     menuModel = std::make_unique<AudioSettingsMenu> (mainWindow->getPluginHolder());
     mainWindow->setMenuBarKeepingContentSize (menuModel.get());
     mainWindow->setVisible (true);
+}
+
+juce::PropertiesFile* KeelStandaloneApp::openSettings()
+{
+    auto options = settingsFileOptions (identity.name);
+    const auto check = checkSettingsFile (options.getDefaultFile(), options);
+    if (check.notice.isNotEmpty())
+        std::cerr << identity.name << ": " << check.notice << std::endl;
+
+    if (! check.mayWrite)
+    {
+        options.doNotSave = true;
+        appProperties.setStorageParameters (options);
+    }
+    return appProperties.getUserSettings();
 }
 
 void KeelStandaloneApp::shutdown()

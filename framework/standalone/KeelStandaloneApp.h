@@ -34,6 +34,9 @@ public:
     void systemRequestedQuit() override;
 
 private:
+    // The per-user settings, after checkSettingsFile: a file that cannot be read is never written.
+    juce::PropertiesFile* openSettings();
+
     qlk::ui::KeelLookAndFeel lookAndFeel;
     juce::ApplicationProperties appProperties;
     std::unique_ptr<NativeChromeWindow> mainWindow;

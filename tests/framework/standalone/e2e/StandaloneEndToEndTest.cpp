@@ -5,6 +5,7 @@
 #include "Screenshot.h"
 #include "StandaloneSession.h"
 
+#include "framework/standalone/UnreadableFileFixture.h"
 #include "source/processor/ParameterIds.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +291,33 @@ TEST_F (StandaloneEndToEnd, CloseRequestSavesTheSettingsAndRelaunchRestoresState
     }
 }
 
+TEST_F (StandaloneEndToEnd, SettingsFileThatCannotBeReadIsLeftAsItIs)
+{
+    // The settings file is a link to a file whose reads fail even for root (who reads any file
+    // whatever its permissions). The program must run on defaults and never write there.
+    const auto displayFailure = session.startDisplay();
+    ASSERT_TRUE (displayFailure.empty()) << displayFailure;
+    const auto path = session.settingsFile().getFullPathName().toStdString();
+    session.settingsFile().getParentDirectory().createDirectory();
+    ASSERT_TRUE (standalone_fixtures::linkToUnreadableFile (path)) << path;
+
+    session.launch();
+    std::string failure;
+    const auto window = session.waitForMainWindow (failure);
+    ASSERT_TRUE (window) << failure;
+    EXPECT_EQ (window->x, XvfbServer::kWidth / 2 - window->width / 2);
+    EXPECT_EQ (window->y, XvfbServer::kHeight / 2 - window->height / 2);
+
+    const auto status = session.closeAndWait (*window);
+    ASSERT_TRUE (status) << "the program did not end after the close request\n" << session.diagnostics();
+    EXPECT_TRUE (exitedCleanly (*status)) << describeWaitStatus (*status) << "\n" << session.diagnostics();
+
+    EXPECT_TRUE (standalone_fixtures::isLinkToUnreadableFile (path)) << "the program replaced " << path;
+    EXPECT_FALSE (session.settingsFile().getSiblingFile (session.settingsFile().getFileName() + ".bad").exists());
+    const auto log = session.app().logTail (1 << 20);
+    EXPECT_NE (log.find ("cannot read settings file " + path), std::string::npos) << log;
+}
+
 struct SavedPosition
 {
     const char* label;
@@ -343,6 +371,7 @@ struct CorruptSettings
 {
     const char* label;
     void (*write) (StandaloneSession&);
+    bool unparsable; // the file as a whole, not only a value in it
     friend void PrintTo (const CorruptSettings& c, std::ostream* os) { *os << c.label; }
 };
 
@@ -358,6 +387,8 @@ TEST_P (StandaloneCorruptSettings, AreIgnoredAndTheProgramStartsWithDefaults)
     ASSERT_TRUE (displayFailure.empty()) << displayFailure;
     session.settingsFile().getParentDirectory().createDirectory();
     GetParam().write (session);
+    juce::MemoryBlock written;
+    ASSERT_TRUE (session.settingsFile().loadFileAsData (written));
 
     session.launch();
     std::string failure;
@@ -373,6 +404,22 @@ TEST_P (StandaloneCorruptSettings, AreIgnoredAndTheProgramStartsWithDefaults)
     auto settings = session.openSettings();
     EXPECT_EQ (missingKeys (*settings), "");
     expectDefaultState (settings->getValue ("filterState"));
+
+    // A file that does not parse is kept beside the new one, as it was, and the program says so.
+    const auto bad = session.settingsFile().getSiblingFile (session.settingsFile().getFileName() + ".bad");
+    const auto log = session.app().logTail (1 << 20);
+    if (GetParam().unparsable)
+    {
+        juce::MemoryBlock kept;
+        ASSERT_TRUE (bad.loadFileAsData (kept)) << bad.getFullPathName() << " is missing";
+        EXPECT_TRUE (kept == written) << bad.getFullPathName() << " does not hold what the settings file held";
+        EXPECT_NE (log.find ("kept as " + bad.getFullPathName().toStdString()), std::string::npos) << log;
+    }
+    else
+    {
+        EXPECT_FALSE (bad.exists()) << "a file that parses was set aside";
+        EXPECT_EQ (log.find ("settings file"), std::string::npos) << log;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -383,14 +430,14 @@ INSTANTIATE_TEST_SUITE_P (
                               auto settings = s.openSettings();
                               settings->setValue ("filterState", "%%% this is not base64 %%%");
                               settings->save();
-                          } },
+                          }, false },
         CorruptSettings { "FilterStateOfForeignBytes",
                           [] (StandaloneSession& s) {
                               const char bytes[] = "VC2!not a state block of this processor at all";
                               auto settings = s.openSettings();
                               settings->setValue ("filterState", juce::MemoryBlock (bytes, sizeof (bytes)).toBase64Encoding());
                               settings->save();
-                          } },
+                          }, false },
         CorruptSettings { "FilterStateOfTruncatedBlock",
                           [] (StandaloneSession& s) {
                               juce::MemoryBlock block;
@@ -399,19 +446,19 @@ INSTANTIATE_TEST_SUITE_P (
                               auto settings = s.openSettings();
                               settings->setValue ("filterState", block.toBase64Encoding());
                               settings->save();
-                          } },
+                          }, false },
         CorruptSettings { "FileOfRandomBytes",
                           [] (StandaloneSession& s) {
                               juce::Random random (1234);
                               juce::MemoryBlock bytes (4096);
                               random.fillBitsRandomly (bytes.getData(), bytes.getSize());
                               s.settingsFile().replaceWithData (bytes.getData(), bytes.getSize());
-                          } },
+                          }, true },
         CorruptSettings { "FileOfTruncatedXml",
                           [] (StandaloneSession& s) {
                               s.settingsFile().replaceWithText (
                                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"windowX\" val=\"5\"/>\n"
                                   "  <VALUE name=\"filterState\" val=\"427.VMjLgHZ....O+fWarAhckI2bo8la8HR");
-                          } }),
+                          }, true }),
     [] (const testing::TestParamInfo<CorruptSettings>& info) { return std::string (info.param.label); });
 } // namespace e2e
