@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <unistd.h>
 #include <thread>
 
 namespace rendertest
@@ -77,8 +79,33 @@ TEST_F (OutputErrors, MissingFolderOrFolderInTheWayFailsBeforeRendering)
     EXPECT_TRUE (strayFiles ({ "in.wav", "taken" }).empty());
 }
 
-// An interrupted render must not leave a partial file where the output belongs, nor litter.
-TEST_F (OutputErrors, InterruptionLeavesTheOldOutputAndNoTemporaryFile)
+// Whether `signal` sent to the process is still waiting to be taken; /proc shows it.
+bool isPending (pid_t pid, int signal)
+{
+    std::ifstream status ("/proc/" + std::to_string (pid) + "/status");
+    const auto bit = 1ull << (signal - 1);
+    for (std::string line; std::getline (status, line);)
+        if (line.rfind ("ShdPnd:", 0) == 0 || line.rfind ("SigPnd:", 0) == 0)
+            if ((std::stoull (line.substr (7), nullptr, 16) & bit) != 0)
+                return true;
+    return false;
+}
+
+struct InterruptCase
+{
+    const char* name;
+    int interrupts; // SIGINTs, each sent once the one before has been taken
+};
+
+void PrintTo (const InterruptCase& c, std::ostream* os) { *os << c.name; }
+
+class Interruptions : public RenderTest, public testing::WithParamInterface<InterruptCase>
+{
+};
+
+// An interrupted render must not leave a partial file where the output belongs, nor litter,
+// also when a second Ctrl-C ends the program at once.
+TEST_P (Interruptions, LeaveTheOldOutputAndNoTemporaryFile)
 {
     // Ten minutes of stereo 8 kHz audio in single-sample blocks: about a second of work, long
     // enough to interrupt while the temporary output is being written.
@@ -93,14 +120,84 @@ TEST_F (OutputErrors, InterruptionLeavesTheOldOutputAndNoTemporaryFile)
            && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for (std::chrono::milliseconds (2));
     ASSERT_FALSE (process.hasExited()) << "the render ended before it could be interrupted";
-    ::kill (process.pid(), SIGINT);
+
+    for (int i = 0; i < GetParam().interrupts; ++i)
+    {
+        // Two signals sent together can arrive as one; the next waits until the first is taken.
+        while (isPending (process.pid(), SIGINT) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        ::kill (process.pid(), SIGINT);
+    }
 
     const auto run = process.wait();
     EXPECT_EQ (run.exitCode, 130) << run.err;
-    EXPECT_NE (run.err.find ("interrupted"), std::string::npos) << run.err;
+    if (GetParam().interrupts == 1)
+    {
+        EXPECT_NE (run.err.find ("interrupted"), std::string::npos) << run.err;
+    }
     EXPECT_EQ (output.loadFileAsString(), kExistingContent);
     EXPECT_TRUE (strayFiles ({ "in.wav", "out.wav" }).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P (Cases, Interruptions,
+                          testing::Values (InterruptCase { "Once", 1 }, InterruptCase { "TwiceInARow", 2 }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+struct SameFileCase
+{
+    const char* name;
+    std::function<void (const juce::File& folder)> prepare; // links made beside track.wav
+    const char* output;                                     // as given, in the test's folder
+};
+
+void PrintTo (const SameFileCase& c, std::ostream* os) { *os << c.name; }
+
+class SameFiles : public RenderTest, public testing::WithParamInterface<SameFileCase>
+{
+};
+
+// Rendering into the input would destroy it; whatever name the output has, it is refused.
+TEST_P (SameFiles, OutputNamingTheInputIsAUsageError)
+{
+    const auto input = writeFixture ("track.wav", 1, 2000);
+    juce::MemoryBlock original;
+    ASSERT_TRUE (input.loadFileAsData (original));
+    if (GetParam().prepare)
+        GetParam().prepare (folder);
+    const auto namesBefore = strayFiles ({});
+
+    const auto run = runRender ({ "track.wav", GetParam().output }, { path (folder), false });
+    EXPECT_EQ (run.exitCode, 2);
+    EXPECT_EQ (run.out, "");
+    EXPECT_EQ (run.err, "corvid-render: OUTPUT " + std::string (GetParam().output)
+                            + " is the same file as INPUT track.wav; write the render to another file"
+                              " (see corvid-render --help)\n");
+    juce::MemoryBlock after;
+    ASSERT_TRUE (input.loadFileAsData (after));
+    EXPECT_TRUE (after == original);
+    EXPECT_EQ (strayFiles ({}), namesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, SameFiles,
+    testing::Values (SameFileCase { "SamePath", nullptr, "track.wav" },
+                     SameFileCase { "AnotherSpelling", nullptr, "./sub/../track.wav" },
+                     SameFileCase { "ThroughALinkedFolder",
+                                    [] (const juce::File& f)
+                                    { ::symlink (".", f.getChildFile ("here").getFullPathName().toRawUTF8()); },
+                                    "here/track.wav" },
+                     SameFileCase { "SymbolicLink",
+                                    [] (const juce::File& f)
+                                    { ::symlink ("track.wav", f.getChildFile ("link.wav").getFullPathName().toRawUTF8()); },
+                                    "link.wav" },
+                     SameFileCase { "HardLink",
+                                    [] (const juce::File& f)
+                                    {
+                                        ::link (f.getChildFile ("track.wav").getFullPathName().toRawUTF8(),
+                                                f.getChildFile ("hard.wav").getFullPathName().toRawUTF8());
+                                    },
+                                    "hard.wav" }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 struct UsageError
 {

@@ -3,8 +3,12 @@
 #include "source/processor/CorvidAudioProcessor.h"
 #include "source/processor/NoiseSource.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace rendertest
@@ -167,6 +171,19 @@ juce::File RenderTest::writeFixture (const std::string& name, int numChannels, i
     return f;
 }
 
+juce::File RenderTest::characterDevice (const std::string& name)
+{
+    const unsigned minor = name == "null" ? 3 : name == "full" ? 7 : 0;
+    EXPECT_NE (minor, 0u) << "no device " << name;
+    if (::geteuid() != 0)
+        return juce::File ("/dev/" + juce::String (name));
+
+    const auto node = file (name);
+    EXPECT_EQ (::mknod (node.getFullPathName().toRawUTF8(), S_IFCHR | 0666, makedev (1, minor)), 0)
+        << "cannot make a device node for /dev/" << name << ": " << std::strerror (errno);
+    return node;
+}
+
 std::vector<std::string> RenderTest::strayFiles (const std::vector<std::string>& expected) const
 {
     std::vector<std::string> stray;
@@ -178,6 +195,14 @@ std::vector<std::string> RenderTest::strayFiles (const std::vector<std::string>&
             stray.push_back (name);
     }
     return stray;
+}
+
+FileIdentity identityOf (const juce::File& f)
+{
+    struct stat info {};
+    if (::lstat (f.getFullPathName().toRawUTF8(), &info) != 0)
+        return {};
+    return { static_cast<unsigned> (info.st_mode & S_IFMT), static_cast<unsigned long long> (info.st_rdev) };
 }
 
 testing::AssertionResult sameSamples (const Channels& actual, const Channels& expected)

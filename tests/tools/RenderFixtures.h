@@ -61,6 +61,12 @@ Channels processInProcess (const Audio& input, const std::vector<Setting>& setti
 // Gives each test a folder of its own, removed afterwards.
 class RenderTest : public testing::Test
 {
+public:
+    // A character device to write to: the system's own (/dev/null, /dev/full) when this process
+    // could not replace it anyway, otherwise, as root, a node for the same device made in the
+    // test's folder, so that a fault replacing its output damages only that node.
+    juce::File characterDevice (const std::string& name);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -77,6 +83,16 @@ protected:
 
     juce::File folder;
 };
+
+// The file's type and device number as lstat() reports them (0 when it does not exist), to
+// show that an output was written into, not replaced.
+struct FileIdentity
+{
+    unsigned type = 0; // S_IFREG, S_IFCHR, S_IFIFO, S_IFLNK...
+    unsigned long long device = 0;
+    bool operator== (const FileIdentity& other) const { return type == other.type && device == other.device; }
+};
+FileIdentity identityOf (const juce::File& f);
 
 // Reports the first differing sample, if any.
 testing::AssertionResult sameSamples (const Channels& actual, const Channels& expected);

@@ -72,17 +72,6 @@ TEST_P (RenderOutput, MatchesTheProcessorRunDirectly)
 INSTANTIATE_TEST_SUITE_P (Cases, RenderOutput, testing::ValuesIn (kOutputCases),
                           [] (const auto& info) { return std::string (info.param.name); });
 
-TEST_F (RenderOutput, ProcessesAFileInPlace)
-{
-    const auto input = writeFixture ("track.wav");
-    const auto original = readAudioFile (input);
-
-    const auto run = runRender ({ path (input), path (input) });
-    ASSERT_EQ (run.exitCode, 0) << run.err;
-    EXPECT_TRUE (sameSamples (readAudioFile (input).channels, processInProcess (original, {})));
-    EXPECT_TRUE (strayFiles ({ "track.wav" }).empty());
-}
-
 TEST_F (RenderOutput, TakesPathsRelativeToTheWorkingFolder)
 {
     const auto input = writeFixture ("in.wav", 1, 5000);

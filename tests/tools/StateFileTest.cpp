@@ -91,9 +91,36 @@ TEST_P (BadStates, AreRefusedBeforeAnythingIsWritten)
     EXPECT_FALSE (file ("out.state").exists());
 }
 
+// A state block as the framework writes one (magic, text length, text, NUL) around any text;
+// `declaredLength` replaces the true length when given.
+std::function<void (const juce::File&)> block (std::string text, long long declaredLength = -1)
+{
+    return [text, declaredLength] (const juce::File& f)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt (static_cast<int> (declaredLength >= 0 ? declaredLength : static_cast<long long> (text.size())));
+        out.write (text.data(), text.size());
+        out.writeByte (0);
+        f.replaceWithData (out.getData(), out.getDataSize());
+    };
+}
+
 INSTANTIATE_TEST_SUITE_P (
     Cases, BadStates,
     testing::Values (
+        // Texts that take JUCE's XML reader past the end of its buffer: refused before it reads them.
+        BadState { "EndsInsideACharacterReference", block (R"(<Corvid><PARAM id="cutoff" value="1&#x1F)"),
+                   "bad.state' ends inside a character reference" },
+        BadState { "EndsInsideAUtf8Sequence", block ("<Corvid><PARAM id=\"cutoff\" value=\"800\"/>\xE2\x82"),
+                   "bad.state' holds text that is not UTF-8" },
+        BadState { "CutShort", block (R"(<Corvid><PARAM id="cutoff" value="800"/></Corvid>)", 4000),
+                   "bad.state' is cut short: its header names 4000 bytes of text, the file holds 50" },
+        // Well-formed, but the processor would not take it.
+        BadState { "NotANumber", block (R"(<Corvid><PARAM id="cutoff" value="nan"/></Corvid>)"),
+                   "bad.state' is refused: parameter 'cutoff' has the value 'nan'" },
+        BadState { "Infinite", block (R"(<Corvid><PARAM id="resonance" value="0.1"/><PARAM id="outputLevel" value="-inf"/></Corvid>)"),
+                   "bad.state' is refused: parameter 'outputLevel' has the value '-inf'" },
         BadState { "Missing", nullptr, "bad.state': no such file" },
         BadState { "Folder", [] (const juce::File& f) { f.createDirectory(); }, "is a folder" },
         BadState { "Empty", [] (const juce::File& f) { f.create(); }, "is not a saved Corvid state" },
@@ -106,6 +133,65 @@ INSTANTIATE_TEST_SUITE_P (
                        f.replaceWithData (block.getData(), block.getSize());
                    },
                    "is not a saved Corvid state" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+// The guard refuses only what it must: a hand-written block of plain values is used.
+TEST_F (StateFiles, HandWrittenBlockIsUsed)
+{
+    const auto input = writeFixture ("in.wav", 2, 6000);
+    const auto state = file ("hand.state");
+    block (R"(<Corvid><PARAM id="cutoff" value="1500"/><PARAM id="noise" value="0"/></Corvid>)") (state);
+
+    const auto run = runRender ({ "--state-in", path (state), path (input), path (file ("out.wav")) });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto saved = load (state);
+    const auto expected = processInProcess (readAudioFile (input), {}, 512, &saved);
+    EXPECT_TRUE (sameSamples (readAudioFile (file ("out.wav")).channels, expected));
+    EXPECT_FALSE (sameSamples (expected, processInProcess (readAudioFile (input), {})))
+        << "the block changes nothing, so this test cannot tell whether it was used";
+}
+
+struct StateOutFailure
+{
+    const char* name;
+    std::function<juce::File (RenderTest&)> target;
+    const char* reason;
+};
+
+void PrintTo (const StateOutFailure& c, std::ostream* os) { *os << c.name; }
+
+class StateOutFailures : public StateFiles, public testing::WithParamInterface<StateOutFailure>
+{
+};
+
+// After a good render, a state file that cannot be written must leave the old OUTPUT in place.
+TEST_P (StateOutFailures, ReplaceNothingAndSayWhy)
+{
+    const auto input = writeFixture ("in.wav", 1, 3000);
+    const auto output = file ("out.wav");
+    ASSERT_TRUE (output.replaceWithText ("an older render"));
+    const auto stateOut = GetParam().target (*this);
+    const auto before = identityOf (stateOut);
+
+    const auto run = runRender ({ "--state-out", path (stateOut), path (input), path (output) });
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_EQ (run.err, "corvid-render: --state-out: cannot write '" + path (stateOut) + "': " + GetParam().reason + "\n");
+    EXPECT_EQ (output.loadFileAsString(), "an older render");
+    EXPECT_EQ (identityOf (stateOut), before);
+    std::vector<std::string> expected { "in.wav", "out.wav" };
+    if (stateOut.getParentDirectory() == folder)
+        expected.push_back (stateOut.getFileName().toStdString());
+    EXPECT_TRUE (strayFiles (expected).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, StateOutFailures,
+    testing::Values (StateOutFailure { "DiskFull", [] (RenderTest& t) { return t.characterDevice ("full"); },
+                                       "No space left on device" },
+                     // No one, not even root, creates files at the top of /proc.
+                     StateOutFailure { "Unwritable",
+                                       [] (RenderTest&) { return juce::File ("/proc/corvid-render-test.state"); },
+                                       "No such file or directory" }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (StateFiles, UnwritableStateOutFailsBeforeRendering)

@@ -1,5 +1,11 @@
 #include "AtomicFile.h"
 
+#include "WriteThroughStream.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace crvd::render
 {
 namespace
@@ -9,8 +15,8 @@ namespace
 class FailureRecordingStream final : public juce::OutputStream
 {
 public:
-    FailureRecordingStream (std::unique_ptr<juce::FileOutputStream> stream, std::shared_ptr<bool> failedFlag)
-        : inner (std::move (stream)), failed (std::move (failedFlag))
+    FailureRecordingStream (std::unique_ptr<juce::FileOutputStream> stream, std::shared_ptr<WriteStatus> s)
+        : inner (std::move (stream)), status (std::move (s))
     {
     }
 
@@ -31,54 +37,59 @@ public:
     }
 
 private:
-    bool note (bool ok)
-    {
-        if (! ok)
-            *failed = true;
-        return ok;
-    }
+    bool note (bool ok) { return status->note (ok, inner->getStatus().getErrorMessage().toStdString()); }
 
     std::unique_ptr<juce::FileOutputStream> inner;
-    std::shared_ptr<bool> failed;
+    std::shared_ptr<WriteStatus> status;
 };
+
+std::string quoted (const juce::File& file) { return "'" + file.getFullPathName().toStdString() + "'"; }
 } // namespace
 
-AtomicFile::AtomicFile (const juce::File& target) : temporary (target, juce::TemporaryFile::useHiddenFile) {}
-
-OpenedAtomicFile openAtomicFile (const juce::File& target)
+AtomicFile::AtomicFile (const juce::File& target)
+    : temporary (target, juce::TemporaryFile::useHiddenFile), removal (temporary.getFile().getFullPathName().toRawUTF8())
 {
-    OpenedAtomicFile opened;
-    if (auto problem = problemWritingTo (target); ! problem.empty())
+}
+
+std::string AtomicFile::commit()
+{
+    const auto& from = temporary.getFile();
+    const auto& to = temporary.getTargetFile();
+    if (std::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) != 0)
+        return std::strerror (errno);
+    removal.release();
+    return {};
+}
+
+OpenedOutput openOutput (const OutputTarget& target, const juce::File& named)
+{
+    OpenedOutput opened;
+    opened.status = std::make_shared<WriteStatus>();
+    const auto cannot = "cannot write " + quoted (named) + ": ";
+    if (! target.error.empty())
     {
-        opened.error = problem;
+        opened.error = target.error;
         return opened;
     }
 
-    auto file = std::make_unique<AtomicFile> (target);
+    if (target.kind == OutputTarget::Kind::writeThrough)
+    {
+        std::string why;
+        opened.stream = WriteThroughStream::open (target.file, opened.status, why);
+        if (opened.stream == nullptr)
+            opened.error = cannot + why;
+        return opened;
+    }
+
+    auto file = std::make_unique<AtomicFile> (target.file);
     auto stream = std::make_unique<juce::FileOutputStream> (file->temporaryFile());
     if (stream->failedToOpen())
     {
-        opened.error = "cannot write '" + target.getFullPathName().toStdString()
-                       + "': " + stream->getStatus().getErrorMessage().toStdString();
+        opened.error = cannot + stream->getStatus().getErrorMessage().toStdString();
         return opened;
     }
-
-    opened.writeFailed = std::make_shared<bool> (false);
-    opened.stream = std::make_unique<FailureRecordingStream> (std::move (stream), opened.writeFailed);
+    opened.stream = std::make_unique<FailureRecordingStream> (std::move (stream), opened.status);
     opened.file = std::move (file);
     return opened;
-}
-
-bool AtomicFile::commit() { return temporary.overwriteTargetFileWithTemporary(); }
-
-std::string problemWritingTo (const juce::File& target)
-{
-    const auto name = "cannot write '" + target.getFullPathName().toStdString() + "': ";
-    if (target.isDirectory())
-        return name + "it is a folder";
-    const auto folder = target.getParentDirectory();
-    if (! folder.isDirectory())
-        return name + "folder '" + folder.getFullPathName().toStdString() + "' does not exist";
-    return {};
 }
 } // namespace crvd::render

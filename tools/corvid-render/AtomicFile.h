@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Interruption.h"
+#include "OutputTarget.h"
+#include "WriteStatus.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -9,7 +13,8 @@ namespace crvd::render
 {
 // A file written under a hidden temporary name beside its target and renamed over it only by
 // commit(), so a run that fails or is interrupted never leaves a truncated file in its place.
-// The temporary file is removed if commit() is never reached.
+// The temporary file is removed if commit() is never reached, also when a second signal ends
+// the program.
 class AtomicFile
 {
 public:
@@ -17,26 +22,30 @@ public:
 
     const juce::File& temporaryFile() const { return temporary.getFile(); }
 
-    // Renames the finished temporary file over the target.
-    bool commit();
+    // Renames the finished temporary file over the target; empty on success, otherwise why not.
+    std::string commit();
 
 private:
     juce::TemporaryFile temporary;
+    RemovedOnSignal removal;
 };
 
-struct OpenedAtomicFile
+// An output being written: into an AtomicFile, or straight into a device or FIFO.
+struct OpenedOutput
 {
-    std::unique_ptr<AtomicFile> file;
-    // Writes into the temporary file and records any failed write or flush in `writeFailed`,
-    // which stays readable after the stream is handed to (and deleted by) an audio writer.
+    std::unique_ptr<AtomicFile> file; // null when writing through
+    // Records any failed write or flush in `status`, which stays readable after the stream is
+    // handed to (and deleted by) an audio writer.
     std::unique_ptr<juce::OutputStream> stream;
-    std::shared_ptr<bool> writeFailed;
+    std::shared_ptr<WriteStatus> status;
     std::string error; // set when `stream` is null
+
+    bool writesThrough() const { return file == nullptr; }
+
+    // Puts the finished output in place; empty on success, otherwise why not.
+    std::string commit() { return file != nullptr ? file->commit() : std::string(); }
 };
 
-OpenedAtomicFile openAtomicFile (const juce::File& target);
-
-// Why a file cannot be created at `target`, checked before any work is done: a missing folder,
-// a folder in the file's place. Empty when nothing speaks against it.
-std::string problemWritingTo (const juce::File& target);
+// `named` is the path as the user gave it, for messages.
+OpenedOutput openOutput (const OutputTarget& target, const juce::File& named);
 } // namespace crvd::render

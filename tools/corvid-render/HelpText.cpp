@@ -14,19 +14,32 @@ std::string helpText()
 Processes an audio file through the Corvid effect, exactly as the plug-in does, and writes the
 result as a WAV file with the input's sample rate, channel count and length.
 
-INPUT is a mono or stereo WAV, AIFF, FLAC or Ogg Vorbis file. OUTPUT is written under a hidden
-temporary name beside it and renamed when the render is complete, so a failed or interrupted run
-leaves no truncated file and an existing OUTPUT untouched.
+INPUT is a mono or stereo WAV, AIFF, FLAC or Ogg Vorbis file. An INPUT that holds fewer frames
+than its header declares (a file cut short) is refused rather than padded with silence.
+
+OUTPUT is written under a hidden temporary name beside it and renamed when the render is
+complete, so a failed or interrupted run leaves no truncated file and an existing OUTPUT
+untouched. OUTPUT must not be INPUT, nor another name or a hard link for the same file.
+  - a symbolic link stays as it is: the file it points to is replaced the same way, with the
+    temporary file beside that file (a link to a file that does not exist yet creates it);
+  - a device or FIFO (/dev/null, a named pipe) is written straight through, with no temporary
+    file and no rename; a failed or interrupted run leaves there what it had written so far.
+--state-out FILE follows the same rules. Nothing is replaced unless the render and the state
+file were both written.
 
 Options:
   --set ID=VALUE     Set a parameter in its own units: Hz for cutoff, dB for threshold and
-                     outputLevel, plain numbers otherwise, 0 or 1 for switches. Repeatable; a
-                     later value for the same ID wins. Values are applied through the parameter,
-                     as a host would, after --state-in and before processing starts; the plug-in
-                     rounds them to its own step size. --list shows IDs and ranges.
+                     outputLevel, plain numbers otherwise, 0 or 1 for switches. resonance takes
+                     0.01 to 0.2, or the panel's readout 1 to 20; envelopeAmount (the panel's
+                     Attack) takes 0 to 1 only, the panel's OFF to 100 divided by 100.
+                     Repeatable; a later value for the same ID wins. Values are applied through
+                     the parameter, as a host would, after --state-in and before processing
+                     starts; the plug-in rounds them to its own step size. --list shows IDs and
+                     ranges.
   --block-size N     Samples per processing block, 1 to 65536 (default 512). The last block
                      is shorter.
-  --state-in FILE    Restore a saved processor state block before applying --set values.
+  --state-in FILE    Restore a saved processor state block before applying --set values. A
+                     file the processor would refuse is an error, with the reason.
   --state-out FILE   Save the processor state block after rendering.
   --bit-depth B      Output sample format: 16 or 24 (integer, clipped to full scale) or 32
                      (floating point, the default, never clipped).
@@ -41,7 +54,8 @@ otherwise a line every 10 %.
 Exit status:
   0    the output (and --state-out file) was written
   1    an input, output or state file could not be read or written
-  2    bad arguments, such as an unknown option, parameter or out-of-range value
+  2    bad arguments, such as an unknown option, parameter or out-of-range value, or OUTPUT
+       naming the same file as INPUT
   130  interrupted (Ctrl-C; 143 for SIGTERM); nothing was written
 
 Examples:

@@ -2,9 +2,12 @@
 
 #include "AtomicFile.h"
 #include "ExitCodes.h"
+#include "InputFile.h"
 #include "Interruption.h"
+#include "OutputTarget.h"
 #include "ParameterCatalogue.h"
 #include "Progress.h"
+#include "SequentialWav.h"
 #include "StateFile.h"
 
 #include "source/processor/CorvidAudioProcessor.h"
@@ -23,66 +26,46 @@ std::string named (const juce::File& file) { return "'" + file.getFullPathName()
 
 RenderFailure fileFailure (std::string message) { return { kExitFailure, std::move (message) }; }
 
-struct InputOpened
-{
-    std::unique_ptr<juce::AudioFormatReader> reader;
-    std::string error;
-};
-
-InputOpened openInput (juce::AudioFormatManager& formats, const juce::File& file)
-{
-    auto refused = [] (std::string reason) { return InputOpened { nullptr, std::move (reason) }; };
-
-    if (file.isDirectory())
-        return refused (named (file) + " is a folder, not an audio file");
-    if (! file.existsAsFile())
-        return refused ("cannot read " + named (file) + ": no such file");
-    auto stream = file.createInputStream();
-    if (stream == nullptr)
-        return refused ("cannot read " + named (file) + ": permission denied or unreadable");
-
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (std::move (stream)));
-    if (reader == nullptr)
-        return refused (named (file) + " is not a supported audio file (WAV, AIFF, FLAC or Ogg Vorbis)");
-    if (reader->numChannels < 1 || reader->numChannels > 2)
-        return refused (named (file) + " has " + std::to_string (reader->numChannels)
-                        + " channels; only mono and stereo files can be processed");
-    if (! (reader->sampleRate > 0.0) || reader->lengthInSamples < 0)
-        return refused (named (file) + " has no usable sample rate or length");
-    return { std::move (reader), {} };
-}
-
 struct OutputOpened
 {
-    std::unique_ptr<AtomicFile> file;
+    OpenedOutput file;
     std::unique_ptr<juce::AudioFormatWriter> writer;
-    std::shared_ptr<bool> writeFailed;
     std::string error;
 };
 
-OutputOpened openOutput (const juce::File& target, double sampleRate, int numChannels, int bitDepth)
+OutputOpened openAudioOutput (const OutputTarget& target, const juce::File& given, double sampleRate,
+                              int numChannels, int bitDepth, juce::int64 frames)
 {
     OutputOpened out;
-    auto opened = openAtomicFile (target);
-    if (opened.stream == nullptr)
+    out.file = openOutput (target, given);
+    if (out.file.stream == nullptr)
     {
-        out.error = opened.error;
+        out.error = out.file.error;
         return out;
     }
 
+    std::unique_ptr<juce::OutputStream> stream = std::move (out.file.stream);
+    if (out.file.writesThrough())
+        stream = std::make_unique<HeaderFirstStream> (std::move (stream),
+                                                      finalWavHeader (sampleRate, numChannels, bitDepth, frames),
+                                                      out.file.status);
+
     juce::WavAudioFormat wav;
-    out.writer.reset (wav.createWriterFor (opened.stream.get(), sampleRate, static_cast<unsigned int> (numChannels),
-                                           bitDepth, {}, 0));
+    out.writer.reset (wav.createWriterFor (stream.get(), sampleRate, static_cast<unsigned int> (numChannels), bitDepth,
+                                           {}, 0));
     if (out.writer == nullptr)
     {
-        out.error = "cannot write " + named (target) + " as a " + std::to_string (bitDepth) + "-bit WAV file at "
-                    + formatNumber (static_cast<float> (sampleRate)) + " Hz";
+        out.error = "cannot write " + named (given) + " as a " + std::to_string (bitDepth)
+                    + "-bit WAV file at " + formatNumber (static_cast<float> (sampleRate)) + " Hz";
         return out;
     }
-    opened.stream.release(); // now owned by the writer
-    out.file = std::move (opened.file);
-    out.writeFailed = std::move (opened.writeFailed);
+    stream.release(); // now owned by the writer
     return out;
+}
+
+std::string writeFailure (const juce::File& file, const WriteStatus& status)
+{
+    return "writing " + named (file) + " failed: " + status.reason;
 }
 
 void prepareForFile (juce::AudioProcessor& processor, double sampleRate, int numChannels, int blockSize)
@@ -111,9 +94,14 @@ std::optional<RenderFailure> render (const RenderJob& job)
     if (! checked.error.empty())
         return RenderFailure { kExitUsage, checked.error };
 
+    // Replacing the input would destroy it before the render has read it.
+    if (isSameFile (job.input, job.output))
+        return RenderFailure { kExitUsage, "OUTPUT " + job.outputName + " is the same file as INPUT " + job.inputName
+                                               + "; write the render to another file" };
+
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    auto input = openInput (formats, job.input);
+    auto input = openInput (formats, job.input, job.inputName);
     if (input.reader == nullptr)
         return fileFailure (input.error);
     auto& reader = *input.reader;
@@ -127,13 +115,29 @@ std::optional<RenderFailure> render (const RenderJob& job)
         if (! state.error.empty())
             return fileFailure (state.error);
     }
-    if (job.stateOut)
-        if (auto problem = problemWritingTo (*job.stateOut); ! problem.empty())
-            return fileFailure ("--state-out: " + problem);
 
-    auto output = openOutput (job.output, reader.sampleRate, numChannels, job.bitDepth);
+    const auto outputTarget = findOutputTarget (job.output);
+    if (! outputTarget.error.empty())
+        return fileFailure (outputTarget.error);
+    std::optional<OutputTarget> stateTarget;
+    if (job.stateOut)
+    {
+        stateTarget = findOutputTarget (*job.stateOut);
+        if (! stateTarget->error.empty())
+            return fileFailure ("--state-out: " + stateTarget->error);
+    }
+
+    auto output = openAudioOutput (outputTarget, job.output, reader.sampleRate, numChannels, job.bitDepth, totalFrames);
     if (output.writer == nullptr)
         return fileFailure (output.error);
+    // Opened now, so that a state file that cannot be written costs no render.
+    OpenedOutput stateOutput;
+    if (stateTarget)
+    {
+        stateOutput = openOutput (*stateTarget, *job.stateOut);
+        if (stateOutput.stream == nullptr)
+            return fileFailure ("--state-out: " + stateOutput.error);
+    }
 
     if (job.stateIn)
         processor->setStateInformation (state.data.getData(), static_cast<int> (state.data.getSize()));
@@ -147,13 +151,15 @@ std::optional<RenderFailure> render (const RenderJob& job)
     const int chunkFrames = std::max (1, kFramesPerChunk / job.blockSize) * job.blockSize;
     juce::AudioBuffer<float> chunk (numChannels, chunkFrames);
     juce::MidiBuffer midi;
+    const auto interrupted = [&] (int signal)
+    {
+        progress.finish();
+        return RenderFailure { kExitSignalBase + signal, "interrupted; " + named (job.output) + " was not written" };
+    };
     for (juce::int64 position = 0; position < totalFrames;)
     {
         if (const int signal = interruptingSignal(); signal != 0)
-        {
-            progress.finish();
-            return RenderFailure { kExitSignalBase + signal, "interrupted; " + named (job.output) + " was not written" };
-        }
+            return interrupted (signal);
 
         const auto length = static_cast<int> (std::min<juce::int64> (chunkFrames, totalFrames - position));
         chunk.setSize (numChannels, length, false, false, true);
@@ -169,10 +175,12 @@ std::optional<RenderFailure> render (const RenderJob& job)
             processor->processBlock (block, midi);
             progress.update (position + offset + blockLength);
         }
-        if (! output.writer->writeFromAudioSampleBuffer (chunk, 0, length))
+        if (! output.writer->writeFromAudioSampleBuffer (chunk, 0, length) || output.file.status->failed)
         {
             progress.finish();
-            return fileFailure ("writing " + named (job.output) + " failed (is the disk full?)");
+            if (const int signal = interruptingSignal(); signal != 0)
+                return interrupted (signal);
+            return fileFailure (writeFailure (job.output, *output.file.status));
         }
         position += length;
     }
@@ -180,18 +188,21 @@ std::optional<RenderFailure> render (const RenderJob& job)
     processor->releaseResources();
 
     output.writer.reset(); // completes the header and flushes the file
-    if (*output.writeFailed)
-        return fileFailure ("writing " + named (job.output) + " failed (is the disk full?)");
-    if (! output.file->commit())
-        return fileFailure ("cannot replace " + named (job.output));
+    if (output.file.status->failed)
+        return fileFailure (writeFailure (job.output, *output.file.status));
 
-    if (job.stateOut)
+    // Both files are complete before either replaces anything.
+    if (stateTarget)
     {
         juce::MemoryBlock saved;
         processor->getStateInformation (saved);
-        if (auto error = writeStateFile (*job.stateOut, saved); ! error.empty())
+        if (auto error = writeStateFile (stateOutput, *job.stateOut, saved); ! error.empty())
             return fileFailure (error);
+        if (auto error = stateOutput.commit(); ! error.empty())
+            return fileFailure ("--state-out: cannot replace " + named (*job.stateOut) + ": " + error);
     }
+    if (auto error = output.file.commit(); ! error.empty())
+        return fileFailure ("cannot replace " + named (job.output) + ": " + error);
     return std::nullopt;
 }
 } // namespace crvd::render

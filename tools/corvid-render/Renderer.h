@@ -14,6 +14,7 @@ struct RenderJob
 {
     juce::File input;
     juce::File output;
+    std::string inputName, outputName; // as given on the command line, for messages
     std::optional<juce::File> stateIn;
     std::optional<juce::File> stateOut;
     std::vector<ParameterSetting> settings;

@@ -1,14 +1,58 @@
 #include "StateFile.h"
 
-#include "AtomicFile.h"
+#include "CommandLine.h"
+
+#include "source/processor/StateBlock.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <string_view>
 
 namespace crvd::render
 {
 namespace
 {
+constexpr int kHeaderBytes = 8; // magic and text length, as the framework writes them
+constexpr juce::uint32 kMagic = 0x21324356;
+
 std::string named (const juce::File& file) { return "'" + file.getFullPathName().toStdString() + "'"; }
+
+// Why the guarded reader refused the block, checked in the order it checks. Only text that has
+// passed its checks on the bytes reaches an XML parser here.
+std::string whyRefused (const juce::MemoryBlock& data, const juce::String& expectedRootTag)
+{
+    const auto notOurs = "is not a saved " + expectedRootTag.toStdString() + " state";
+    const auto size = data.getSize();
+    const auto* bytes = static_cast<const char*> (data.getData());
+    if (size <= static_cast<std::size_t> (kHeaderBytes) || juce::ByteOrder::littleEndianInt (bytes) != kMagic)
+        return notOurs;
+
+    const auto declared = juce::ByteOrder::littleEndianInt (bytes + 4);
+    const auto held = size - kHeaderBytes;
+    if (declared == 0 || declared > held)
+        return "is cut short: its header names " + std::to_string (declared) + " bytes of text, the file holds "
+               + std::to_string (held);
+
+    const std::string_view text (bytes + kHeaderBytes, declared);
+    if (! isWellFormedUtf8WithoutNul (text))
+        return "holds text that is not UTF-8, or a NUL byte";
+    if (endsInsideHexCharacterReference (text))
+        return "ends inside a character reference";
+
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())));
+    if (xml == nullptr)
+        return "is not well-formed XML";
+    if (! xml->hasTagName (expectedRootTag))
+        return notOurs;
+    for (const auto* child : xml->getChildIterator())
+    {
+        const auto value = child->getStringAttribute ("value");
+        if (child->hasAttribute ("value") && ! parseNumber (value.toStdString()))
+            return "is refused: parameter '" + child->getStringAttribute ("id").toStdString() + "' has the value '"
+                   + value.toStdString() + "'";
+    }
+    return "is refused by the processor";
+}
 } // namespace
 
 StateRead readStateFile (const juce::File& file, const juce::String& expectedRootTag)
@@ -30,22 +74,19 @@ StateRead readStateFile (const juce::File& file, const juce::String& expectedRoo
         return read;
     }
 
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (read.data.getData(), static_cast<int> (read.data.getSize()));
+    const auto size = static_cast<int> (std::min<std::size_t> (read.data.getSize(), std::numeric_limits<int>::max()));
+    const auto xml = readStateBlock (read.data.getData(), size);
     if (xml == nullptr || ! xml->hasTagName (expectedRootTag))
-        read.error = "--state-in " + named (file) + " is not a saved " + expectedRootTag.toStdString() + " state";
+        read.error = "--state-in " + named (file) + " " + whyRefused (read.data, expectedRootTag);
     return read;
 }
 
-std::string writeStateFile (const juce::File& file, const juce::MemoryBlock& data)
+std::string writeStateFile (OpenedOutput& output, const juce::File& file, const juce::MemoryBlock& data)
 {
-    auto opened = openAtomicFile (file);
-    if (opened.stream == nullptr)
-        return "--state-out: " + opened.error;
-
-    opened.stream->write (data.getData(), data.getSize());
-    opened.stream.reset();
-    if (*opened.writeFailed || ! opened.file->commit())
-        return "--state-out: cannot write " + named (file);
+    output.stream->write (data.getData(), data.getSize());
+    output.stream.reset(); // flushes
+    if (output.status->failed)
+        return "--state-out: cannot write " + named (file) + ": " + output.status->reason;
     return {};
 }
 } // namespace crvd::render

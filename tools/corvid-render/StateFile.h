@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AtomicFile.h"
+
 #include <juce_core/juce_core.h>
 
 #include <string>
@@ -9,13 +11,16 @@ namespace crvd::render
 struct StateRead
 {
     juce::MemoryBlock data;
-    std::string error; // empty when `data` is a state block of the expected kind
+    std::string error; // empty when `data` is a state block the processor takes
 };
 
 // Reads a saved processor state block. The processor itself ignores a block it cannot use; here
-// that would turn a wrong file into a silent render with default settings, so it is an error.
+// that would turn a wrong file into a silent render with default settings, so it is an error
+// that says why. The block is judged by the processor's own guarded reader, the same one a host's
+// state goes through, before any XML parser sees it.
 StateRead readStateFile (const juce::File& file, const juce::String& expectedRootTag);
 
-// Writes a state block atomically; empty on success, otherwise the reason.
-std::string writeStateFile (const juce::File& file, const juce::MemoryBlock& data);
+// Writes a state block into its output (a temporary beside it, or a device written through);
+// nothing is replaced until the caller commits it. Empty on success, otherwise the reason.
+std::string writeStateFile (OpenedOutput& output, const juce::File& named, const juce::MemoryBlock& data);
 } // namespace crvd::render
