@@ -1,8 +1,9 @@
 #include "StateBlock.h"
 
+#include "StateNumber.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <cmath>
 #include <cstdint>
 
 namespace crvd
@@ -74,11 +75,21 @@ std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int sizeInBy
     if (xml == nullptr)
         return nullptr;
 
-    // The framework reads "nan" and "inf" as numbers, and the parameter tree takes a value from any
-    // child whose id names a parameter, whatever its tag; a parameter must never take one.
-    for (const auto* child : xml->getChildIterator())
-        if (child->hasAttribute ("value") && ! std::isfinite (child->getDoubleAttribute ("value")))
+    // The parameter tree takes a value from any child whose id names a parameter, whatever its tag,
+    // and reads it with the framework's number reader, which is undefined on a long exponent: every
+    // value must be a finite number, and the tree is given a text that reader handles.
+    for (auto* child : xml->getChildIterator())
+    {
+        if (! child->hasAttribute ("value"))
+            continue;
+        const auto text = child->getStringAttribute ("value");
+        const std::string_view view (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        const auto number = readStateNumber (view);
+        if (! number.has_value())
             return nullptr;
+        if (! isSafeForTheFrameworksReader (view))
+            child->setAttribute ("value", juce::String (shortestNumberText (*number)));
+    }
     return xml;
 }
 } // namespace crvd

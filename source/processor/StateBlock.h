@@ -12,7 +12,8 @@ namespace crvd
 // stays inside it: JUCE 7.0.5's reader runs past the end of its text on a malformed UTF-8 sequence
 // and on a text that ends inside a hexadecimal character reference ("&#x1F"). Also refused: a
 // length field naming more text than the block holds (a block cut short), a NUL byte inside the
-// text, and a PARAM value that is not a finite number.
+// text, and a PARAM value that is not one finite number (see readStateNumber). A value the
+// framework's own reader would not read safely comes back as the shortest text of its number.
 std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int sizeInBytes);
 
 // The checks on the text alone, before it is parsed.

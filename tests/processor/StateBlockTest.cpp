@@ -3,6 +3,7 @@
 // reaches the parameters. The over-reads show under AddressSanitizer (make test-asan).
 
 #include "source/processor/StateBlock.h"
+#include "source/processor/StateNumber.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,10 @@ TEST (StateBlock, RefusesWhatIsNotAWholeSoundBlockOfOurs)
         { "a value that is not a number", block (kDeclaration + "<Corvid><PARAM id=\"cutoff\" value=\"nan\"/></Corvid>"), false },
         { "an infinite value", block (kDeclaration + "<Corvid><PARAM id=\"threshold\" value=\"-inf\"/></Corvid>"), false },
         { "not a number under another tag", block (kDeclaration + "<Corvid><X id=\"cutoff\" value=\"NaN\"/></Corvid>"), false },
+        // The framework's reader wraps this exponent round to 1 and reads 10.
+        { "a value beyond the doubles", block (kDeclaration + "<Corvid><PARAM id=\"cutoff\" value=\"1e4294967297\"/></Corvid>"), false },
+        { "a value with text after the number", block (kDeclaration + "<Corvid><PARAM id=\"cutoff\" value=\"800.0 Hz\"/></Corvid>"), false },
+        { "a zero with a long exponent", block (kDeclaration + "<Corvid><PARAM id=\"cutoff\" value=\"0.e03200000151991844\"/></Corvid>"), true },
     };
 
     for (const auto& c : cases)
@@ -80,6 +85,47 @@ TEST (StateBlock, RefusesWhatIsNotAWholeSoundBlockOfOurs)
         SCOPED_TRACE (c.name);
         EXPECT_EQ (read (c.bytes) != nullptr, c.accepted);
     }
+}
+
+// A value the framework's reader would not read safely reaches the parameter as its number.
+TEST (StateBlock, ValuesWithLongExponentsReachTheParametersAsTheirNumbers)
+{
+    struct Case
+    {
+        const char* text;
+        float cutoff; // before the parameter's clamping and snapping
+    };
+    const Case cases[] = {
+        { "0.e03200000151991844", 0.0f },
+        { "2.5e+00000000000000000000003", 2500.0f },
+        { "25000000000000000000000000000000000000000e-37", 2500.0f },
+        { "1e-99999999999999999999", 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        const auto bytes = block (kDeclaration + "<Corvid><PARAM id=\"cutoff\" value=\"" + c.text + "\"/></Corvid>");
+        const auto xml = read (bytes);
+        ASSERT_NE (xml, nullptr);
+        EXPECT_TRUE (crvd::isSafeForTheFrameworksReader (xml->getChildElement (0)->getStringAttribute ("value").toStdString()));
+
+        testsupport::ProcessorHarness restored, set;
+        restored.set ("cutoff", 1234.0f);
+        restored.processor->setStateInformation (bytes.data(), static_cast<int> (bytes.size()));
+        set.set ("cutoff", c.cutoff);
+        EXPECT_EQ (restored.get ("cutoff"), set.get ("cutoff"));
+    }
+}
+
+// What the framework writes is handed on as written, so a restored state saves the same bytes.
+TEST (StateBlock, KeepsTheTextOfEveryValueTheFrameworkWrites)
+{
+    const auto bytes = block (kDeclaration + "<Corvid><PARAM id=\"cutoff\" value=\"1234.5\"/>"
+                              + "<PARAM id=\"outputLevel\" value=\"7.62939453125e-07\"/></Corvid>");
+    const auto xml = read (bytes);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getChildElement (0)->getStringAttribute ("value"), "1234.5");
+    EXPECT_EQ (xml->getChildElement (1)->getStringAttribute ("value"), "7.62939453125e-07");
 }
 
 TEST (StateBlock, FindsAHexadecimalReferenceOnlyWhereTheReaderWouldRunOn)
