@@ -291,6 +291,36 @@ TEST_F (StandaloneEndToEnd, CloseRequestSavesTheSettingsAndRelaunchRestoresState
     }
 }
 
+TEST_F (StandaloneEndToEnd, CloseRequestEndsTheProgramWithoutAnyFurtherEvent)
+{
+    // The request arrives while the program waits for a reply of its own: JUCE's check
+    // of the input focus runs on a timer, at most 1.731 s apart, outside the X event callback.
+    // Holding the server for longer than that keeps the program waiting when the request comes,
+    // so Xlib reads the request into its queue. After that the bare display sends nothing at
+    // all: no pointer motion, no focus change.
+    const auto displayFailure = session.startDisplay();
+    ASSERT_TRUE (displayFailure.empty()) << displayFailure;
+
+    constexpr int launches = 20;
+    for (int launch = 1; launch <= launches; ++launch)
+    {
+        SCOPED_TRACE ("launch " + std::to_string (launch) + " of " + std::to_string (launches));
+        session.launch();
+        std::string failure;
+        const auto window = session.waitForMainWindow (failure);
+        ASSERT_TRUE (window) << failure;
+
+        session.display().holdOtherClients();
+        std::this_thread::sleep_for (std::chrono::seconds (2));
+        session.display().sendCloseRequest (*window);
+        session.display().releaseOtherClients();
+
+        const auto status = session.app().waitForExit (std::chrono::seconds (1));
+        ASSERT_TRUE (status) << "the program still runs 1 s after the close request\n" << session.diagnostics();
+        EXPECT_TRUE (exitedCleanly (*status)) << describeWaitStatus (*status) << "\n" << session.diagnostics();
+    }
+}
+
 TEST_F (StandaloneEndToEnd, SettingsFileThatCannotBeReadIsLeftAsItIs)
 {
     // The settings file is a link to a file whose reads fail even for root (who reads any file

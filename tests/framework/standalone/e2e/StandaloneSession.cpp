@@ -86,16 +86,7 @@ std::optional<WindowInfo> StandaloneSession::waitForMainWindow (std::string& fai
 std::optional<int> StandaloneSession::closeAndWait (const WindowInfo& window)
 {
     xvfb->sendCloseRequest (window);
-    if (auto status = program->waitForExit (std::chrono::seconds (3)))
-        return status;
-
-    // JUCE 7.0.5 reads X events when its connection becomes readable. A request that Xlib took
-    // into its queue during one of the program's own round trips (as happens on a loaded machine)
-    // waits there for the next event, and a bare Xvfb sends none: the program has the request
-    // but does not see it. A desktop delivers pointer events all along; one wakes the program up,
-    // without asking it again to close.
-    xvfb->movePointerInto (window);
-    return program->waitForExit (std::chrono::seconds (12));
+    return program->waitForExit (std::chrono::seconds (15));
 }
 
 std::string StandaloneSession::screenshotPath (const std::string& label) const

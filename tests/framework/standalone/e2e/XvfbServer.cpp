@@ -233,10 +233,17 @@ void XvfbServer::sendCloseRequest (const WindowInfo& window)
     XSync (d, False);
 }
 
-void XvfbServer::movePointerInto (const WindowInfo& window)
+void XvfbServer::holdOtherClients()
 {
     auto* d = asDisplay (display);
-    XTestFakeMotionEvent (d, -1, window.x + window.width / 2, window.y + window.height / 2, CurrentTime);
+    XGrabServer (d);
+    XSync (d, False);
+}
+
+void XvfbServer::releaseOtherClients()
+{
+    auto* d = asDisplay (display);
+    XUngrabServer (d);
     XSync (d, False);
 }
 

@@ -45,9 +45,12 @@ public:
 
     // What a window manager sends when the user closes a window.
     void sendCloseRequest (const WindowInfo& window);
-    // Moves the pointer into the window: the kind of event a desktop delivers all along.
-    void movePointerInto (const WindowInfo& window);
     void click (int x, int y);
+
+    // While held (XGrabServer), the server answers no other client's requests: a program that asks
+    // something meanwhile waits for its reply and reads whatever events arrive into its queue.
+    void holdOtherClients();
+    void releaseOtherClients();
 
     // The whole screen as PNG, taken with ImageMagick's import; false with a reason on failure.
     bool screenshot (const std::string& pngPath, std::string& failure);
