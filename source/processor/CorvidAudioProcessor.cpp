@@ -5,6 +5,7 @@
 #include "ParameterIds.h"
 #include "ParameterText.h"
 #include "StateBlock.h"
+#include "SwitchParameter.h"
 #include "ChannelChain.h"
 #include "LaneChain.h"
 
@@ -45,9 +46,9 @@ std::unique_ptr<juce::AudioParameterFloat> makeFloat (const char* id, const char
                                                         attributes);
 }
 
-std::unique_ptr<juce::AudioParameterBool> makeSwitch (const char* id, const char* name, bool defaultValue)
+std::unique_ptr<SwitchParameter> makeSwitch (const char* id, const char* name, bool defaultValue)
 {
-    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name, defaultValue);
+    return std::make_unique<SwitchParameter> (juce::ParameterID { id, 1 }, name, defaultValue);
 }
 } // namespace
 

@@ -134,6 +134,35 @@ TEST (Parameters, SwitchesUseTheFrameworkTexts)
     EXPECT_FLOAT_EQ (p.getValueForText ("On"), 1.0f);
 }
 
+// A host may set a switch to any value in between; the switch then reads exactly where it stands,
+// so a saved and restored state gives back what the host read.
+TEST (Parameters, SwitchesReadExactlyOffOrOnAndRestoreSo)
+{
+    struct Case
+    {
+        float set, read;
+    };
+    const Case cases[] = { { 0.0f, 0.0f }, { 0.2f, 0.0f }, { 0.4999f, 0.0f }, { 0.5f, 1.0f },
+                           { 0.571f, 1.0f }, { 0.9999f, 1.0f }, { 1.0f, 1.0f } };
+    for (const char* id : { "bypass", "bit12", "monoSum", "saturation", "noise" })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (id) + " set to " + juce::String (c.set));
+            ProcessorHarness original, restored;
+            auto& p = original.parameter (id);
+            p.setValueNotifyingHost (1.0f - c.read); // from the other side, so that the value moves
+            p.setValueNotifyingHost (c.set);
+            EXPECT_EQ (p.getValue(), c.read);
+            EXPECT_EQ (original.get (id), c.read);
+            EXPECT_EQ (p.getCurrentValueAsText(), c.read == 1.0f ? "On" : "Off");
+
+            juce::MemoryBlock state;
+            original.processor->getStateInformation (state);
+            restored.processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+            EXPECT_EQ (restored.parameter (id).getValue(), p.getValue());
+        }
+}
+
 TEST (Processor, FixedAnswersToTheHost)
 {
     ProcessorHarness h;
