@@ -241,7 +241,7 @@ bool CorvidAudioProcessor::hasEditor() const { return true; }
 int CorvidAudioProcessor::getNumPrograms() { return 1; }
 int CorvidAudioProcessor::getCurrentProgram() { return 0; }
 void CorvidAudioProcessor::setCurrentProgram (int) {}
-const juce::String CorvidAudioProcessor::getProgramName (int) { return {}; }
+const juce::String CorvidAudioProcessor::getProgramName (int index) { return index == 0 ? "Default" : juce::String(); }
 void CorvidAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void CorvidAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

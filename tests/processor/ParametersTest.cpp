@@ -175,7 +175,7 @@ TEST (Processor, FixedAnswersToTheHost)
     EXPECT_TRUE (p.hasEditor());
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_EQ (p.getProgramName (0), "");
+    EXPECT_EQ (p.getProgramName (0), "Default");
     EXPECT_EQ (p.getLatencySamples(), 0);
     EXPECT_EQ (p.getBypassParameter(), nullptr);
     EXPECT_FALSE (p.supportsDoublePrecisionProcessing());
@@ -183,7 +183,7 @@ TEST (Processor, FixedAnswersToTheHost)
     h.set ("cutoff", 1234.0f);
     p.setCurrentProgram (0);
     p.changeProgramName (0, "renamed");
-    EXPECT_EQ (p.getProgramName (0), "");
+    EXPECT_EQ (p.getProgramName (0), "Default");
     EXPECT_NEAR (h.get ("cutoff"), 1234.0f, 0.05f);
 }
 
