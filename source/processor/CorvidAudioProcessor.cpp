@@ -198,10 +198,12 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
 #if CRVD_HAS_LANE_CHAIN
         if (numChannels == 1)
-            peak = std::max (peak, chain::lanes::processChunkInLanes (channels[0], buffer.getWritePointer (0) + start, length, shared, settings));
+            peak = std::max (peak, chain::lanes::processChunkInLanes (channels[0], buffer.getWritePointer (0) + start, length, shared,
+                                                                      settings, laneEncoding));
         else if (numChannels == 2)
             peak = std::max (peak, chain::lanes::processChunkInLanes (channels[0], channels[1], buffer.getWritePointer (0) + start,
-                                                               buffer.getWritePointer (1) + start, length, shared, settings));
+                                                               buffer.getWritePointer (1) + start, length, shared, settings,
+                                                               laneEncoding));
 #else
         if (numChannels == 1)
             peak = std::max (peak, chain::processChunk (channels[0], buffer.getWritePointer (0) + start, length, shared, settings));

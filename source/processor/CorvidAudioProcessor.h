@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChannelState.h"
+#include "LaneEncoding.h"
 #include "NoiseSource.h"
 #include "SweepCache.h"
 #include "source/update/UpdateCheckWorker.h"
@@ -58,6 +59,9 @@ private:
         float value = 0.0f;
     };
     LevelFactor gainFor, thresholdLevelFor;
+
+    // Chosen when the processor is made, so that the audio thread never asks the CPU.
+    const chain::lanes::Encoding laneEncoding = chain::lanes::fastestEncoding();
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> cutoffSmoother;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> resonanceSmoother;

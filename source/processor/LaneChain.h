@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChannelChain.h"
+#include "LaneEncoding.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
   #define CRVD_HAS_LANE_CHAIN 1
@@ -715,18 +716,8 @@ forcedinline float monoChunk (ChannelState& state, float* samples, int length, c
 // The chunk functions compiled twice: for SSE2, which every x86-64 processor has, and with the
 // AVX encoding of the same instructions (three operands, fewer register copies), taken where the
 // processor and system support it. Both perform the same float operations, so the output is the
-// same bits either way.
-enum class Encoding { sse2, avx };
-
-inline bool avxAvailable() noexcept
-{
-    static const bool available = []
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx") != 0;
-    }();
-    return available;
-}
+// same bits either way. The caller names the encoding: the choice is made once, before audio runs.
+inline bool avxAvailable() noexcept { return fastestEncoding() == Encoding::avx; }
 
 #define CRVD_LANE_CHUNK_VARIANT(name, attributes)                                                                      \
     attributes inline float name (ChannelState& leftState, ChannelState& rightState, float* left, float* right,        \
@@ -746,15 +737,14 @@ CRVD_LANE_CHUNK_VARIANT (processChunkAvx, __attribute__ ((target ("avx"), flatte
 
 inline float processChunkInLanes (ChannelState& leftState, ChannelState& rightState, float* left, float* right,
                                   int length, const SharedSamples& shared, const ChannelSettings& settings,
-                                  Encoding encoding = avxAvailable() ? Encoding::avx : Encoding::sse2) noexcept
+                                  Encoding encoding) noexcept
 {
     return encoding == Encoding::avx ? processChunkAvx (leftState, rightState, left, right, length, shared, settings)
                                      : processChunkSse2 (leftState, rightState, left, right, length, shared, settings);
 }
 
 inline float processChunkInLanes (ChannelState& state, float* samples, int length, const SharedSamples& shared,
-                                  const ChannelSettings& settings,
-                                  Encoding encoding = avxAvailable() ? Encoding::avx : Encoding::sse2) noexcept
+                                  const ChannelSettings& settings, Encoding encoding) noexcept
 {
     return encoding == Encoding::avx ? processChunkAvx (state, samples, length, shared, settings)
                                      : processChunkSse2 (state, samples, length, shared, settings);

@@ -156,7 +156,8 @@ TEST (LaneChainUnprepared, LeavesAnEmptySweepCacheAlone)
     std::vector<float> scalarL = l, scalarR = r;
     ChannelState scalarLeft, scalarRight;
 
-    chain::lanes::processChunkInLanes (left, right, l.data(), r.data(), chain::SharedSamples::kLength, shared, settings);
+    chain::lanes::processChunkInLanes (left, right, l.data(), r.data(), chain::SharedSamples::kLength, shared, settings,
+                                       chain::lanes::fastestEncoding());
     chain::processChunk (scalarLeft, scalarRight, scalarL.data(), scalarR.data(), chain::SharedSamples::kLength, shared, settings);
     for (std::size_t k = 0; k < l.size(); ++k)
         ASSERT_TRUE (sameBits (l[k], scalarL[k]) && sameBits (r[k], scalarR[k])) << k;

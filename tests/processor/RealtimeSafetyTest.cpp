@@ -3,6 +3,41 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cxxabi.h>
+#include <dlfcn.h>
+
+namespace
+{
+thread_local bool countingGuards = false;
+thread_local int guardsTaken = 0;
+
+using GuardAcquire = int (*) (__cxxabiv1::__guard*);
+
+// Counts, on the calling thread, the function-local statics initialised while it is alive.
+class ScopedGuardCount
+{
+public:
+    ScopedGuardCount() { countingGuards = true; guardsTaken = 0; }
+    ~ScopedGuardCount() { countingGuards = false; }
+    int guards() const { return guardsTaken; }
+};
+} // namespace
+
+// The C++ runtime's entry for a function-local static met for the first time, replaced in this
+// executable to count the calls and passed on to the runtime's own. (Calls made after the guard
+// is set never get here: the compiler tests the guard inline.)
+namespace __cxxabiv1
+{
+extern "C" int __cxa_guard_acquire (__guard* guard)
+{
+    const auto runtimeAcquire = reinterpret_cast<GuardAcquire> (dlsym (RTLD_NEXT, "__cxa_guard_acquire"));
+    if (countingGuards)
+        ++guardsTaken;
+    return runtimeAcquire (guard);
+}
+} // namespace __cxxabiv1
+
 namespace
 {
 using testsupport::ProcessorHarness;
@@ -19,6 +54,44 @@ TEST (AllocationCounter, SeesHeapAllocations)
         EXPECT_EQ (v.size() + (block != nullptr ? 1 : 0), 101u);
     }
     EXPECT_EQ (counted, 2u);
+}
+
+TEST (GuardCounter, SeesAStaticInitialisedOnFirstUse)
+{
+    int counted = 0;
+    {
+        ScopedGuardCount scope;
+        static const auto firstUse = std::chrono::steady_clock::now(); // initialised at run time
+        static_cast<void> (firstUse);
+        counted = scope.guards();
+    }
+    EXPECT_EQ (counted, 1);
+}
+
+// A static met for the first time takes the runtime's guard, which waits while another thread
+// initialises it: whatever processBlock needs (the instruction set among it) is decided before
+// audio starts. CTest runs each test in a process of its own, and this one comes before the other
+// processing tests, so these blocks are the process's first.
+TEST (RealtimeSafety, ProcessBlockInitialisesNoStatics)
+{
+    for (int channels : { 2, 1 })
+    {
+        ProcessorHarness h;
+        h.prepare (44100.0, 512, channels);
+        juce::AudioBuffer<float> buffer (channels, 512);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 20; ++block)
+        {
+            for (int c = 0; c < channels; ++c)
+                for (int k = 0; k < 512; ++k)
+                    buffer.setSample (c, k, block > 10 ? 0.6f * std::sin (0.03f * float (k)) : 0.0f);
+            h.set ("cutoff", 300.0f + 50.0f * float (block));
+
+            ScopedGuardCount scope;
+            h.processor->processBlock (buffer, midi);
+            ASSERT_EQ (scope.guards(), 0) << "channels " << channels << " block " << block;
+        }
+    }
 }
 
 // Every switch combination, mono and stereo, block sizes 1 to 4096, with the envelope firing and
