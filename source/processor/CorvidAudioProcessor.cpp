@@ -117,6 +117,7 @@ void CorvidAudioProcessor::prepareToPlay (double sampleRate, int)
     cutoffSmoother.reset (sampleRate, kSmoothingSeconds);
     resonanceSmoother.reset (sampleRate, kSmoothingSeconds);
     envelopeAmountSmoother.reset (sampleRate, kSmoothingSeconds);
+    smoothersStartAtTheirTargets = true;
 
     outputPeak.store (0.0f, std::memory_order_relaxed);
 }
@@ -174,9 +175,19 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             left[k] = right[k] = 0.5f * (left[k] + right[k]);
     }
 
-    cutoffSmoother.setTargetValue (cutoff);
-    resonanceSmoother.setTargetValue (mapResonance (resonance));
-    envelopeAmountSmoother.setTargetValue (envelopeAmount);
+    if (smoothersStartAtTheirTargets)
+    {
+        cutoffSmoother.setCurrentAndTargetValue (cutoff);
+        resonanceSmoother.setCurrentAndTargetValue (mapResonance (resonance));
+        envelopeAmountSmoother.setCurrentAndTargetValue (envelopeAmount);
+        smoothersStartAtTheirTargets = false;
+    }
+    else
+    {
+        cutoffSmoother.setTargetValue (cutoff);
+        resonanceSmoother.setTargetValue (mapResonance (resonance));
+        envelopeAmountSmoother.setTargetValue (envelopeAmount);
+    }
 
     // The per-sample values every channel shares (smoothed controls, noise) are computed a chunk
     // at a time, so that each channel then runs through the chunk with its state in registers.

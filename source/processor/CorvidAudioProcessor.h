@@ -63,6 +63,10 @@ private:
     // Chosen when the processor is made, so that the audio thread never asks the CPU.
     const chain::lanes::Encoding laneEncoding = chain::lanes::fastestEncoding();
 
+    // Until the first block after construction or prepareToPlay, the smoothed controls have
+    // nothing to glide from: that block starts at their values.
+    bool smoothersStartAtTheirTargets = true;
+
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> cutoffSmoother;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> resonanceSmoother;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> envelopeAmountSmoother;

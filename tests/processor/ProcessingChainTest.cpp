@@ -136,6 +136,147 @@ TEST (ProcessingChain, CutoffChangeRampsOverTwentyMilliseconds)
     }
 }
 
+// How the controls reach a processor before its first block, and after it has played.
+enum class Arrival { setBeforePrepare, setAfterPrepare, restoredBeforePrepare, restoredAfterPrepare };
+
+struct ArrivalCase
+{
+    const char* name;
+    Arrival arrival;
+};
+
+const ArrivalCase kArrivals[] = {
+    { "set before prepareToPlay", Arrival::setBeforePrepare },
+    { "set between prepareToPlay and the first block", Arrival::setAfterPrepare },
+    { "restored before prepareToPlay", Arrival::restoredBeforePrepare },
+    { "restored between prepareToPlay and the first block", Arrival::restoredAfterPrepare },
+};
+
+// Every smoothed control away from a fresh instance's value, and the chain linear but for them.
+void setStartingControls (const ProcessorHarness& h)
+{
+    h.set ("cutoff", 10000.0f);
+    h.set ("resonance", 0.15f);
+    h.set ("envelopeAmount", 0.4f);
+    h.set ("bit12", 0.0f);
+    h.set ("saturation", 0.0f);
+}
+
+juce::MemoryBlock stateWithStartingControls()
+{
+    ProcessorHarness source;
+    setStartingControls (source);
+    juce::MemoryBlock state;
+    source.processor->getStateInformation (state);
+    return state;
+}
+
+void arrive (const ProcessorHarness& h, const juce::MemoryBlock& state, bool restored)
+{
+    if (restored)
+        h.processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    else
+        setStartingControls (h);
+}
+
+testsupport::ReferenceChain::Settings settingsOf (const ProcessorHarness& h)
+{
+    return { h.get ("cutoff"), h.get ("resonance"), h.get ("envelopeAmount"), h.get ("threshold"),
+             h.get ("outputLevel"), h.get ("bit12") > 0.5f, h.get ("monoSum") > 0.5f,
+             h.get ("saturation") > 0.5f, h.get ("noise") > 0.5f };
+}
+
+// Nothing to glide from yet: the first block plays the controls' own values from its first
+// sample, however they came, just as the plain chain started at them does.
+TEST (ProcessingChain, FirstBlockStartsAtTheControlsItFinds)
+{
+    constexpr int kBlock = 256, kLength = 20 * kBlock; // past the 20 ms a glide would take
+    const auto state = stateWithStartingControls();
+    for (const auto& c : kArrivals)
+    {
+        SCOPED_TRACE (c.name);
+        const bool restored = c.arrival == Arrival::restoredBeforePrepare || c.arrival == Arrival::restoredAfterPrepare;
+        const bool beforePrepare = c.arrival == Arrival::setBeforePrepare || c.arrival == Arrival::restoredBeforePrepare;
+        const std::uint32_t instance = crvd::instanceCounter.load();
+        ProcessorHarness h;
+        if (beforePrepare)
+            arrive (h, state, restored);
+        h.prepare (48000.0, kBlock);
+        if (! beforePrepare)
+            arrive (h, state, restored);
+        ASSERT_NEAR (h.get ("cutoff"), 10000.0f, 0.05f);
+
+        std::mt19937 rng (7);
+        Signal input = constant (2, kLength, 0.0f);
+        for (auto& channel : input)
+            for (auto& v : channel)
+                v = std::uniform_real_distribution<float> (-0.5f, 0.5f) (rng);
+
+        testsupport::ReferenceChain reference;
+        const auto settings = settingsOf (h);
+        reference.prepare (48000.0, crvd::noiseSeedForInstance (instance), settings);
+        auto expected = input;
+        for (int start = 0; start < kLength; start += kBlock)
+        {
+            Signal block (2);
+            for (int ch = 0; ch < 2; ++ch)
+                block[size_t (ch)].assign (input[size_t (ch)].begin() + start, input[size_t (ch)].begin() + start + kBlock);
+            reference.process (block, settings);
+            for (int ch = 0; ch < 2; ++ch)
+                std::copy (block[size_t (ch)].begin(), block[size_t (ch)].end(), expected[size_t (ch)].begin() + start);
+        }
+
+        const auto out = h.run (input, kBlock);
+        for (size_t ch = 0; ch < 2; ++ch)
+            for (size_t k = 0; k < out[ch].size(); ++k)
+                ASSERT_NEAR (out[ch][k], expected[ch][k], 1.0e-6f) << "channel " << ch << " sample " << k;
+    }
+}
+
+// Once audio runs, every change glides over 20 ms, a restored state's as much as a host's; a new
+// prepareToPlay starts again at the values it finds.
+TEST (ProcessingChain, ChangesWhilePlayingGlideAndANewPrepareStartsAtTheControls)
+{
+    juce::MemoryBlock state;
+    {
+        ProcessorHarness source;
+        source.makeLinear();
+        source.set ("cutoff", 5000.0f);
+        source.processor->getStateInformation (state);
+    }
+    const double sr = 44100.0;
+    const int rampLength = int (std::floor (0.02 * sr));
+    for (const bool restored : { false, true })
+    {
+        SCOPED_TRACE (restored ? "restored while playing" : "set while playing");
+        ProcessorHarness h;
+        h.makeLinear();
+        h.prepare (sr, 1);
+        h.run (constant (1, 10, 0.0f), 1);
+        ASSERT_EQ (h.processor->getChannelState (0).cachedCutoff, 500.0f);
+
+        if (restored)
+            h.processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        else
+            h.set ("cutoff", 5000.0f);
+        std::vector<float> cutoffs;
+        for (int k = 0; k < rampLength + 10; ++k)
+        {
+            h.run (constant (1, 1, 0.0f), 1);
+            cutoffs.push_back (h.processor->getChannelState (0).cachedCutoff);
+        }
+        for (int k = 0; k < rampLength - 1; ++k)
+            ASSERT_NEAR (cutoffs[size_t (k)], 500.0f + 4500.0f * float (k + 1) / float (rampLength), 0.05f) << k;
+        for (int k = rampLength - 1; k < rampLength + 10; ++k)
+            ASSERT_EQ (cutoffs[size_t (k)], 5000.0f) << k;
+
+        h.set ("cutoff", 800.0f);
+        h.prepare (sr, 1);
+        h.run (constant (1, 1, 0.0f), 1);
+        EXPECT_NEAR (h.processor->getChannelState (0).cachedCutoff, 800.0f, 0.05f);
+    }
+}
+
 TEST (ProcessingChain, CutoffIsHeldBelowNyquistAndAboveTwentyHertz)
 {
     struct Case { double sr; float cutoff, envelopeAmount; float expected; };
@@ -315,7 +456,6 @@ TEST (ProcessingChain, MatchesTheReferenceChainSampleForSample)
         ProcessorHarness h;
         testsupport::ReferenceChain reference;
         testsupport::ReferenceChain::Settings settings;
-        reference.prepare (sr, crvd::noiseSeedForInstance (instance), settings);
         h.prepare (sr, 4096, numChannels);
 
         for (int block = 0; block < 40; ++block)
@@ -333,6 +473,9 @@ TEST (ProcessingChain, MatchesTheReferenceChainSampleForSample)
             settings = { h.get ("cutoff"), h.get ("resonance"), h.get ("envelopeAmount"), h.get ("threshold"),
                          h.get ("outputLevel"), h.get ("bit12") > 0.5f, h.get ("monoSum") > 0.5f,
                          h.get ("saturation") > 0.5f, h.get ("noise") > 0.5f };
+            // The first block starts at the values set before it.
+            if (block == 0)
+                reference.prepare (sr, crvd::noiseSeedForInstance (instance), settings);
 
             const int length = int (rng() % 1500);
             const bool loud = rng() % 3 == 0;
