@@ -124,18 +124,18 @@ const Case cases[] = {
 class CheckSettingsFile : public testing::TestWithParam<Case>
 {
 protected:
-    juce::TemporaryFile folder;
-    juce::File settings;
-    juce::File bad;
+    juce::File folder = juce::File::createTempFile ("settings-check");
+    juce::File settings = folder.getChildFile ("App.settings");
+    juce::File bad = folder.getChildFile ("App.settings.bad");
 
-    void SetUp() override
+    void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
+
+    // Not File::deleteRecursively: it takes a socket for a folder and leaves it behind.
+    void TearDown() override
     {
-        ASSERT_TRUE (folder.getFile().createDirectory());
-        settings = folder.getFile().getChildFile ("App.settings");
-        bad = folder.getFile().getChildFile ("App.settings.bad");
+        std::error_code error;
+        std::filesystem::remove_all (folder.getFullPathName().toStdString(), error);
     }
-
-    void TearDown() override { folder.getFile().deleteRecursively(); }
 };
 
 TEST_P (CheckSettingsFile, NeverLosesWhatTheFileHeld)
