@@ -11,8 +11,10 @@
 #include <lv2/options/options.h>
 #include <lv2/patch/patch.h>
 #include <lv2/port-groups/port-groups.h>
+#include <lv2/port-props/port-props.h>
 #include <lv2/state/state.h>
 #include <lv2/ui/ui.h>
+#include <lv2/units/units.h>
 #include <lv2/urid/urid.h>
 
 #include <gtest/gtest.h>
@@ -34,19 +36,21 @@ struct ExpectedParameter
     const char* label;
     float defaultValue, minimum, maximum;
     bool isSwitch;
+    const char* unit; // nullptr: LV2 has no unit for it
+    bool isLogarithmic;
 };
 
 constexpr ExpectedParameter kParameters[] = {
-    { crvd::ids::cutoff, "Cutoff", 500.0f, 20.0f, 20000.0f, false },
-    { crvd::ids::resonance, "Resonance", 0.032f, 0.01f, 0.2f, false },
-    { crvd::ids::envelopeAmount, "Attack", 1.0f, 0.0f, 1.0f, false },
-    { crvd::ids::threshold, "Threshold", -35.0f, -80.0f, -10.0f, false },
-    { crvd::ids::outputLevel, "Output Level", 0.0f, -48.0f, 12.0f, false },
-    { crvd::ids::bypass, "Bypass", 0.0f, 0.0f, 1.0f, true },
-    { crvd::ids::bit12, "12bit", 1.0f, 0.0f, 1.0f, true },
-    { crvd::ids::monoSum, "Mono Sum", 0.0f, 0.0f, 1.0f, true },
-    { crvd::ids::saturation, "Saturation", 1.0f, 0.0f, 1.0f, true },
-    { crvd::ids::noise, "Noise", 1.0f, 0.0f, 1.0f, true },
+    { crvd::ids::cutoff, "Cutoff", 500.0f, 20.0f, 20000.0f, false, LV2_UNITS__hz, true },
+    { crvd::ids::resonance, "Resonance", 0.032f, 0.01f, 0.2f, false, nullptr, false },
+    { crvd::ids::envelopeAmount, "Attack", 1.0f, 0.0f, 1.0f, false, nullptr, false },
+    { crvd::ids::threshold, "Threshold", -35.0f, -80.0f, -10.0f, false, LV2_UNITS__db, false },
+    { crvd::ids::outputLevel, "Output Level", 0.0f, -48.0f, 12.0f, false, LV2_UNITS__db, false },
+    { crvd::ids::bypass, "Bypass", 0.0f, 0.0f, 1.0f, true, nullptr, false },
+    { crvd::ids::bit12, "12bit", 1.0f, 0.0f, 1.0f, true, nullptr, false },
+    { crvd::ids::monoSum, "Mono Sum", 0.0f, 0.0f, 1.0f, true, nullptr, false },
+    { crvd::ids::saturation, "Saturation", 1.0f, 0.0f, 1.0f, true, nullptr, false },
+    { crvd::ids::noise, "Noise", 1.0f, 0.0f, 1.0f, true, nullptr, false },
 };
 
 using Lv2DescriptionTest = lv2test::Lv2BundleTest;
@@ -146,19 +150,37 @@ TEST_F (Lv2DescriptionTest, PublishesTheTenParametersUnderOurStringIds)
     EXPECT_EQ (sorted (host->objects (subject, LV2_PATCH__readable)), sorted (expectedUris));
 
     const auto parameterClass = host->uri (LV2_CORE_PREFIX "Parameter");
-    const auto floatRange = host->uri (LV2_ATOM__Float);
     const auto toggled = host->uri (LV2_CORE__toggled);
+    const auto enumeration = host->uri (LV2_CORE__enumeration);
     for (const auto& expected : kParameters)
     {
         SCOPED_TRACE (expected.stringId);
         const auto parameter = host->uri (parameterUri (expected.stringId));
         EXPECT_TRUE (host->holds (parameter.get(), kRdfType, parameterClass.get()));
         EXPECT_EQ (host->getString (parameter.get(), kRdfsLabel), expected.label);
-        EXPECT_TRUE (host->holds (parameter.get(), kRdfsRange, floatRange.get())) << "values travel as atom:Float";
+        // Hosts take a property's kind from its one range: a switch is a toggle only as atom:Bool.
+        EXPECT_EQ (host->objects (parameter.get(), kRdfsRange),
+                   std::vector<std::string> { expected.isSwitch ? LV2_ATOM__Bool : LV2_ATOM__Float });
         EXPECT_EQ (host->getFloat (parameter.get(), LV2_CORE__default), expected.defaultValue);
         EXPECT_EQ (host->getFloat (parameter.get(), LV2_CORE__minimum), expected.minimum);
         EXPECT_EQ (host->getFloat (parameter.get(), LV2_CORE__maximum), expected.maximum);
         EXPECT_EQ (host->holds (parameter.get(), LV2_CORE__portProperty, toggled.get()), expected.isSwitch);
+        EXPECT_FALSE (host->holds (parameter.get(), LV2_CORE__portProperty, enumeration.get()))
+            << "a switch is a toggle, not a list to choose from";
+    }
+}
+
+TEST_F (Lv2DescriptionTest, PublishesUnitsAndALogarithmicCutoff)
+{
+    ASSERT_NE (corvid(), nullptr); // loads the plug-in's description
+    const auto logarithmic = host->uri (LV2_PORT_PROPS__logarithmic);
+    for (const auto& expected : kParameters)
+    {
+        SCOPED_TRACE (expected.stringId);
+        const auto parameter = host->uri (parameterUri (expected.stringId));
+        EXPECT_EQ (host->objects (parameter.get(), LV2_UNITS__unit),
+                   expected.unit != nullptr ? std::vector<std::string> { expected.unit } : std::vector<std::string> {});
+        EXPECT_EQ (host->holds (parameter.get(), LV2_CORE__portProperty, logarithmic.get()), expected.isLogarithmic);
     }
 }
 

@@ -53,11 +53,13 @@ Lv2Instance::Lv2Instance (Lv2Host& h, const LilvPlugin& p, double rate, int maxB
     auto& map = host.urids();
     urid = { map.map (LV2_ATOM__Float),
              map.map (LV2_ATOM__Int),
+             map.map (LV2_ATOM__Bool),
              map.map (LV2_ATOM__Chunk),
              map.map (LV2_ATOM__Sequence),
              map.map (LV2_ATOM__Object),
              map.map (LV2_ATOM__URID),
              map.map (LV2_PATCH__Set),
+             map.map (LV2_PATCH__Get),
              map.map (LV2_PATCH__property),
              map.map (LV2_PATCH__value),
              map.map (LV2_BUF_SIZE__maxBlockLength),
@@ -172,7 +174,11 @@ Signal Lv2Instance::process (const Signal& input, int blockSize, const std::vect
         for (std::size_t c = 0; c < input.size(); ++c)
             std::copy_n (input[c].begin() + static_cast<std::ptrdiff_t> (start), length, audioInputBuffers[c].begin());
 
-        writeControlInput (start == 0 ? changes : std::vector<PropertyValue> {});
+        if (start == 0)
+            writeControlInput (changes, pendingGets);
+        else
+            writeControlInput ({}, {});
+        pendingGets.clear();
         lilv_instance_run (instance, static_cast<uint32_t> (length));
         readControlOutput();
 
@@ -181,6 +187,8 @@ Signal Lv2Instance::process (const Signal& input, int blockSize, const std::vect
     }
     return output;
 }
+
+void Lv2Instance::askForValues (const std::string& property) { pendingGets.push_back (property); }
 
 bool Lv2Instance::setControlInput (const std::string& symbol, float value)
 {
@@ -191,7 +199,7 @@ bool Lv2Instance::setControlInput (const std::string& symbol, float value)
     return true;
 }
 
-void Lv2Instance::writeControlInput (const std::vector<PropertyValue>& changes)
+void Lv2Instance::writeControlInput (const std::vector<PropertyValue>& changes, const std::vector<std::string>& gets)
 {
     auto& map = host.urids();
     lv2_atom_forge_set_buffer (&forge, reinterpret_cast<uint8_t*> (controlInputBuffer.data()), controlInputBuffer.size() * 8);
@@ -205,7 +213,22 @@ void Lv2Instance::writeControlInput (const std::vector<PropertyValue>& changes)
         lv2_atom_forge_key (&forge, urid.patchProperty);
         lv2_atom_forge_urid (&forge, map.map (change.property.c_str()));
         lv2_atom_forge_key (&forge, urid.patchValue);
-        lv2_atom_forge_float (&forge, change.value);
+        if (change.isBool)
+            lv2_atom_forge_bool (&forge, change.value >= 0.5f);
+        else
+            lv2_atom_forge_float (&forge, change.value);
+        lv2_atom_forge_pop (&forge, &object);
+    }
+    for (const auto& property : gets)
+    {
+        lv2_atom_forge_frame_time (&forge, 0);
+        LV2_Atom_Forge_Frame object;
+        lv2_atom_forge_object (&forge, &object, 0, urid.patchGet);
+        if (! property.empty())
+        {
+            lv2_atom_forge_key (&forge, urid.patchProperty);
+            lv2_atom_forge_urid (&forge, map.map (property.c_str()));
+        }
         lv2_atom_forge_pop (&forge, &object);
     }
     lv2_atom_forge_pop (&forge, &sequence);
@@ -236,11 +259,15 @@ void Lv2Instance::readControlOutput()
         const LV2_Atom* property = nullptr;
         const LV2_Atom* value = nullptr;
         lv2_atom_object_get (object, urid.patchProperty, &property, urid.patchValue, &value, 0);
-        if (property == nullptr || value == nullptr || property->type != urid.atomUrid || value->type != urid.atomFloat)
+        if (property == nullptr || value == nullptr || property->type != urid.atomUrid)
             continue;
 
         const char* uri = host.urids().unmap (reinterpret_cast<const LV2_Atom_URID*> (property)->body);
-        reportedValues.push_back ({ uri != nullptr ? uri : "", reinterpret_cast<const LV2_Atom_Float*> (value)->body });
+        const std::string name = uri != nullptr ? uri : "";
+        if (value->type == urid.atomFloat && value->size == sizeof (float))
+            reportedValues.push_back ({ name, reinterpret_cast<const LV2_Atom_Float*> (value)->body });
+        else if (value->type == urid.atomBool && value->size == sizeof (int32_t))
+            reportedValues.push_back ({ name, reinterpret_cast<const LV2_Atom_Bool*> (value)->body != 0 ? 1.0f : 0.0f, true });
     }
 }
 

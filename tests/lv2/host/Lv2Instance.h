@@ -18,11 +18,13 @@ namespace lv2host
 {
 using Signal = std::vector<std::vector<float>>; // one vector of samples per channel
 
-// One patch:Set message: a parameter's property URI and its value in the parameter's own units.
+// One patch:Set message: a parameter's property URI and its value in the parameter's own units,
+// as an atom:Float or (a switch's) an atom:Bool.
 struct PropertyValue
 {
     std::string property;
     float value;
+    bool isBool = false;
 };
 
 // One plug-in instance as an LV2 host runs it: every port connected, the features JUCE's wrapper
@@ -51,6 +53,10 @@ public:
     // Returns one channel per audio output, or nothing when the input does not fit.
     Signal process (const Signal& input, int blockSize, const std::vector<PropertyValue>& changes = {});
 
+    // Sends a patch:Get at the start of the next process(): for one property, or with no
+    // property (an empty URI) for all of them. The answers arrive in reported().
+    void askForValues (const std::string& property = {});
+
     // Sets the control input port with this symbol (such as "enabled"); false when there is none.
     bool setControlInput (const std::string& symbol, float value);
 
@@ -69,7 +75,7 @@ private:
     Lv2Instance (Lv2Host& host, const LilvPlugin& plugin, double sampleRate, int maxBlockLength);
 
     std::string connectPorts();
-    void writeControlInput (const std::vector<PropertyValue>& changes);
+    void writeControlInput (const std::vector<PropertyValue>& changes, const std::vector<std::string>& gets);
     void readControlOutput();
 
     static const void* portValueForState (const char* symbol, void* self, uint32_t* size, uint32_t* type);
@@ -81,8 +87,8 @@ private:
 
     struct Urids
     {
-        LV2_URID atomFloat, atomInt, atomChunk, atomSequence, atomObject, atomUrid, patchSet, patchProperty,
-            patchValue, maxBlockLength, minBlockLength, nominalBlockLength, sequenceSize, sampleRate;
+        LV2_URID atomFloat, atomInt, atomBool, atomChunk, atomSequence, atomObject, atomUrid, patchSet, patchGet,
+            patchProperty, patchValue, maxBlockLength, minBlockLength, nominalBlockLength, sequenceSize, sampleRate;
     } urid;
 
     // What the features point at; the plug-in may keep these pointers for its whole life.
@@ -103,5 +109,6 @@ private:
     std::vector<uint64_t> controlInputBuffer, controlOutputBuffer; // 64-bit words keep atoms aligned
     LV2_Atom_Forge forge {};
     std::vector<PropertyValue> reportedValues;
+    std::vector<std::string> pendingGets;
 };
 } // namespace lv2host
