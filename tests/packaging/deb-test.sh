@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The Debian package as a user meets it: its file list, lintian's verdict, its dependencies, an
+# install into a throwaway root whose VST3 and LV2 bundles the host suites load, and a removal
+# that leaves nothing behind.
+# usage: deb-test.sh <dist-dir> <linux-build-dir>
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+dist=$(cd "$1" && pwd)
+build=$(cd "$2" && pwd)
+version=$(head -n1 "${here}/../../VERSION")
+deb="${dist}/corvid_${version}_amd64.deb"
+[[ -f "$deb" ]] || { echo "FAIL: no ${deb}" >&2; exit 1; }
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# Files: exactly the list, owned by root, nothing executable but the two programs.
+actual=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\.||' | sort)
+if ! diff <(sort "${here}/expected-deb-files.txt") <(echo "$actual"); then fail "file list differs (< expected, > package)"; fi
+owners=$(dpkg-deb -c "$deb" | awk '$2 != "root/root"')
+[[ -z "$owners" ]] || fail "entries not owned by root: ${owners}"
+executables=$(dpkg-deb -c "$deb" | awk '$1 ~ /^-..x/ { print $6 }' | sort | tr '\n' ' ')
+[[ "$executables" == "./usr/bin/corvid ./usr/bin/corvid-render " ]] || fail "executable files: ${executables}"
+
+# Lintian: no error and no warning (information and pedantic notes are shown, not counted).
+lintian_out=$(lintian --tag-display-limit 0 --fail-on error,warning "$deb" 2>&1) || fail "lintian: ${lintian_out}"
+
+# Depends: one package per library the binaries load, as dpkg-shlibdeps maps them, and no other.
+depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | sort)
+needed=$(dpkg-deb --fsys-tarfile "$deb" | (work=$(mktemp -d); tar -x -C "$work";
+  find "$work" -type f \( -name '*.so' -o -perm /111 \) -exec objdump -p {} + | awk '/NEEDED/ { print $2 }' | sort -u
+  rm -rf "$work"))
+providers=$(for lib in $needed; do
+  dpkg -S "*/${lib}" | awk -v l="/${lib}" 'index($NF, "/x86_64-linux-gnu/") && substr($NF, length($NF) - length(l) + 1) == l { sub(/:.*/, "", $1); print $1 }'
+done | sort -u)
+[[ "$depends" == "$providers" ]] || fail "Depends ($(echo $depends)) is not the packages of the needed libraries ($(echo $providers))"
+
+# Install into a throwaway root with dpkg itself; the libraries come from this system.
+root="${build}/packaging-root"
+rm -rf "$root"
+mkdir -p "${root}/var/lib/dpkg/info" "${root}/var/lib/dpkg/updates"
+touch "${root}/var/lib/dpkg/status"
+dpkg_root=(dpkg --root="$root" --force-depends --force-not-root --force-script-chrootless --log=/dev/null)
+# The libraries are on this system, not in the root: dpkg's notes about them go to the log.
+"${dpkg_root[@]}" -i "$deb" > "${build}/packaging-dpkg.log" 2>&1 || fail "dpkg -i into ${root} (${build}/packaging-dpkg.log)"
+for file in $(cat "${here}/expected-deb-files.txt"); do
+  [[ -f "${root}${file}" ]] || fail "installed root lacks ${file}"
+done
+# The host suites, built with the installed bundle paths (tests/packaging/tests.cmake).
+for suite in corvid_installed_vst3_host_tests corvid_installed_lv2_tests; do
+  if [[ ! -x "${build}/${suite}" ]]; then fail "${suite} is not built"; continue; fi
+  grep -F "${root}/usr/lib/" < <(strings "${build}/${suite}") > /dev/null || fail "${suite} does not name the installed root"
+  "${build}/${suite}" --gtest_brief=1 > "${build}/${suite}.log" 2>&1 \
+    || { tail -30 "${build}/${suite}.log" >&2; fail "${suite} on the installed bundles"; }
+done
+"${root}/usr/bin/corvid-render" --help > /dev/null || fail "installed corvid-render --help"
+
+# Removal: dpkg takes every file away, and only its own database remains.
+"${dpkg_root[@]}" --purge corvid >> "${build}/packaging-dpkg.log" 2>&1 || fail "dpkg --purge"
+left=$(cd "$root" && find . -mindepth 1 ! -path './var/lib/dpkg*' ! -path './var/lib' ! -path './var' | sort)
+[[ -z "$left" ]] || fail "left behind after removal: ${left}"
+rm -rf "$root"
+
+[[ $failures -eq 0 ]] && echo "PASS: Debian package" || exit 1

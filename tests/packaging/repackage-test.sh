@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# CI's reproducibility check, without building twice: the packaging step run again from the same
+# build folders, from another working folder, an hour later on the clock's face (TZ), under another
+# umask, must give byte-identical .deb and .tar.gz files; and the packaged binaries must name no
+# build or source folder and carry no compile date but the release's. `make package-reproducible`
+# is the full check from two clean builds.
+# usage: repackage-test.sh <dist-dir> <linux-build-dir> <windows-build-dir>
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "${here}/../.." && pwd)"
+dist=$(cd "$1" && pwd)
+build=$(cd "$2" && pwd)
+windows_build=$(cd "$3" && pwd)
+version=$(head -n1 "${root}/VERSION")
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+again=$(mktemp -d)
+trap 'rm -rf "$again"' EXIT
+(cd "$again" && umask 077 && TZ=Asia/Kathmandu "${root}/tools/package/make-deb.sh" "$build" "${again}/dist" > /dev/null \
+  && TZ=Asia/Kathmandu "${root}/tools/package/make-linux-tarball.sh" "$build" "${again}/dist" > /dev/null)
+for artefact in "corvid_${version}_amd64.deb" "Corvid-${version}-linux-x86_64.tar.gz"; do
+  cmp -s "${dist}/${artefact}" "${again}/dist/${artefact}" || fail "${artefact} differs when packed again"
+done
+
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
+release_date=$(LC_ALL=C TZ=UTC date -d "@${epoch}" '+%b %e %Y')
+work="${again}/unpacked"
+mkdir -p "$work"
+dpkg-deb -x "${dist}/corvid_${version}_amd64.deb" "$work"
+while IFS= read -r -d '' binary; do
+  text=$(strings -a "$binary")
+  for folder in "$root" "$build" "$windows_build"; do
+    grep -qF "$folder" <<< "$text" && fail "${binary#"$work"} names ${folder}"
+  done
+  # JUCE keeps __DATE__ for Time::getCompilationDate; GCC takes it from SOURCE_DATE_EPOCH.
+  dates=$(grep -xE '(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 0-9][0-9] [0-9]{4}' <<< "$text" | sort -u || true)
+  [[ -z "$dates" || "$dates" == "$release_date" ]] \
+    || fail "${binary#"$work"} was compiled on ${dates//$'\n'/, }, not at the release time (${release_date}); rebuild with SOURCE_DATE_EPOCH set (the Makefile sets it)"
+done < <(find "$work" -type f \( -name '*.so' -o -perm /111 \) -print0)
+
+[[ $failures -eq 0 ]] && echo "PASS: packages are reproducible from the build" || exit 1
