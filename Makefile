@@ -6,6 +6,12 @@ VST3_BUNDLE := $(BUILD_DIR)/Corvid_artefacts/$(BUILD_TYPE)/VST3/Corvid.vst3
 STANDALONE := $(BUILD_DIR)/Corvid_artefacts/$(BUILD_TYPE)/Standalone/Corvid
 LV2_BUNDLE := $(BUILD_DIR)/Corvid_artefacts/$(BUILD_TYPE)/LV2/Corvid.lv2
 WINDOWS_BUILD_DIR ?= build-windows
+# Every build and package carries the last commit's time where a compiler or packager writes one
+# (GCC's __DATE__ and __TIME__ in JUCE, the packages' file times), so two builds of a commit agree.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+ifneq ($(SOURCE_DATE_EPOCH),)
+export SOURCE_DATE_EPOCH
+endif
 
 .PHONY: all deps configure build run test bench install docs clean
 
@@ -74,3 +80,25 @@ test-tsan: deps
 
 fuzz: deps
 	./tools/fuzz/run-fuzzers.sh $(BUILD_DIR)-fuzz $(FUZZ_SECONDS) $(JOBS) "$(FUZZ_SUITES)"
+
+# Release artefacts in DIST_DIR, packed from the builds the tests use (BUILD_DIR, WINDOWS_BUILD_DIR);
+# test-package installs and checks each one as a user would. DOWNLOAD_BASE is where the release's
+# files will be published: the update feed links to DOWNLOAD_BASE/<file>. package-reproducible
+# builds everything twice in clean folders and compares the packages byte for byte.
+DIST_DIR ?= dist
+DOWNLOAD_BASE ?= https://downloads.quarrylane.invalid/corvid/$(shell head -n1 VERSION)
+REPRO_DIR ?= $(BUILD_DIR)-reproducible
+
+.PHONY: package test-package package-reproducible
+package: build windows
+	@./tools/package/install-deps.sh
+	./tools/package/make-release.sh $(BUILD_DIR) $(WINDOWS_BUILD_DIR) $(DIST_DIR) "$(DOWNLOAD_BASE)"
+
+test-package: package
+	cmake --build $(BUILD_DIR) --parallel $(JOBS) --target corvid_packaging_tests
+	cmake --build $(WINDOWS_BUILD_DIR) --parallel $(JOBS) --target corvid_windows_vst3_host_tests
+	./tests/packaging/run-tests.sh $(DIST_DIR) $(BUILD_DIR) $(WINDOWS_BUILD_DIR)
+
+package-reproducible: deps
+	@./tools/package/install-deps.sh
+	./tools/package/check-reproducible.sh $(REPRO_DIR) $(JOBS)
