@@ -47,7 +47,8 @@ target_link_libraries(Corvid
   PUBLIC
     nlohmann_json::nlohmann_json
     PkgConfig::CORVID_SYSTEM_CODECS
-    juce::juce_recommended_config_flags)
+    juce::juce_recommended_config_flags
+    corvid_float_semantics) # cmake/float-semantics.cmake
 
 if(TARGET CorvidBinaryData)
   target_link_libraries(Corvid PUBLIC CorvidBinaryData)

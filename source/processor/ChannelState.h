@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FloatSemantics.h"
 #include "EnvelopeFollower.h"
 #include "LowShelf.h"
 #include "LowpassSection.h"
