@@ -3,7 +3,8 @@
 ; those and never the user's settings in %APPDATA%\Corvid.
 ; tools/package/make-windows-packages.sh passes VERSION, VERSION4 (four numbers), STAGE (a folder with
 ; Corvid.exe and Corvid.vst3), ICON, SIZE_KB and OUTFILE.
-Unicode true
+; A 64-bit installer for a 64-bit product; it also runs in a 64-bit-only Wine prefix.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 SetDateSave on
 !include "x64.nsh"
