@@ -78,15 +78,15 @@ if [[ -f "$host_suite" ]]; then
   fake_root="${prefix}/z-root"
   mkdir -p "${fake_root}${build}/Corvid_artefacts/Release/VST3"
   ln -s "$bundle" "${fake_root}${build}/Corvid_artefacts/Release/VST3/Corvid.vst3"
-  mkdir -p "${drive_c}/tests"
-  cp "$host_suite" "${drive_c}/tests/"
+  # The suite itself (and any DLL beside it) is reached through Y:, which maps the real root.
+  ln -sfn / "${prefix}/dosdevices/y:"
   rm -f "${prefix}/dosdevices/z:"
   ln -s "$fake_root" "${prefix}/dosdevices/z:"
-  wine "C:\\tests\\corvid_windows_vst3_host_tests.exe" --gtest_brief=1 > "${work}/host.log" 2>&1 \
+  wine "Y:${host_suite//\//\\}" --gtest_brief=1 > "${work}/host.log" 2>&1 \
     || { tail -30 "${work}/host.log" >&2; fail "the Windows VST3 host suite on the installed module"; }
   /usr/lib/wine/wineserver --wait 2>/dev/null || true
   rm -f "${prefix}/dosdevices/z:" && ln -s / "${prefix}/dosdevices/z:"
-  rm -rf "${drive_c}/tests"
+  rm -f "${prefix}/dosdevices/y:"
 else
   fail "no ${host_suite}; build the Windows tests first"
 fi
