@@ -29,6 +29,7 @@ CorvidAudioProcessorEditor::CorvidAudioProcessorEditor (CorvidAudioProcessor& p)
 {
     valueTypeface = assets::readoutTypeface();
     panelImage = assets::image (assets::kPanel);
+    panelArtwork = qlk::ui::PrescaledImage (panelImage);
     switchLampImage = assets::image (assets::kSwitchLamp);
     meterGreenImage = assets::image (assets::kMeterGreen);
     meterYellowImage = assets::image (assets::kMeterYellow);
@@ -288,6 +289,6 @@ void CorvidAudioProcessorEditor::paint (juce::Graphics& g)
                                        static_cast<float> (canvas.width),
                                        static_cast<float> (juce::roundToInt (kPanelHeight * canvas.scale)));
 
-    paintPanelArtwork (g, panelImage, area);
+    paintPanelArtwork (g, panelArtwork, area);
 }
 } // namespace crvd

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SSM2044LookAndFeel.h"
+#include "framework/ui/PrescaledImage.h"
 #include "framework/ui/UpdateNoticeBar.h"
 #include "source/processor/CorvidAudioProcessor.h"
 
@@ -74,6 +75,7 @@ private:
 
     juce::Typeface::Ptr valueTypeface;
     juce::Image panelImage;
+    qlk::ui::PrescaledImage panelArtwork;
     juce::Image switchLampImage, meterGreenImage, meterYellowImage, meterRedImage;
 
     int litMeterLamps = 0;

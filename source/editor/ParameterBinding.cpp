@@ -40,4 +40,12 @@ void paintPanelArtwork (juce::Graphics& g, const juce::Image& panel, juce::Recta
     g.setColour (juce::Colour (0xff565769));
     g.fillRect (area);
 }
+
+void paintPanelArtwork (juce::Graphics& g, qlk::ui::PrescaledImage& panel, juce::Rectangle<float> area)
+{
+    if (panel.getSource().isValid())
+        panel.draw (g, area);
+    else
+        paintPanelArtwork (g, panel.getSource(), area);
+}
 } // namespace crvd

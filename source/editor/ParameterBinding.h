@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/ui/PrescaledImage.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -17,4 +19,8 @@ std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>
 
 // The panel artwork over the canvas area, or a flat fill when the artwork is missing.
 void paintPanelArtwork (juce::Graphics& g, const juce::Image& panel, juce::Rectangle<float> area);
+
+// The same from the artwork's filtered copy for the size it covers, so small print stays legible
+// when the window is small.
+void paintPanelArtwork (juce::Graphics& g, qlk::ui::PrescaledImage& panel, juce::Rectangle<float> area);
 } // namespace crvd
