@@ -16,3 +16,5 @@ packages=(
 )
 
 "$(dirname "$0")/apt-install-missing.sh" "${packages[@]}"
+# The DAW the end-to-end tests drive (Ardour, headless), and jalv and lilv's tools.
+"$(dirname "$0")/daw/install-deps.sh"
