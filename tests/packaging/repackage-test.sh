@@ -15,6 +15,13 @@ version=$(head -n1 "${root}/VERSION")
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
+# The release time the artefacts were packed with (their file times), not the newest commit's:
+# this checks the packing, and a commit made since must not count as a difference.
+deb="${dist}/corvid_${version}_amd64.deb"
+[[ -f "$deb" ]] || { echo "FAIL: no ${deb}" >&2; exit 1; }
+packed_at=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time | awk 'NR == 1 { print $4 " " $5 }')
+export SOURCE_DATE_EPOCH=$(TZ=UTC date -d "${packed_at} UTC" +%s)
+
 again=$(mktemp -d)
 trap 'rm -rf "$again"' EXIT
 (cd "$again" && umask 077 && TZ=Asia/Kathmandu "${root}/tools/package/make-deb.sh" "$build" "${again}/dist" > /dev/null \
@@ -23,8 +30,7 @@ for artefact in "corvid_${version}_amd64.deb" "Corvid-${version}-linux-x86_64.ta
   cmp -s "${dist}/${artefact}" "${again}/dist/${artefact}" || fail "${artefact} differs when packed again"
 done
 
-epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
-release_date=$(LC_ALL=C TZ=UTC date -d "@${epoch}" '+%b %e %Y')
+release_date=$(LC_ALL=C TZ=UTC date -d "@${SOURCE_DATE_EPOCH}" '+%b %e %Y')
 work="${again}/unpacked"
 mkdir -p "$work"
 dpkg-deb -x "${dist}/corvid_${version}_amd64.deb" "$work"
