@@ -231,8 +231,10 @@ INSTANTIATE_TEST_SUITE_P (
                      UsageError { "OptionWithoutValue", { "a.wav", "b.wav", "--state-in" }, "--state-in needs a value" },
                      UsageError { "RepeatedBlockSize", { "--block-size", "64", "--block-size", "128", "a.wav", "b.wav" },
                                   "--block-size is given more than once" },
-                     UsageError { "JoinedValue", { "--block-size=64", "a.wav", "b.wav" },
-                                  "unknown option '--block-size=64'" }),
+                     UsageError { "UnknownOptionWithJoinedValue", { "--gain=3", "a.wav", "b.wav" },
+                                  "unknown option '--gain=3'" },
+                     UsageError { "JoinedValueOfAFlag", { "--quiet=yes", "a.wav", "b.wav" },
+                                  "--quiet takes no value, got '--quiet=yes'" }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (Help, DocumentsEveryOptionAndTheExitStatus)
@@ -246,7 +248,8 @@ TEST (Help, DocumentsEveryOptionAndTheExitStatus)
         for (const char* text : { "corvid-render [--set ID=VALUE]... [--block-size N] [--state-in FILE]",
                                   "[--state-out FILE] [--bit-depth 16|24|32] INPUT OUTPUT", "--set ID=VALUE",
                                   "--block-size N", "--state-in FILE", "--state-out FILE", "--bit-depth", "--quiet",
-                                  "--list", "--help", "Exit status", "130", "Examples" })
+                                  "--list", "--help", "--version", "--block-size=64", "--set=cutoff=1000",
+                                  "Exit status", "130", "Examples" })
             EXPECT_NE (run.out.find (text), std::string::npos) << "help lacks \"" << text << "\"";
     }
 }

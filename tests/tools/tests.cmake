@@ -4,7 +4,8 @@ if(TARGET corvid-render)
   add_dependencies(corvid_render_tests corvid-render)
   target_compile_definitions(corvid_render_tests PRIVATE
     CORVID_RENDER_EXECUTABLE="$<TARGET_FILE:corvid-render>"
-    CORVID_RENDER_REFERENCE_DIR="${CMAKE_CURRENT_LIST_DIR}/reference")
+    CORVID_RENDER_REFERENCE_DIR="${CMAKE_CURRENT_LIST_DIR}/reference"
+    CORVID_VERSION_FILE="${PROJECT_SOURCE_DIR}/VERSION")
   # openpty, for the progress bar on a terminal.
   target_link_libraries(corvid_render_tests PRIVATE util)
 endif()

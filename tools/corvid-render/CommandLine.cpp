@@ -26,16 +26,6 @@ struct Parser
             result.error = std::move (message);
     }
 
-    std::optional<std::string_view> valueFor (std::string_view option)
-    {
-        if (next >= arguments.size())
-        {
-            fail (std::string (option) + " needs a value");
-            return std::nullopt;
-        }
-        return arguments[next++];
-    }
-
     bool once (bool& given, std::string_view option)
     {
         if (given)
@@ -47,93 +37,136 @@ struct Parser
         return true;
     }
 
-    void parseSet()
+    void parseSet (std::string_view value)
     {
-        const auto value = valueFor ("--set");
-        if (! value)
-            return;
-        const auto equals = value->find ('=');
+        const auto equals = value.find ('=');
         if (equals == std::string_view::npos || equals == 0)
         {
-            fail ("--set expects ID=VALUE, got " + quoted (*value));
+            fail ("--set expects ID=VALUE, got " + quoted (value));
             return;
         }
-        result.options.settings.push_back ({ std::string (value->substr (0, equals)),
-                                             std::string (value->substr (equals + 1)) });
+        result.options.settings.push_back ({ std::string (value.substr (0, equals)), std::string (value.substr (equals + 1)) });
     }
 
-    void parseBlockSize()
+    void parseBlockSize (std::string_view value)
     {
-        const auto value = valueFor ("--block-size");
-        if (! value || ! once (blockSizeGiven, "--block-size"))
+        if (! once (blockSizeGiven, "--block-size"))
             return;
-        const auto n = parseInteger (*value);
+        const auto n = parseInteger (value);
         if (! n || *n < kMinBlockSize || *n > kMaxBlockSize)
         {
             fail ("--block-size must be a whole number from " + std::to_string (kMinBlockSize) + " to "
-                  + std::to_string (kMaxBlockSize) + ", got " + quoted (*value));
+                  + std::to_string (kMaxBlockSize) + ", got " + quoted (value));
             return;
         }
         result.options.blockSize = static_cast<int> (*n);
     }
 
-    void parseBitDepth()
+    void parseBitDepth (std::string_view value)
     {
-        const auto value = valueFor ("--bit-depth");
-        if (! value || ! once (bitDepthGiven, "--bit-depth"))
+        if (! once (bitDepthGiven, "--bit-depth"))
             return;
-        const auto n = parseInteger (*value);
+        const auto n = parseInteger (value);
         if (! n || (*n != 16 && *n != 24 && *n != 32))
         {
-            fail ("--bit-depth must be 16, 24 or 32, got " + quoted (*value));
+            fail ("--bit-depth must be 16, 24 or 32, got " + quoted (value));
             return;
         }
         result.options.bitDepth = static_cast<int> (*n);
     }
 
-    void parseFile (std::string_view option, std::optional<std::string>& target)
+    void parseFile (std::string_view option, std::string_view value, std::optional<std::string>& target)
     {
-        const auto value = valueFor (option);
-        if (! value)
-            return;
         if (target)
         {
             fail (std::string (option) + " is given more than once");
             return;
         }
-        if (value->empty())
+        if (value.empty())
         {
             fail (std::string (option) + " needs a file name");
             return;
         }
-        target = std::string (*value);
+        target = std::string (value);
     }
 
+    void parseStateIn (std::string_view value) { parseFile ("--state-in", value, result.options.stateIn); }
+    void parseStateOut (std::string_view value) { parseFile ("--state-out", value, result.options.stateOut); }
+    void setQuiet (std::string_view) { result.options.quiet = true; }
+    void requestList (std::string_view) { result.request = Request::list; }
+    void requestHelp (std::string_view) { result.request = Request::help; }
+    void requestVersion (std::string_view) { result.request = Request::version; }
+
+    struct Option
+    {
+        std::string_view name;
+        std::string_view shortName; // empty when there is none
+        bool takesValue;
+        void (Parser::*handle) (std::string_view value);
+    };
+
+    // Every option, once: how each is spelled and whether it takes a value are decided here
+    // for all of them, so `--name=value` and `--name value` cannot drift apart.
+    static constexpr Option kOptions[] = {
+        { "--set", {}, true, &Parser::parseSet },
+        { "--block-size", {}, true, &Parser::parseBlockSize },
+        { "--state-in", {}, true, &Parser::parseStateIn },
+        { "--state-out", {}, true, &Parser::parseStateOut },
+        { "--bit-depth", {}, true, &Parser::parseBitDepth },
+        { "--quiet", "-q", false, &Parser::setQuiet },
+        { "--list", {}, false, &Parser::requestList },
+        // Answered before parsing (see run()); listed so that a value given to them is refused.
+        { "--help", "-h", false, &Parser::requestHelp },
+        { "--version", {}, false, &Parser::requestVersion },
+    };
+
+    static const Option* findOption (std::string_view name)
+    {
+        for (const auto& option : kOptions)
+            if (name == option.name || (! option.shortName.empty() && name == option.shortName))
+                return &option;
+        return nullptr;
+    }
+
+    // A long option's value is either joined to it with '=' or the next argument.
     void parseOption (std::string_view argument)
     {
-        if (argument == "--set")
-            parseSet();
-        else if (argument == "--block-size")
-            parseBlockSize();
-        else if (argument == "--state-in")
-            parseFile (argument, result.options.stateIn);
-        else if (argument == "--state-out")
-            parseFile (argument, result.options.stateOut);
-        else if (argument == "--bit-depth")
-            parseBitDepth();
-        else if (argument == "--quiet" || argument == "-q")
-            result.options.quiet = true;
-        else if (argument == "--list")
-            result.request = Request::list;
-        else
+        const bool isLong = argument.substr (0, 2) == "--";
+        const auto equals = isLong ? argument.find ('=') : std::string_view::npos;
+        const auto name = argument.substr (0, equals);
+        const auto* option = findOption (name);
+        if (option == nullptr)
+        {
             fail ("unknown option " + quoted (argument));
+            return;
+        }
+
+        if (! option->takesValue)
+        {
+            if (equals != std::string_view::npos)
+                fail (std::string (name) + " takes no value, got " + quoted (argument));
+            else
+                (this->*option->handle) ({});
+            return;
+        }
+
+        if (equals != std::string_view::npos)
+            (this->*option->handle) (argument.substr (equals + 1));
+        else if (next < arguments.size())
+            (this->*option->handle) (arguments[next++]);
+        else
+            fail (std::string (name) + " needs a value");
     }
 
     CommandLine run()
     {
+        // Asking for help, then for the version, beats any mistake elsewhere on the line.
         for (const auto argument : arguments)
             if (argument == "--help" || argument == "-h")
                 return { Request::help, {}, {} };
+        for (const auto argument : arguments)
+            if (argument == "--version")
+                return { Request::version, {}, {} };
 
         bool optionsEnded = false;
         while (next < arguments.size())

@@ -35,6 +35,7 @@ enum class Request
 {
     render,
     help,
+    version,
     list
 };
 
@@ -45,8 +46,9 @@ struct CommandLine
     std::string error; // empty when the arguments are usable
 };
 
-// Parses the arguments after the program name. --help wins over everything else, so a user
-// who asks for it always gets it.
+// Parses the arguments after the program name. --help wins over everything else, then
+// --version, so a user who asks for either always gets it. Every long option that takes a value
+// takes it as `--option value` or `--option=value`.
 CommandLine parseCommandLine (const std::vector<std::string_view>& arguments);
 
 // A whole decimal integer, nothing before or after it.

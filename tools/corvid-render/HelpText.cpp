@@ -2,6 +2,8 @@
 
 #include "CommandLine.h"
 
+#include "source/update/UpdateSettings.h"
+
 namespace crvd::render
 {
 std::string helpText()
@@ -10,6 +12,7 @@ std::string helpText()
                      [--state-out FILE] [--bit-depth 16|24|32] INPUT OUTPUT
        corvid-render --list
        corvid-render --help
+       corvid-render --version
 
 Processes an audio file through the Corvid effect, exactly as the plug-in does, and writes the
 result as a WAV file with the input's sample rate, channel count and length.
@@ -27,7 +30,8 @@ untouched. OUTPUT must not be INPUT, nor another name or a hard link for the sam
 --state-out FILE follows the same rules. Nothing is replaced unless the render and the state
 file were both written.
 
-Options:
+Options; a value follows its option as the next argument or joined to it with '='
+(--block-size 64 or --block-size=64, --set cutoff=1000 or --set=cutoff=1000):
   --set ID=VALUE     Set a parameter in its own units: Hz for cutoff, dB for threshold and
                      outputLevel, plain numbers otherwise, 0 or 1 for switches. resonance takes
                      0.01 to 0.2, or the panel's readout 1 to 20; envelopeAmount (the panel's
@@ -46,6 +50,7 @@ Options:
   -q, --quiet        Print no progress.
   --list             Print every parameter: ID, name, range, default and unit.
   -h, --help         Print this help.
+  --version          Print the program's name and version.
   --                 End of options; later arguments are file names even if they start with -.
 
 Progress is shown on standard error for files longer than 30 seconds: a bar on a terminal,
@@ -63,4 +68,6 @@ Examples:
   corvid-render --state-in preset.state --bit-depth 24 --quiet vocal.flac vocal-corvid.wav
 )";
 }
+
+std::string versionText() { return "corvid-render " + std::string (kProductVersion) + "\n"; }
 } // namespace crvd::render

@@ -54,6 +54,11 @@ int main (int argc, char** argv)
         std::fputs (helpText().c_str(), stdout);
         return kExitSuccess;
     }
+    if (commandLine.request == Request::version)
+    {
+        std::fputs (versionText().c_str(), stdout);
+        return kExitSuccess;
+    }
     if (! commandLine.error.empty())
         return fail (kExitUsage, commandLine.error, true);
 
