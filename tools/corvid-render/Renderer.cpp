@@ -9,6 +9,7 @@
 #include "Progress.h"
 #include "SequentialWav.h"
 #include "StateFile.h"
+#include "WavWriter.h"
 
 #include "source/processor/CorvidAudioProcessor.h"
 
@@ -50,16 +51,10 @@ OutputOpened openAudioOutput (const OutputTarget& target, const juce::File& give
                                                       finalWavHeader (sampleRate, numChannels, bitDepth, frames),
                                                       out.file.status);
 
-    juce::WavAudioFormat wav;
-    out.writer.reset (wav.createWriterFor (stream.get(), sampleRate, static_cast<unsigned int> (numChannels), bitDepth,
-                                           {}, 0));
+    out.writer = createWavWriter (std::move (stream), sampleRate, numChannels, bitDepth);
     if (out.writer == nullptr)
-    {
         out.error = "cannot write " + named (given) + " as a " + std::to_string (bitDepth)
                     + "-bit WAV file at " + formatNumber (static_cast<float> (sampleRate)) + " Hz";
-        return out;
-    }
-    stream.release(); // now owned by the writer
     return out;
 }
 

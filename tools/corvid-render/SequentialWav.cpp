@@ -1,5 +1,7 @@
 #include "SequentialWav.h"
 
+#include "WavWriter.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -46,15 +48,11 @@ private:
 juce::MemoryBlock finalWavHeader (double sampleRate, int numChannels, int bitDepth, juce::int64 frames)
 {
     juce::MemoryBlock header;
-    auto* capture = new HeaderCapture (header);
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (capture, sampleRate, static_cast<unsigned int> (numChannels), bitDepth, {}, 0));
+    auto capturing = std::make_unique<HeaderCapture> (header);
+    auto* capture = capturing.get();
+    auto writer = createWavWriter (std::move (capturing), sampleRate, numChannels, bitDepth);
     if (writer == nullptr)
-    {
-        delete capture;
         return {};
-    }
     capture->endOfHeader();
 
     // Silence of the render's length: the writer's counts are private, so they are reached the

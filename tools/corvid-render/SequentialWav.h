@@ -13,7 +13,7 @@ namespace crvd::render
 // complete header can be sent first instead.
 
 // The header the WAV writer leaves at the start of a file of `frames` frames in this format,
-// taken from the writer itself so that both ways of writing give the same bytes.
+// taken from the writer itself (createWavWriter) so that both ways of writing give the same bytes.
 juce::MemoryBlock finalWavHeader (double sampleRate, int numChannels, int bitDepth, juce::int64 frames);
 
 // Passes a WAV writer's output on in order: the provisional header is replaced by `header`,
