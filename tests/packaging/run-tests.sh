@@ -9,7 +9,7 @@ build=$2 windows_build=$3
 failed=()
 check() { local name=$1; shift; echo "== ${name}"; "$@" || failed+=("$name"); }
 
-check checksums bash -c "cd '$dist' && sha256sum --quiet -c SHA256SUMS && [[ \$(find . -maxdepth 1 -type f ! -name SHA256SUMS | wc -l) -eq \$(wc -l < SHA256SUMS) ]]"
+check checksums "${here}/checksums-test.sh" "$dist"
 check feed env CORVID_FEED_FILE="${dist}/feeds/corvid/versions.json" "${build}/corvid_packaging_feed_tests" --gtest_brief=1
 check deb "${here}/deb-test.sh" "$dist" "$build"
 check tarball "${here}/tarball-test.sh" "$dist"

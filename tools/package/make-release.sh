@@ -11,12 +11,17 @@ tools="$(dirname "${BASH_SOURCE[0]}")"
 linux_build=$1 windows_build=$2 download_base=$4
 dist=$(absolute_dir "$3")
 
-# A folder of this release only: artefacts of another version or an earlier run go first.
-find "$dist" -mindepth 1 -delete
+# Earlier packages of any version go first, so SHA256SUMS and the folder describe this release
+# alone; nothing else in the folder is touched.
+find "$dist" -maxdepth 1 -type f \( -name 'corvid_*_amd64.deb' -o -name 'Corvid-*-linux-x86_64.tar.gz' \
+  -o -name 'Corvid-*-windows-x64-setup.exe' -o -name 'Corvid-*-windows-x64.zip' -o -name SHA256SUMS \) -delete
+rm -f "${dist}/feeds/corvid/versions.json"
 "${tools}/make-deb.sh" "$linux_build" "$dist"
 "${tools}/make-linux-tarball.sh" "$linux_build" "$dist"
 "${tools}/make-windows-packages.sh" "$windows_build" "$dist"
 "${tools}/make-feed.sh" "$dist" "$download_base"
-(cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%P\n' | sort | xargs sha256sum) > "${dist}/SHA256SUMS"
+artefacts=("corvid_${package_version}_amd64.deb" "Corvid-${package_version}-linux-x86_64.tar.gz"
+           "Corvid-${package_version}-windows-x64-setup.exe" "Corvid-${package_version}-windows-x64.zip")
+(cd "$dist" && sha256sum "${artefacts[@]}") > "${dist}/SHA256SUMS"
 echo "Release ${package_version} in ${dist}:"
 cat "${dist}/SHA256SUMS"
