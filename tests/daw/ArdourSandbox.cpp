@@ -1,0 +1,211 @@
+#include "ArdourSandbox.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace daw
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr auto kTimeLimit = std::chrono::seconds (60);
+constexpr const char* kInstallHint = "install Ardour with tools/daw/install-deps.sh";
+
+std::string contentsOf (const fs::path& path)
+{
+    std::ifstream file (path);
+    return std::string ((std::istreambuf_iterator<char> (file)), std::istreambuf_iterator<char>());
+}
+
+bool isExecutable (const std::string& path) { return ! path.empty() && access (path.c_str(), X_OK) == 0; }
+} // namespace
+
+std::string ToolRun::describe (const std::string& tool) const
+{
+    std::string text;
+    if (! started)
+        text = tool + " did not start";
+    else if (timedOut)
+        text = tool + " did not finish within a minute (ended)";
+    else if (signal != 0)
+        text = "Ardour itself crashed: " + tool + " was ended by signal " + std::to_string (signal) + " ("
+               + strsignal (signal) + ") on both tries";
+    else if (exitStatus != 0)
+        text = tool + " failed with status " + std::to_string (exitStatus);
+    else
+        text = tool + " succeeded";
+    if (crashesRetried > 0 && signal == 0)
+        text += " (after Ardour crashed once and was tried again)";
+    return text + "; it printed:\n" + log;
+}
+
+ArdourSandbox::ArdourSandbox()
+{
+    std::string pattern = (fs::temp_directory_path() / "corvid-daw-test-XXXXXX").string();
+    if (mkdtemp (pattern.data()) == nullptr)
+    {
+        setupProblem = "cannot make a temporary folder";
+        return;
+    }
+    root = pattern;
+
+    for (const auto* tool : { CORVID_ARDOUR_LUA, CORVID_ARDOUR_EXPORT, CORVID_ARDOUR_VST3_SCANNER })
+        if (! isExecutable (tool))
+            setupProblem += std::string ("Ardour's tool '") + tool + "' is missing; ";
+    if (! setupProblem.empty())
+    {
+        setupProblem += kInstallHint;
+        return;
+    }
+    if (! fs::is_regular_file (fs::path (CORVID_LV2_BUNDLE) / "manifest.ttl") || ! fs::is_directory (CORVID_VST3_BUNDLE))
+    {
+        setupProblem = "build the Corvid_LV2 and Corvid_VST3 targets first";
+        return;
+    }
+
+    // Ardour looks for Lua scripts in its configuration folder and for VST3 bundles in ~/.vst3.
+    std::error_code error;
+    fs::create_directories (root / "config" / "ardour7" / "scripts", error);
+    fs::create_directories (root / "home" / ".vst3", error);
+    fs::create_directories (root / "cache", error);
+    fs::create_directories (root / "runtime", error);
+    fs::permissions (root / "runtime", fs::perms::owner_all, error);
+    fs::copy_file (fs::path (CORVID_DAW_LUA_DIR) / "TestSignal.lua", root / "config" / "ardour7" / "scripts" / "_corvid_test_signal.lua",
+                   error);
+    fs::create_directory_symlink (CORVID_VST3_BUNDLE, root / "home" / ".vst3" / "Corvid.vst3", error);
+    if (error)
+        setupProblem = "cannot lay out the sandbox in " + root.string() + ": " + error.message();
+}
+
+ArdourSandbox::~ArdourSandbox()
+{
+    if (root.empty())
+        return;
+    std::error_code ignored;
+    fs::remove_all (root, ignored);
+}
+
+std::vector<std::string> ArdourSandbox::environment() const
+{
+    const char* path = std::getenv ("PATH");
+    return {
+        "PATH=" + std::string (path != nullptr ? path : "/usr/bin:/bin"),
+        "HOME=" + (root / "home").string(),
+        "XDG_CONFIG_HOME=" + (root / "config").string(),
+        "XDG_CACHE_HOME=" + (root / "cache").string(),
+        "XDG_DATA_HOME=" + (root / "data").string(),
+        "XDG_RUNTIME_DIR=" + (root / "runtime").string(),
+        "LV2_PATH=" + fs::path (CORVID_LV2_BUNDLE).parent_path().string(),
+        // The tools' own wrappers set this; the VST3 scanner is run bare.
+        "LD_LIBRARY_PATH=" + std::string (CORVID_ARDOUR_LIBRARY_DIR),
+        "LC_ALL=C.UTF-8",
+        // No display: JUCE in the plug-ins would otherwise fall back to ":0", where another
+        // test's X server may come and go.
+        "DISPLAY=:-1",
+    };
+}
+
+ToolRun ArdourSandbox::run (const std::string& executable, const std::vector<std::string>& arguments)
+{
+    auto result = runOnce (executable, arguments, 1);
+    if (result.started && ! result.timedOut && result.signal != 0)
+    {
+        // Ardour 7.3 now and then crashes in its own code (exporting a session without any
+        // plug-in, for one): once is Ardour's, twice in a row is reported.
+        auto retried = runOnce (executable, arguments, 2);
+        retried.crashesRetried = 1;
+        retried.log = "first try, ended by signal " + std::to_string (result.signal) + ":\n" + result.log
+                      + "\nsecond try:\n" + retried.log;
+        return retried;
+    }
+    return result;
+}
+
+ToolRun ArdourSandbox::runOnce (const std::string& executable, const std::vector<std::string>& arguments, int attempt)
+{
+    ToolRun result;
+    std::vector<std::string> argv { executable };
+    argv.insert (argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argPointers;
+    for (auto& a : argv)
+        argPointers.push_back (a.data());
+    argPointers.push_back (nullptr);
+    auto env = environment();
+    std::vector<char*> envPointers;
+    for (auto& e : env)
+        envPointers.push_back (e.data());
+    envPointers.push_back (nullptr);
+
+    const auto logFile = root / ("tool-" + std::to_string (attempt) + ".log");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_addchdir_np (&actions, root.c_str());
+    // A process group of its own, so that whatever Ardour starts ends with it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init (&attributes);
+    posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup (&attributes, 0);
+    pid_t child = -1;
+    const int spawned = posix_spawn (&child, executable.c_str(), &actions, &attributes, argPointers.data(), envPointers.data());
+    posix_spawnattr_destroy (&attributes);
+    posix_spawn_file_actions_destroy (&actions);
+    if (spawned != 0)
+        return result;
+    result.started = true;
+
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+    while (waitpid (child, &status, WNOHANG) == 0)
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            result.timedOut = true;
+            kill (-child, SIGKILL);
+            waitpid (child, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    }
+    kill (-child, SIGKILL); // anything the tool left running in its group
+
+    if (! result.timedOut)
+    {
+        if (WIFSIGNALED (status))
+            result.signal = WTERMSIG (status);
+        else if (WIFEXITED (status))
+            result.exitStatus = WEXITSTATUS (status);
+    }
+    result.log = contentsOf (logFile);
+    return result;
+}
+
+ToolRun ArdourSandbox::runSessionScript (const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> all { (fs::path (CORVID_DAW_LUA_DIR) / "corvid-session.lua").string() };
+    all.insert (all.end(), arguments.begin(), arguments.end());
+    return run (CORVID_ARDOUR_LUA, all);
+}
+
+ToolRun ArdourSandbox::exportSession (const fs::path& sessionDir, const std::string& name, const fs::path& output)
+{
+    return run (CORVID_ARDOUR_EXPORT, { "--bitdepth", "float", "--output", output.string(), sessionDir.string(), name });
+}
+
+ToolRun ArdourSandbox::scanVst3()
+{
+    return run (CORVID_ARDOUR_VST3_SCANNER, { "--force", (root / "home" / ".vst3" / "Corvid.vst3").string() });
+}
+} // namespace daw

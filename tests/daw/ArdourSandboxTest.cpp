@@ -1,0 +1,54 @@
+// The sandbox's handling of a tool that crashes: Ardour 7.3 now and then crashes in its own code,
+// which is tried once more; a second crash is reported as Ardour's, with the signal.
+
+#include "ArdourSandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+
+namespace
+{
+// A stand-in for an Ardour tool: ends itself with SIGSEGV while the marker file `crashes` counts
+// down, then exits normally.
+std::string writeCrashingTool (const daw::ArdourSandbox& sandbox, int crashes)
+{
+    const auto counter = sandbox.path ("crashes-left").string();
+    std::ofstream (counter) << crashes << "\n";
+    const auto tool = sandbox.path ("crashing-tool.sh").string();
+    std::ofstream (tool) << "#!/bin/sh\n"
+                            "left=$(cat '" << counter << "')\n"
+                            "if [ \"$left\" -gt 0 ]; then echo $((left - 1)) > '" << counter << "'; echo crashing; kill -SEGV $$; fi\n"
+                            "echo fine\n";
+    std::filesystem::permissions (tool, std::filesystem::perms::owner_all);
+    return tool;
+}
+
+TEST (ArdourSandboxTest, AToolThatCrashesOnceIsTriedAgainAndSucceeds)
+{
+    daw::ArdourSandbox sandbox;
+    const auto run = sandbox.run (writeCrashingTool (sandbox, 1), {});
+    EXPECT_TRUE (run.succeeded()) << run.describe ("tool");
+    EXPECT_EQ (run.crashesRetried, 1);
+    EXPECT_NE (run.log.find ("crashing"), std::string::npos) << "the first try's output is kept: " << run.log;
+}
+
+TEST (ArdourSandboxTest, AToolThatCrashesTwiceIsReportedAsAnArdourCrash)
+{
+    daw::ArdourSandbox sandbox;
+    const auto run = sandbox.run (writeCrashingTool (sandbox, 2), {});
+    EXPECT_FALSE (run.succeeded());
+    EXPECT_EQ (run.signal, SIGSEGV);
+    EXPECT_NE (run.describe ("tool").find ("Ardour itself crashed"), std::string::npos) << run.describe ("tool");
+}
+
+TEST (ArdourSandboxTest, AToolThatFailsIsNotTriedAgain)
+{
+    daw::ArdourSandbox sandbox;
+    const auto run = sandbox.run ("/bin/false", {});
+    EXPECT_FALSE (run.succeeded());
+    EXPECT_EQ (run.exitStatus, 1);
+    EXPECT_EQ (run.crashesRetried, 0);
+}
+} // namespace

@@ -1,0 +1,44 @@
+# Corvid in a real DAW: Debian's Ardour 7 run headless (its Lua session tool, its export tool and
+# its VST3 scanner, on the Dummy audio backend: no display, no sound card, no JACK), its exports
+# compared with corvid-render. Ardour comes from tools/daw/install-deps.sh; when it is missing the
+# tests fail and say so.
+
+if(NOT TARGET Corvid_LV2 OR NOT TARGET Corvid_VST3 OR NOT TARGET corvid-render)
+  return()
+endif()
+
+# The plug-ins Ardour loads run their own update check, which these tests cannot redirect.
+if(NOT CORVID_UPDATE_FEED_BASE_ADDRESS STREQUAL "")
+  message(WARNING "The Ardour tests are not built: CORVID_UPDATE_FEED_BASE_ADDRESS is set, and the plug-ins "
+                  "Ardour loads would check ${CORVID_UPDATE_FEED_BASE_ADDRESS}. Test a build without it.")
+  return()
+endif()
+
+find_program(CORVID_ARDOUR_LUA ardour7-lua)
+find_program(CORVID_ARDOUR_EXPORT ardour7-export)
+find_program(CORVID_ARDOUR_VST3_SCANNER ardour-vst3-scanner PATHS /usr/lib/ardour7 NO_DEFAULT_PATH)
+get_filename_component(corvid_ardour_library_dir "${CORVID_ARDOUR_VST3_SCANNER}" DIRECTORY)
+pkg_check_modules(CORVID_DAW_LILV REQUIRED IMPORTED_TARGET lilv-0)
+
+# WAV files, corvid-render and the sample comparison come from the LV2 host tests, which share
+# their JUCE-free setting (the host sources only for the helpers' types).
+file(GLOB CORVID_DAW_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/*.cpp")
+file(GLOB CORVID_DAW_LV2_HOST_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/lv2/host/*.cpp")
+add_executable(corvid_daw_tests ${CORVID_DAW_TEST_SOURCES} ${CORVID_DAW_LV2_HOST_SOURCES}
+  "${PROJECT_SOURCE_DIR}/tests/lv2/WavFile.cpp"
+  "${PROJECT_SOURCE_DIR}/tests/lv2/CorvidRender.cpp"
+  "${PROJECT_SOURCE_DIR}/tests/lv2/CorvidBundle.cpp")
+target_include_directories(corvid_daw_tests PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
+target_link_libraries(corvid_daw_tests PRIVATE PkgConfig::CORVID_DAW_LILV GTest::gtest GTest::gtest_main)
+target_compile_options(corvid_daw_tests PRIVATE -Wall -Wextra)
+target_compile_definitions(corvid_daw_tests PRIVATE
+  "CORVID_LV2_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:Corvid_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>\""
+  "CORVID_VST3_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:Corvid_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>\""
+  "CORVID_RENDER_EXECUTABLE=\"$<TARGET_FILE:corvid-render>\""
+  "CORVID_DAW_LUA_DIR=\"${CMAKE_CURRENT_LIST_DIR}/lua\""
+  "CORVID_ARDOUR_LUA=\"${CORVID_ARDOUR_LUA}\""
+  "CORVID_ARDOUR_EXPORT=\"${CORVID_ARDOUR_EXPORT}\""
+  "CORVID_ARDOUR_VST3_SCANNER=\"${CORVID_ARDOUR_VST3_SCANNER}\""
+  "CORVID_ARDOUR_LIBRARY_DIR=\"${corvid_ardour_library_dir}\"")
+add_dependencies(corvid_daw_tests Corvid_LV2 Corvid_VST3 corvid-render)
+gtest_discover_tests(corvid_daw_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
