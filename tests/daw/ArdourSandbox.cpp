@@ -1,5 +1,6 @@
 #include "ArdourSandbox.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -19,6 +20,8 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr auto kTimeLimit = std::chrono::seconds (60);
+// All of one test's runs together, so that a test ends (and ends its tools) before CTest's limit.
+constexpr auto kSandboxTimeLimit = std::chrono::seconds (100);
 constexpr const char* kInstallHint = "install Ardour with tools/daw/install-deps.sh";
 
 std::string contentsOf (const fs::path& path)
@@ -36,7 +39,7 @@ std::string ToolRun::describe (const std::string& tool) const
     if (! started)
         text = tool + " did not start";
     else if (timedOut)
-        text = tool + " did not finish within a minute (ended)";
+        text = tool + " did not finish within its time (a minute, and 100 s for all of a test's runs): ended";
     else if (signal != 0)
         text = "Ardour itself crashed: " + tool + " was ended by signal " + std::to_string (signal) + " ("
                + strsignal (signal) + ") on both tries";
@@ -49,7 +52,7 @@ std::string ToolRun::describe (const std::string& tool) const
     return text + "; it printed:\n" + log;
 }
 
-ArdourSandbox::ArdourSandbox()
+ArdourSandbox::ArdourSandbox() : deadline (std::chrono::steady_clock::now() + kSandboxTimeLimit)
 {
     std::string pattern = (fs::temp_directory_path() / "corvid-daw-test-XXXXXX").string();
     if (mkdtemp (pattern.data()) == nullptr)
@@ -167,10 +170,10 @@ ToolRun ArdourSandbox::runOnce (const std::string& executable, const std::vector
     result.started = true;
 
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+    const auto runDeadline = std::min (deadline, std::chrono::steady_clock::now() + kTimeLimit);
     while (waitpid (child, &status, WNOHANG) == 0)
     {
-        if (std::chrono::steady_clock::now() > deadline)
+        if (std::chrono::steady_clock::now() > runDeadline)
         {
             result.timedOut = true;
             kill (-child, SIGKILL);

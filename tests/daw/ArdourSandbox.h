@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,7 +39,8 @@ public:
     std::filesystem::path path (const std::string& name) const { return root / name; }
 
     // Runs a tool of Ardour's (ardour7-lua, ardour7-export, ardour-vst3-scanner) with these
-    // arguments, at most a minute. A run that a signal ends (Ardour crashing) is tried once more.
+    // arguments, at most a minute (and all runs of one sandbox 100 s). A run that a signal ends
+    // (Ardour crashing) is tried once more.
     ToolRun run (const std::string& tool, const std::vector<std::string>& arguments);
 
     // The headless Lua session tool on the tests' session script.
@@ -59,6 +61,7 @@ private:
     ToolRun runOnce (const std::string& executable, const std::vector<std::string>& arguments, int attempt);
     std::vector<std::string> environment() const;
 
+    std::chrono::steady_clock::time_point deadline;
     std::filesystem::path root;
     std::string setupProblem;
 };
