@@ -14,6 +14,12 @@ if(NOT CORVID_UPDATE_FEED_BASE_ADDRESS STREQUAL "")
   return()
 endif()
 
+# Ardour is not instrumented: it cannot load a plug-in built with a sanitizer runtime.
+if(NOT CORVID_SANITIZER STREQUAL "")
+  message(STATUS "The Ardour tests are not built in a ${CORVID_SANITIZER} build: Ardour cannot load instrumented plug-ins")
+  return()
+endif()
+
 find_program(CORVID_ARDOUR_LUA ardour7-lua)
 find_program(CORVID_ARDOUR_EXPORT ardour7-export)
 find_program(CORVID_ARDOUR_VST3_SCANNER ardour-vst3-scanner PATHS /usr/lib/ardour7 NO_DEFAULT_PATH)
