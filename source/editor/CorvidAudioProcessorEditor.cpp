@@ -4,6 +4,7 @@
 #include "LevelMeter.h"
 #include "PanelGeometry.h"
 #include "ParameterBinding.h"
+#include "ValueEntry.h"
 #include "source/processor/ParameterIds.h"
 #include "source/processor/ParameterText.h"
 #include "source/update/UpdateStatus.h"
@@ -53,10 +54,10 @@ CorvidAudioProcessorEditor::CorvidAudioProcessorEditor (CorvidAudioProcessor& p)
     setUpLamp (monoSumLamp);
     setUpLamp (bit12Lamp);
 
-    setUpValueLabel (cutoffValueLabel);
-    setUpValueLabel (resonanceValueLabel);
-    setUpValueLabel (envelopeValueLabel);
-    setUpValueLabel (thresholdValueLabel);
+    setUpValueLabel (cutoffValueLabel, ids::cutoff);
+    setUpValueLabel (resonanceValueLabel, ids::resonance);
+    setUpValueLabel (envelopeValueLabel, ids::envelopeAmount);
+    setUpValueLabel (thresholdValueLabel, ids::threshold);
 
     for (auto* slider : { &cutoffSlider, &resonanceSlider, &envelopeSlider, &thresholdSlider })
         slider->onValueChange = [this] { updateValueLabels(); };
@@ -69,6 +70,13 @@ CorvidAudioProcessorEditor::CorvidAudioProcessorEditor (CorvidAudioProcessor& p)
     }
 
     addChildComponent (updateNoticeBar);
+
+    if (valueTypeface != nullptr)
+        valueBubble.setFont (juce::Font (valueTypeface).withHeight (13.0f));
+    for (auto* knob : { &cutoffSlider, &resonanceSlider, &envelopeSlider, &thresholdSlider, &outputSlider })
+        valueBubble.follow (*knob);
+    addChildComponent (valueBubble);
+    setUpKeyboardOrder();
 
     setResizable (true, true);
     applySizeLimits();
@@ -86,14 +94,15 @@ CorvidAudioProcessorEditor::~CorvidAudioProcessorEditor()
     setLookAndFeel (nullptr);
 }
 
-void CorvidAudioProcessorEditor::setUpSlider (juce::Slider& slider, const char* parameterID,
+void CorvidAudioProcessorEditor::setUpSlider (PanelKnob& knob, const char* parameterID,
                                               std::unique_ptr<SliderAttachment>& attachment)
 {
-    slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
-    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    slider.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    addAndMakeVisible (slider);
-    attachment = bindSlider (processorRef.parameters, parameterID, slider);
+    knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+    knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    knob.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    addAndMakeVisible (knob);
+    attachment = bindSlider (processorRef.parameters, parameterID, knob);
+    knob.setParameter (processorRef.parameters.getParameter (parameterID));
 }
 
 void CorvidAudioProcessorEditor::setUpToggle (juce::ToggleButton& button, const char* parameterID,
@@ -113,7 +122,7 @@ void CorvidAudioProcessorEditor::setUpLamp (juce::ImageComponent& lamp)
     addAndMakeVisible (lamp);
 }
 
-void CorvidAudioProcessorEditor::setUpValueLabel (juce::Label& label)
+void CorvidAudioProcessorEditor::setUpValueLabel (juce::Label& label, const char* parameterID)
 {
     label.setJustificationType (juce::Justification::centred);
     label.setColour (juce::Label::textColourId, kReadoutTextColour);
@@ -124,6 +133,24 @@ void CorvidAudioProcessorEditor::setUpValueLabel (juce::Label& label)
     if (valueTypeface != nullptr)
         label.setFont (juce::Font (valueTypeface).withHeight (14.0f));
     addAndMakeVisible (label);
+
+    auto* parameter = processorRef.parameters.getParameter (parameterID);
+    makeValueEntry (label, [parameter] { return parameter; }, [this] { updateValueLabels(); });
+}
+
+void CorvidAudioProcessorEditor::setUpKeyboardOrder()
+{
+    // Tab follows the panel as it reads: OUTPUT in the top strip, the four knobs from the left,
+    // then the switches.
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+    int order = 1;
+    for (juce::Component* control : std::initializer_list<juce::Component*> {
+             &outputSlider, &cutoffSlider, &resonanceSlider, &envelopeSlider, &thresholdSlider, &bypassButton,
+             &monoSumButton, &bit12Button })
+    {
+        control->setWantsKeyboardFocus (true);
+        control->setExplicitFocusOrder (order++);
+    }
 }
 
 void CorvidAudioProcessorEditor::updateValueLabels()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "PanelKnob.h"
 #include "SSM2044LookAndFeel.h"
+#include "ValueBubble.h"
 #include "framework/ui/PrescaledImage.h"
 #include "framework/ui/UpdateNoticeBar.h"
 #include "source/processor/CorvidAudioProcessor.h"
@@ -40,10 +42,11 @@ private:
 
     void timerCallback() override;
 
-    void setUpSlider (juce::Slider& slider, const char* parameterID, std::unique_ptr<SliderAttachment>& attachment);
+    void setUpSlider (PanelKnob& knob, const char* parameterID, std::unique_ptr<SliderAttachment>& attachment);
     void setUpToggle (juce::ToggleButton& button, const char* parameterID, std::unique_ptr<ButtonAttachment>& attachment);
     void setUpLamp (juce::ImageComponent& lamp);
-    void setUpValueLabel (juce::Label& label);
+    void setUpValueLabel (juce::Label& label, const char* parameterID);
+    void setUpKeyboardOrder();
     void updateValueLabels();
     void updateSwitchLamps();
     void updateLevelMeter();
@@ -64,8 +67,8 @@ private:
     CorvidAudioProcessor& processorRef;
     SSM2044LookAndFeel lookAndFeel;
 
-    juce::Slider cutoffSlider, resonanceSlider, envelopeSlider, thresholdSlider, outputSlider;
-    juce::ToggleButton bypassButton, bit12Button, monoSumButton;
+    PanelKnob cutoffSlider, resonanceSlider, envelopeSlider, thresholdSlider, outputSlider;
+    PanelSwitch bypassButton, bit12Button, monoSumButton;
     juce::ImageComponent effectOnLamp, effectOffLamp, bit12Lamp, monoSumLamp;
     juce::Label cutoffValueLabel, resonanceValueLabel, envelopeValueLabel, thresholdValueLabel;
 
@@ -82,6 +85,7 @@ private:
     std::array<juce::ImageComponent, 7> meterLamps;
     qlk::ui::UpdateNoticeBar updateNoticeBar;
     bool updateBarShown = false;
+    ValueBubble valueBubble; // after the knobs it follows, so it is destroyed first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvidAudioProcessorEditor)
 };
