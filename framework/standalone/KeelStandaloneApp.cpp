@@ -67,6 +67,11 @@ void KeelStandaloneApp::initialise (const juce::String&)
                                                        false);
     menuModel = std::make_unique<AudioSettingsMenu> (mainWindow->getPluginHolder());
     mainWindow->setMenuBarKeepingContentSize (menuModel.get());
+    // A key press travels from the focused component up to the window, so a listener there sees
+    // every key that no control inside used. Quit ends in systemRequestedQuit, which saves as a
+    // close request does.
+    commandManager.registerAllCommandsForTarget (this);
+    mainWindow->addKeyListener (commandManager.getKeyMappings());
     mainWindow->setVisible (true);
 }
 

@@ -18,7 +18,8 @@ struct ApplicationIdentity
 
 // The standalone program: one plug-in instance against an audio device, its editor in a
 // NativeChromeWindow with the "Audio" menu, and the plug-in state, device setup and window
-// position kept in the per-user settings file between runs.
+// position kept in the per-user settings file between runs. A close request, Ctrl+Q in the window
+// and SIGTERM all save the state and quit.
 class KeelStandaloneApp : public juce::JUCEApplication
 {
 public:
@@ -39,6 +40,9 @@ private:
 
     qlk::ui::KeelLookAndFeel lookAndFeel;
     juce::ApplicationProperties appProperties;
+    // Holds the application's own commands, so their default keys (Ctrl+Q for quit) work in the
+    // main window whichever of its components has the keyboard focus. Outlives the window.
+    juce::ApplicationCommandManager commandManager;
     std::unique_ptr<NativeChromeWindow> mainWindow;
     std::unique_ptr<juce::MenuBarModel> menuModel;
     const ApplicationIdentity identity;
