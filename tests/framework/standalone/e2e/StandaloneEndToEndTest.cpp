@@ -6,6 +6,7 @@
 #include "StandaloneSession.h"
 
 #include "framework/standalone/UnreadableFileFixture.h"
+#include "source/editor/PanelGeometry.h"
 #include "source/processor/ParameterIds.h"
 
 #include <gtest/gtest.h>
@@ -319,6 +320,76 @@ TEST_F (StandaloneEndToEnd, CloseRequestEndsTheProgramWithoutAnyFurtherEvent)
         ASSERT_TRUE (status) << "the program still runs 1 s after the close request\n" << session.diagnostics();
         EXPECT_TRUE (exitedCleanly (*status)) << describeWaitStatus (*status) << "\n" << session.diagnostics();
     }
+}
+
+TEST_F (StandaloneEndToEnd, CtrlQInTheFocusedWindowQuitsAndSavesAsACloseRequestDoes)
+{
+    // A first start, so everything in the settings file afterwards was saved by the quit.
+    const auto displayFailure = session.startDisplay();
+    ASSERT_TRUE (displayFailure.empty()) << displayFailure;
+    ASSERT_FALSE (session.settingsFile().exists());
+
+    session.launch();
+    std::string failure;
+    const auto window = session.waitForMainWindow (failure);
+    ASSERT_TRUE (window) << failure;
+
+    session.display().focus (*window);
+    const auto status = session.pressCtrlQAndWait (failure);
+    ASSERT_TRUE (status) << failure;
+    EXPECT_TRUE (exitedCleanly (*status)) << describeWaitStatus (*status) << "\n" << session.diagnostics();
+
+    ASSERT_TRUE (session.settingsFile().existsAsFile()) << session.settingsFile().getFullPathName();
+    auto settings = session.openSettings();
+    EXPECT_EQ (missingKeys (*settings), "");
+    EXPECT_TRUE (settings->getBoolValue ("shouldMuteInput", false));
+    EXPECT_EQ (settings->getIntValue ("windowX"), window->x);
+    EXPECT_EQ (settings->getIntValue ("windowY"), window->y);
+    expectDefaultState (settings->getValue ("filterState"));
+}
+
+TEST_F (StandaloneEndToEnd, CtrlQWhileAnEditorSwitchHasTheKeyboardFocusQuitsWithTheStateOfThatMoment)
+{
+    const auto displayFailure = session.startDisplay();
+    ASSERT_TRUE (displayFailure.empty()) << displayFailure;
+    const int chosenX = 100, chosenY = 80;
+    {
+        auto settings = session.openSettings();
+        settings->setValue ("windowX", chosenX);
+        settings->setValue ("windowY", chosenY);
+        ASSERT_TRUE (settings->save());
+    }
+
+    session.launch();
+    std::string failure;
+    const auto window = session.waitForMainWindow (failure);
+    ASSERT_TRUE (window) << failure;
+    ASSERT_EQ (window->x, chosenX);
+
+    // The panel fills the window's width and ends at its bottom, under the menu bar and notice.
+    // Clicking the mono-sum switch turns it on and gives it the keyboard focus, which it keeps.
+    namespace panel = crvd::panel;
+    const double scale = window->width / static_cast<double> (panel::kCanvasWidth);
+    const int panelTop = window->height - juce::roundToInt (panel::kPanelHeight * scale);
+    const auto& monoSum = panel::kMonoSumSwitch;
+    session.display().click (window->x + juce::roundToInt ((monoSum.x + monoSum.width / 2.0) * scale),
+                             window->y + panelTop + juce::roundToInt ((monoSum.y + monoSum.height / 2.0) * scale));
+
+    const auto status = session.pressCtrlQAndWait (failure);
+    ASSERT_TRUE (status) << failure;
+    EXPECT_TRUE (exitedCleanly (*status)) << describeWaitStatus (*status) << "\n" << session.diagnostics();
+
+    auto settings = session.openSettings();
+    EXPECT_EQ (missingKeys (*settings), "");
+    EXPECT_EQ (settings->getIntValue ("windowX"), chosenX);
+    EXPECT_EQ (settings->getIntValue ("windowY"), chosenY);
+    const auto saved = decodeState (settings->getValue ("filterState"));
+    ASSERT_TRUE (saved.has_value()) << "\"filterState\" is not a state block";
+    auto expected = defaultParameterValues();
+    expected[crvd::ids::monoSum] = 1.0f;
+    for (const auto& [id, value] : expected)
+        EXPECT_NEAR (saved->at (id), value, 1.0e-3) << id << " in " << describe (*saved)
+                                                     << (id == crvd::ids::monoSum ? " (did the click miss the switch?)" : "");
 }
 
 TEST_F (StandaloneEndToEnd, SettingsFileThatCannotBeReadIsLeftAsItIs)

@@ -89,6 +89,20 @@ std::optional<int> StandaloneSession::closeAndWait (const WindowInfo& window)
     return program->waitForExit (std::chrono::seconds (15));
 }
 
+std::optional<int> StandaloneSession::pressCtrlQAndWait (std::string& failure)
+{
+    if (! xvfb->pressKeys ({ "Control_L", "q" }))
+    {
+        failure = "the display's keyboard has no Control_L or q key";
+        return std::nullopt;
+    }
+    if (auto status = program->waitForExit (std::chrono::seconds (15)))
+        return status;
+
+    failure = "the program still runs 15 s after Ctrl+Q\n" + diagnostics();
+    return std::nullopt;
+}
+
 std::string StandaloneSession::screenshotPath (const std::string& label) const
 {
     const auto artefacts = juce::File (CORVID_E2E_ARTEFACTS_DIR);

@@ -41,6 +41,9 @@ public:
 
     // Sends the window manager's close request and waits for the program to end.
     std::optional<int> closeAndWait (const WindowInfo& window);
+    // Presses Ctrl+Q, as real key events to the focused window, and waits for the program to end;
+    // nothing, and why, when it does not.
+    std::optional<int> pressCtrlQAndWait (std::string& failure);
 
     std::string screenshotPath (const std::string& label) const;
     std::string diagnostics() const; // the program's log, for failure messages

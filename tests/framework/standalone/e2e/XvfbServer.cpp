@@ -261,6 +261,41 @@ void XvfbServer::click (int x, int y)
     XSync (d, False);
 }
 
+void XvfbServer::focus (const WindowInfo& window)
+{
+    auto* d = asDisplay (display);
+    XSetInputFocus (d, window.id, RevertToPointerRoot, CurrentTime);
+    XSync (d, False);
+}
+
+bool XvfbServer::pressKeys (const std::vector<std::string>& keysymNames)
+{
+    auto* d = asDisplay (display);
+    std::vector<unsigned int> keycodes;
+    for (const auto& name : keysymNames)
+    {
+        const auto keysym = XStringToKeysym (name.c_str());
+        const auto keycode = keysym != NoSymbol ? XKeysymToKeycode (d, keysym) : 0;
+        if (keycode == 0)
+            return false;
+        keycodes.push_back (keycode);
+    }
+
+    for (const auto keycode : keycodes)
+    {
+        XTestFakeKeyEvent (d, keycode, True, CurrentTime);
+        XSync (d, False);
+        pause (30);
+    }
+    for (auto keycode = keycodes.rbegin(); keycode != keycodes.rend(); ++keycode)
+    {
+        XTestFakeKeyEvent (d, *keycode, False, CurrentTime);
+        XSync (d, False);
+        pause (30);
+    }
+    return true;
+}
+
 bool XvfbServer::screenshot (const std::string& pngPath, std::string& failure)
 {
     if (::access (kImportPath, X_OK) != 0)

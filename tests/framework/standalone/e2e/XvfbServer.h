@@ -46,6 +46,12 @@ public:
     // What a window manager sends when the user closes a window.
     void sendCloseRequest (const WindowInfo& window);
     void click (int x, int y);
+    // Gives the window the keyboard focus, as a window manager does when the user picks it.
+    void focus (const WindowInfo& window);
+    // Real key events to the focused window: presses the keys (X keysym names such as "Control_L",
+    // "q") in order and releases them in reverse. False, sending nothing, when the display's
+    // keyboard has no key for one of them.
+    bool pressKeys (const std::vector<std::string>& keysymNames);
 
     // While held (XGrabServer), the server answers no other client's requests: a program that asks
     // something meanwhile waits for its reply and reads whatever events arrive into its queue.
