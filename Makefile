@@ -65,13 +65,16 @@ test-windows: windows-configure
 
 # The whole suite under sanitizers, and the fuzz targets; each in a build folder of its own.
 # SANITIZER_SUITES (test executables, e.g. "corvid_json_tests corvid_processor_tests") narrows
-# test-asan and test-tsan to those suites; FUZZ_SECONDS is the time each fuzz target gets, and
-# FUZZ_SUITES names test executables to build and run in the fuzz build (ASan and UBSan) first.
+# test-asan and test-tsan to those suites. fuzz searches, FUZZ_SECONDS per target from a random
+# seed; fuzz-ci is CI's repeatable run, a fixed number of runs per target from seed FUZZ_SEED,
+# then every committed input replayed. FUZZ_SUITES names test executables to build and run in the
+# fuzz build (ASan and UBSan) first.
 SANITIZER_SUITES ?=
 FUZZ_SECONDS ?= 60
+FUZZ_SEED ?= 1
 FUZZ_SUITES ?=
 
-.PHONY: test-asan test-tsan fuzz
+.PHONY: test-asan test-tsan fuzz fuzz-ci
 test-asan: deps
 	./tools/sanitizers/run-suite.sh address $(BUILD_DIR)-asan $(JOBS) "$(SANITIZER_SUITES)"
 
@@ -79,7 +82,24 @@ test-tsan: deps
 	./tools/sanitizers/run-suite.sh thread $(BUILD_DIR)-tsan $(JOBS) "$(SANITIZER_SUITES)"
 
 fuzz: deps
-	./tools/fuzz/run-fuzzers.sh $(BUILD_DIR)-fuzz $(FUZZ_SECONDS) $(JOBS) "$(FUZZ_SUITES)"
+	./tools/fuzz/run-fuzzers.sh search $(BUILD_DIR)-fuzz $(FUZZ_SECONDS) $(JOBS) "$(FUZZ_SUITES)"
+
+fuzz-ci: deps
+	./tools/fuzz/run-fuzzers.sh fixed $(BUILD_DIR)-fuzz $(FUZZ_SEED) $(JOBS) "$(FUZZ_SUITES)"
+
+# The engine's bit-for-bit tests (two-lane chain against the per-channel chain, reference renders)
+# built for an FMA machine with a packager's flags that would contract multiplies and adds; the
+# build's float settings (cmake/float-semantics.cmake) must keep every bit. Needs an x86-64-v3 CPU.
+FMA_CXXFLAGS ?= -march=x86-64-v3 -ffp-contract=fast
+
+.PHONY: test-fma
+test-fma: deps
+	@grep -qw fma /proc/cpuinfo && grep -qw avx2 /proc/cpuinfo \
+	  || { echo "test-fma runs x86-64-v3 code: this CPU lacks FMA or AVX2"; exit 1; }
+	cmake -S . -B $(BUILD_DIR)-fma -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="$(FMA_CXXFLAGS)" \
+	  -DCORVID_BUILD_TESTS=ON -DCORVID_BUILD_TOOLS=ON -DCORVID_BUILD_BENCHMARKS=OFF
+	cmake --build $(BUILD_DIR)-fma --parallel $(JOBS) --target corvid_processor_tests corvid_render_tests
+	ctest --test-dir $(BUILD_DIR)-fma --output-on-failure --no-tests=error --parallel $(JOBS) -R '^[A-Za-z]*/?(LaneChain|LaneLevels|ReferenceRender)'
 
 # Release artefacts in DIST_DIR, packed from the builds the tests use (BUILD_DIR, WINDOWS_BUILD_DIR);
 # test-package installs and checks each one as a user would. DOWNLOAD_BASE is where the release's

@@ -5,23 +5,73 @@
 #include "source/update/UpdateSettings.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <thread>
+
+#if CORVID_FUZZING_ENGINE
+  #include <fcntl.h>
+  #include <unistd.h>
+#endif
 
 namespace fuzztargets
 {
 namespace
 {
+#if CORVID_FUZZING_ENGINE
+// The thread count from /proc/self/stat (field 20, the comm field before it in parentheses). It
+// allocates nothing, so however often it is polled, the heap, and with it every address a
+// fixed-seed run compares and mutates with, stays the same.
+long threadsOfThisProcess()
+{
+    char text[1024];
+    const int file = ::open ("/proc/self/stat", O_RDONLY);
+    require (file >= 0, "/proc/self/stat opens");
+    const auto length = ::read (file, text, sizeof (text) - 1);
+    ::close (file);
+    require (length > 0, "/proc/self/stat reads");
+    text[length] = '\0';
+
+    const char* field = std::strrchr (text, ')');
+    require (field != nullptr, "/proc/self/stat holds the command name in parentheses");
+    for (int i = 2; i < 20 && field != nullptr; ++i) // the ')' ends field 2
+        field = std::strchr (field + 1, ' ');
+    require (field != nullptr, "/proc/self/stat holds the thread count");
+    return std::strtol (field + 1, nullptr, 10);
+}
+
+// libFuzzer counts the coverage of every thread. Each processor's update-check worker wakes 2 s
+// after it starts and ends (the feed address is empty here); left to run, that would land on
+// whichever input runs at that moment and steer a fixed-seed run differently each time.
+void waitForThreadsStartedSince (long threadsBefore)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+    while (threadsOfThisProcess() > threadsBefore)
+    {
+        require (std::chrono::steady_clock::now() < deadline, "the processors' update-check workers end");
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    }
+}
+#endif
+
 struct Processors
 {
     Processors()
     {
+#if CORVID_FUZZING_ENGINE
+        const auto threadsBefore = threadsOfThisProcess();
+#endif
         crvd::replaceFeedBaseAddressForNewWorkers ({});
         fuzzed = std::make_unique<crvd::CorvidAudioProcessor>();
         checker = std::make_unique<crvd::CorvidAudioProcessor>();
         defaults = savedState (*fuzzed);
+#if CORVID_FUZZING_ENGINE
+        waitForThreadsStartedSince (threadsBefore);
+#endif
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
@@ -87,7 +137,7 @@ void requireSoundParameters (crvd::CorvidAudioProcessor& processor)
     // The saved state restores the same values elsewhere, when the tree holds one entry with a
     // value for each parameter. (With entries repeated or left out, the framework's tree and the
     // parameters part ways, for instance an entry without a value until the parameter next
-    // changes; the design leaves such trees to it, so they are not held to this.)
+    // changes; such trees are left to it, so they are not held to this.)
     const auto& tree = processor.parameters.state;
     for (auto* parameter : processor.getParameters())
     {

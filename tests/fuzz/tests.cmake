@@ -26,6 +26,8 @@ endif()
 add_library(corvid_fuzz_target_objects OBJECT ${CORVID_FUZZ_TARGET_SOURCES})
 corvid_link_shared_code(corvid_fuzz_target_objects)
 target_include_directories(corvid_fuzz_target_objects PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+# Under libFuzzer the shared processors wait for their own threads to end (FuzzedProcessor.cpp).
+target_compile_definitions(corvid_fuzz_target_objects PRIVATE CORVID_FUZZING_ENGINE=1)
 target_compile_options(corvid_fuzz_target_objects PRIVATE -Wall -Wextra)
 
 add_custom_target(corvid_fuzz_targets)
