@@ -43,7 +43,6 @@ drive_c="${prefix}/drive_c"
 program_dir="${drive_c}/Program Files/Quarry Lane Systems/Corvid"
 bundle="${drive_c}/Program Files/Common Files/VST3/Corvid.vst3"
 shortcut="${drive_c}/ProgramData/Microsoft/Windows/Start Menu/Programs/Corvid.lnk"
-settings_dir="${drive_c}/users/${USER:-root}/AppData/Roaming/Corvid"
 
 wine "$setup" /S || fail "silent install"
 /usr/lib/wine/wineserver --wait
@@ -92,6 +91,9 @@ else
 fi
 
 # A settings file of the user's, then the silent uninstall.
+# %APPDATA% of the prefix's one user (Wine names the folder after the account running it).
+user_dir=$(find "${drive_c}/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n1)
+settings_dir="${user_dir}/AppData/Roaming/Corvid"
 mkdir -p "$settings_dir"
 echo '<?xml version="1.0"?><PROPERTIES/>' > "${settings_dir}/Corvid.settings"
 wine "C:\\Program Files\\Quarry Lane Systems\\Corvid\\Uninstall.exe" /S || fail "silent uninstall"
