@@ -77,7 +77,7 @@ void ValueBubble::showValue()
 bool ValueBubble::isHeld() const
 {
     return shownKnob != nullptr
-        && (shownKnob->isMouseOverOrDragging() || isMouseOver (true) || valueLabel.isBeingEdited());
+        && (shownKnob->isMouseOverOrDragging() || isMouseOverOrDragging (true) || valueLabel.isBeingEdited());
 }
 
 void ValueBubble::timerCallback()

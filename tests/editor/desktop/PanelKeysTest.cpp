@@ -1,0 +1,107 @@
+#include "DesktopEditor.h"
+
+#include "source/editor/PanelKnob.h"
+
+namespace
+{
+using testsupport::HostRecord;
+
+// Controls in panel order: OUTPUT, the four knobs from the left, the three switches from the left.
+class PanelKeys : public testsupport::DesktopEditor
+{
+protected:
+    std::vector<juce::Component*> controlsInPanelOrder()
+    {
+        auto knobs = childrenOfType<crvd::PanelKnob>();     // cutoff, resonance, envelope, threshold, output
+        auto switches = childrenOfType<crvd::PanelSwitch>(); // bypass, 12 bit, mono
+        return { knobs[4], knobs[0], knobs[1], knobs[2], knobs[3], switches[0], switches[2], switches[1] };
+    }
+};
+
+TEST_F (PanelKeys, ArrowKeysMoveTheFocusedKnobBySmallAndShiftedLargeSteps)
+{
+    auto& cutoff = *childrenOfType<crvd::PanelKnob>()[0];
+    auto& threshold = *childrenOfType<crvd::PanelKnob>()[3];
+    ASSERT_TRUE (focus (threshold));
+
+    // Threshold runs linearly over 70 dB: a step is 0.7 dB, a Shift step 7 dB.
+    struct Case { int keyCode; bool shift; float expected; };
+    for (const auto& c : { Case { juce::KeyPress::upKey, false, -34.3f }, Case { juce::KeyPress::rightKey, false, -33.6f },
+                           Case { juce::KeyPress::downKey, true, -40.6f }, Case { juce::KeyPress::leftKey, false, -41.3f } })
+    {
+        host.events.clear();
+        const auto mods = c.shift ? juce::ModifierKeys (juce::ModifierKeys::shiftModifier) : juce::ModifierKeys();
+        EXPECT_TRUE (key (juce::KeyPress (c.keyCode, mods, 0)));
+        EXPECT_NEAR (harness.get ("threshold"), c.expected, 0.051f);
+        EXPECT_EQ (host.events, HostRecord::oneGesture (indexOf ("threshold")));
+    }
+
+    // The skewed cutoff moves along its travel, so a step is the same size by ear anywhere.
+    ASSERT_TRUE (focus (cutoff));
+    const double before = cutoff.valueToProportionOfLength (cutoff.getValue());
+    key (juce::KeyPress (juce::KeyPress::upKey));
+    EXPECT_NEAR (cutoff.valueToProportionOfLength (cutoff.getValue()) - before, 0.01, 0.001);
+
+    // At the end of the travel the key changes nothing.
+    harness.set ("threshold", -10.0f);
+    ASSERT_TRUE (focus (threshold));
+    key (juce::KeyPress (juce::KeyPress::upKey));
+    EXPECT_FLOAT_EQ (harness.get ("threshold"), -10.0f);
+}
+
+TEST_F (PanelKeys, SpaceTogglesTheFocusedSwitch)
+{
+    auto switches = childrenOfType<crvd::PanelSwitch>();
+    ASSERT_TRUE (focus (*switches[0]));
+    EXPECT_TRUE (key (juce::KeyPress (juce::KeyPress::spaceKey)));
+    EXPECT_TRUE (waitFor ([&] { return harness.get ("bypass") > 0.5f; }));
+    ASSERT_TRUE (focus (*switches[1]));
+    key (juce::KeyPress (juce::KeyPress::spaceKey));
+    EXPECT_TRUE (waitFor ([&] { return harness.get ("bit12") < 0.5f; }));
+}
+
+TEST_F (PanelKeys, TabMovesBetweenTheControlsInPanelOrderAndShiftTabBack)
+{
+    const auto order = controlsInPanelOrder();
+    ASSERT_TRUE (focus (*order.front()));
+    for (size_t i = 1; i < order.size(); ++i)
+    {
+        key (juce::KeyPress (juce::KeyPress::tabKey));
+        EXPECT_TRUE (order[i]->hasKeyboardFocus (false)) << "tab " << i;
+    }
+    for (size_t i = order.size() - 1; i-- > 0;)
+    {
+        key (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys (juce::ModifierKeys::shiftModifier), 0));
+        EXPECT_TRUE (order[i]->hasKeyboardFocus (false)) << "shift-tab back to " << i;
+    }
+}
+
+TEST_F (PanelKeys, EveryControlHasAnAccessibleTitleAndValueText)
+{
+    harness.set ("bit12", 1.0f);
+    struct Case { const char* title; const char* value; };
+    const Case cases[] = {
+        { "Output Level", "0.0 dB" }, { "Cutoff", "500.0 Hz" }, { "Resonance", "3.2" }, { "Attack", "100" },
+        { "Threshold", "-35.0 dB" },  { "Bypass", "Off" },      { "Mono Sum", "Off" },  { "12bit", "On" },
+    };
+    const auto order = controlsInPanelOrder();
+    for (size_t i = 0; i < order.size(); ++i)
+    {
+        auto* handler = order[i]->getAccessibilityHandler();
+        ASSERT_NE (handler, nullptr) << cases[i].title;
+        EXPECT_EQ (handler->getTitle(), cases[i].title);
+        ASSERT_NE (handler->getValueInterface(), nullptr) << cases[i].title;
+        EXPECT_EQ (handler->getValueInterface()->getCurrentValueAsString(), cases[i].value) << cases[i].title;
+    }
+
+    // The announced value follows the parameter.
+    harness.set ("cutoff", 1200.0f);
+    harness.set ("bypass", 1.0f);
+    EXPECT_EQ (order[1]->getAccessibilityHandler()->getValueInterface()->getCurrentValueAsString(), "1.2 KHz");
+    EXPECT_EQ (order[5]->getAccessibilityHandler()->getValueInterface()->getCurrentValueAsString(), "On");
+
+    // A screen reader's focus moves keyboard focus to the control it names.
+    order[2]->getAccessibilityHandler()->grabFocus();
+    EXPECT_TRUE (waitFor ([&] { return order[2]->hasKeyboardFocus (false); }));
+}
+} // namespace
