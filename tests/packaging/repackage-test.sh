@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # CI's reproducibility check, without building twice: the packaging step run again from the same
-# build folders, from another working folder, an hour later on the clock's face (TZ), under another
-# umask, must give byte-identical .deb and .tar.gz files; and the packaged binaries must name no
-# build or source folder and carry no compile date but the release's. `make package-reproducible`
-# is the full check from two clean builds.
+# build folders, from another working folder, under another time zone and umask, must give
+# byte-identical artefacts, the Windows ones included; and the packaged binaries must name no build
+# or source folder and carry no compile date but the release's. `make package-reproducible` is the
+# full check from two clean builds.
 # usage: repackage-test.sh <dist-dir> <linux-build-dir> <windows-build-dir>
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -26,7 +26,9 @@ again=$(mktemp -d)
 trap 'rm -rf "$again"' EXIT
 (cd "$again" && umask 077 && TZ=Asia/Kathmandu "${root}/tools/package/make-deb.sh" "$build" "${again}/dist" > /dev/null \
   && TZ=Asia/Kathmandu "${root}/tools/package/make-linux-tarball.sh" "$build" "${again}/dist" > /dev/null)
-for artefact in "corvid_${version}_amd64.deb" "Corvid-${version}-linux-x86_64.tar.gz"; do
+(cd "$again" && umask 077 && TZ=Asia/Kathmandu "${root}/tools/package/make-windows-packages.sh" "$windows_build" "${again}/dist" > /dev/null)
+for artefact in "corvid_${version}_amd64.deb" "Corvid-${version}-linux-x86_64.tar.gz" \
+                "Corvid-${version}-windows-x64-setup.exe" "Corvid-${version}-windows-x64.zip"; do
   cmp -s "${dist}/${artefact}" "${again}/dist/${artefact}" || fail "${artefact} differs when packed again"
 done
 
