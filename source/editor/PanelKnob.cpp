@@ -29,6 +29,8 @@ bool PanelKnob::keyPressed (const juce::KeyPress& key)
         applyAsOneGesture (*parameter, parameter->convertTo0to1 (static_cast<float> (target)));
     else
         setValue (target, juce::sendNotificationSync);
+    if (onKeyMove)
+        onKeyMove();
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace crvd
 {
 // A rotary control over a painted knob cap. With keyboard focus the arrow keys move it by a
@@ -20,6 +22,9 @@ public:
     juce::RangedAudioParameter* getParameter() const noexcept { return parameter; }
 
     bool keyPressed (const juce::KeyPress& key) override;
+
+    // Called after a key has moved the knob.
+    std::function<void()> onKeyMove;
 
 private:
     juce::RangedAudioParameter* parameter = nullptr;

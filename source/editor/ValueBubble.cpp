@@ -42,6 +42,11 @@ void ValueBubble::follow (PanelKnob& knob)
     knobs.push_back (&knob);
     knob.addMouseListener (this, false);
     knob.addListener (this);
+    knob.onKeyMove = [this, &knob]
+    {
+        showFor (knob);
+        shownForKeys = true;
+    };
 }
 
 void ValueBubble::showFor (PanelKnob& knob)
@@ -50,6 +55,7 @@ void ValueBubble::showFor (PanelKnob& knob)
         valueLabel.hideEditor (true);
 
     shownKnob = &knob;
+    shownForKeys = false;
     const auto k = knob.getBounds();
     const bool roomAbove = k.getY() >= kHeight + kGap;
     setBounds (k.getCentreX() - kWidth / 2, roomAbove ? k.getY() - kGap - kHeight : k.getBottom() + kGap, kWidth, kHeight);
@@ -77,7 +83,8 @@ void ValueBubble::showValue()
 bool ValueBubble::isHeld() const
 {
     return shownKnob != nullptr
-        && (shownKnob->isMouseOverOrDragging() || isMouseOverOrDragging (true) || valueLabel.isBeingEdited());
+        && (shownKnob->isMouseOverOrDragging() || isMouseOverOrDragging (true) || valueLabel.isBeingEdited()
+            || (shownForKeys && shownKnob->hasKeyboardFocus (false)));
 }
 
 void ValueBubble::timerCallback()

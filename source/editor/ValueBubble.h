@@ -9,8 +9,8 @@
 namespace crvd
 {
 // A small cream tag with a knob's value in the parameter's own text ("1.2 KHz", "-6.0 dB", "OFF"),
-// shown while the pointer rests on a knob or drags it, and while the pointer is on the tag itself
-// so that a double-click there types a value. Laid out in the editor's design coordinates: above
+// shown while the pointer rests on a knob or drags it, while the pointer is on the tag itself
+// so that a double-click there types a value, and after a key moved a knob while it keeps focus. Laid out in the editor's design coordinates: above
 // the knob when there is room, else below it.
 class ValueBubble : public juce::Component, private juce::Slider::Listener, private juce::Timer
 {
@@ -46,6 +46,7 @@ private:
 
     std::vector<PanelKnob*> knobs;
     PanelKnob* shownKnob = nullptr;
+    bool shownForKeys = false;
     juce::Label valueLabel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValueBubble)

@@ -1,6 +1,7 @@
 #include "DesktopEditor.h"
 
 #include "source/editor/PanelKnob.h"
+#include "source/editor/ValueBubble.h"
 
 namespace
 {
@@ -47,6 +48,24 @@ TEST_F (PanelKeys, ArrowKeysMoveTheFocusedKnobBySmallAndShiftedLargeSteps)
     ASSERT_TRUE (focus (threshold));
     key (juce::KeyPress (juce::KeyPress::upKey));
     EXPECT_FLOAT_EQ (harness.get ("threshold"), -10.0f);
+}
+
+TEST_F (PanelKeys, AKeyMoveShowsTheKnobsValueUntilFocusMovesOn)
+{
+    auto& threshold = *childrenOfType<crvd::PanelKnob>()[3];
+    auto& bubble = *childrenOfType<crvd::ValueBubble>().at (0);
+    moveTo ({ 460.0f * kScale, 250.0f * kScale }); // the pointer on no knob
+    ASSERT_TRUE (focus (threshold));
+    EXPECT_FALSE (bubble.isVisible());
+
+    key (juce::KeyPress (juce::KeyPress::upKey));
+    settle (300); // longer than the bubble's check for what holds it
+    ASSERT_TRUE (bubble.isVisible());
+    EXPECT_EQ (bubble.getShownKnob(), &threshold);
+    EXPECT_EQ (bubble.getValueLabel().getText(), "-34.3 dB");
+
+    key (juce::KeyPress (juce::KeyPress::tabKey));
+    EXPECT_TRUE (waitFor ([&] { return ! bubble.isVisible(); }));
 }
 
 TEST_F (PanelKeys, SpaceTogglesTheFocusedSwitch)
