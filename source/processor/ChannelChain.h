@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChannelState.h"
+#include "PortableMath.h"
 #include "RailSaturator.h"
 #include "SweepCache.h"
 
@@ -80,7 +81,7 @@ struct ChannelLocals
 
         // 2^0 is exactly 1: an idle envelope or zero depth leaves the cutoff as it is.
         const float octaves = kEnvelopeOctaves * envelope * shared.depth[k];
-        float f = octaves == 0.0f ? shared.cutoff[k] : shared.cutoff[k] * std::exp2 (octaves);
+        float f = octaves == 0.0f ? shared.cutoff[k] : shared.cutoff[k] * portable::exp2 (octaves);
         if (f < kMinCutoffHz)
             f = kMinCutoffHz;
         else

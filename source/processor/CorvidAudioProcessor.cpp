@@ -4,6 +4,7 @@
 
 #include "ParameterIds.h"
 #include "ParameterText.h"
+#include "PortableMath.h"
 #include "StateBlock.h"
 #include "SwitchParameter.h"
 #include "ChannelChain.h"
@@ -158,11 +159,12 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const bool noiseOn = isOn (noiseValue);
 
     // Both powers only when their control moved: with short blocks they would cost as much as
-    // the samples.
+    // the samples. The output level's range stops short of -100 dB, where decibels would read as
+    // silence.
     if (! (outputLevelDb == gainFor.decibels))
-        gainFor = { outputLevelDb, juce::Decibels::decibelsToGain (outputLevelDb) };
+        gainFor = { outputLevelDb, portable::pow10 (outputLevelDb * 0.05f) };
     if (! (thresholdDb == thresholdLevelFor.decibels))
-        thresholdLevelFor = { thresholdDb, std::pow (10.0f, thresholdDb / 20.0f) };
+        thresholdLevelFor = { thresholdDb, portable::pow10 (thresholdDb / 20.0f) };
     const float gain = gainFor.value;
     const float thresholdLevel = thresholdLevelFor.value;
     const int numChannels = buffer.getNumChannels();

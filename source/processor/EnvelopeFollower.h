@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PortableMath.h"
+
 #include <cmath>
 
 namespace crvd
@@ -23,7 +25,7 @@ struct EnvelopeFollower
     // The falling stage's level `counter` samples into a fall of `length` samples.
     static float fallLevel (int counter, int length) noexcept
     {
-        return std::exp (-3.0f * (static_cast<float> (counter) / static_cast<float> (length)));
+        return portable::exp (-3.0f * (static_cast<float> (counter) / static_cast<float> (length)));
     }
 
     void prepare (double sampleRate) noexcept

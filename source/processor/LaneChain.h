@@ -2,6 +2,7 @@
 
 #include "ChannelChain.h"
 #include "LaneEncoding.h"
+#include "PortableMathLanes.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
   #define CRVD_HAS_LANE_CHAIN 1
@@ -13,9 +14,8 @@
 #if CRVD_HAS_LANE_CHAIN
 // Two channels side by side in SSE registers, lane 0 and lane 1 (lanes 2 and 3 idle along). Every
 // lane performs, operation for operation, the float arithmetic of ChannelLocals::process, so each
-// channel's output is bit for bit the one it gets alone; only the sine, cosine and exponentials
-// are still the C library's, called per lane, because the coefficient formulas magnify a change
-// in their last bit far beyond float rounding.
+// channel's output is bit for bit the one it gets alone. The sine, cosine and 2^x are
+// PortableMath.h's, in their two-lane form, whose lanes give the scalar form's bits.
 namespace crvd::chain::lanes
 {
 using Floats = __m128;
@@ -277,17 +277,14 @@ struct LanePair
         state.cachedResonance = pick (cachedResonance);
     }
 
-    // LowpassSection::setCoefficients per lane; the sine and cosine are the library's.
-    [[gnu::noinline]] void retune (Floats f, Floats r) noexcept
+    // LowpassSection::setCoefficients per lane.
+    SectionCoefficients coefficientsFor (Floats f, Floats r) const noexcept
     {
         const Floats w = _mm_min_ps (_mm_max_ps (_mm_div_ps (f, sampleRate), splat (LowpassSection::kMinNormalisedCutoff)),
                                      splat (LowpassSection::kMaxNormalisedCutoff));
         const Floats w0 = _mm_mul_ps (splat (6.2831855f), w);
-        const float w0l = lane0 (w0), w0r = lane1 (w0);
-        const float csl = std::cos (w0l), snl = std::sin (w0l);
-        const float csr = std::cos (w0r), snr = std::sin (w0r);
-        const Floats cs = pair (csl, csr);
-        const Floats sn = pair (snl, snr);
+        Floats sn, cs;
+        portable::lanes::sinCos (w0, sn, cs);
         const Floats q = _mm_min_ps (_mm_max_ps (_mm_mul_ps (splat (LowpassSection::kResonanceToQ), r), splat (LowpassSection::kMinQ)),
                                      splat (LowpassSection::kMaxQ));
         const Floats alpha = _mm_div_ps (sn, _mm_mul_ps (splat (2.0f), q));
@@ -299,7 +296,12 @@ struct LanePair
         const Floats b1 = _mm_div_ps (oneMinusCs, a0);
         const Floats c1 = _mm_div_ps (_mm_mul_ps (splat (2.0f), cs), a0);
         const Floats c2 = _mm_div_ps (_mm_xor_ps (negativeZero, _mm_sub_ps (splat (1.0f), alpha)), a0);
-        coefficients = { b0, _mm_movelh_ps (b1, b0), _mm_movelh_ps (c1, c2) };
+        return { b0, _mm_movelh_ps (b1, b0), _mm_movelh_ps (c1, c2) };
+    }
+
+    [[gnu::noinline]] void retune (Floats f, Floats r) noexcept
+    {
+        coefficients = coefficientsFor (f, r);
         cachedCutoff = f;
         cachedResonance = r;
         ++retunes;
@@ -344,59 +346,66 @@ struct LanePair
         return true;
     }
 
-    // Lane by lane where an envelope moves the cutoff: the cutoff raised by 2^octaves and its
-    // coefficients, from the sweep cache where its entry for the place has the same key.
+    // Where an envelope moves the cutoff: both lanes' cutoffs raised by 2^octaves and their
+    // coefficients, as ChannelLocals::process and retune compute them. A lane whose sweep entry
+    // for its place holds the same key takes the entry's values; otherwise its entry is replaced.
     [[gnu::noinline]] void tuneSweeping (Floats octaves, Ints place, float cutoff, float resonance) noexcept
     {
-        alignas (16) float octave[4], f[4], b0[4], b1b2[4], c1c2[4], cached[4], cachedR[4];
-        alignas (16) int places[4];
-        _mm_store_ps (octave, octaves);
-        _mm_store_si128 (reinterpret_cast<__m128i*> (places), place);
-        _mm_store_ps (b0, coefficients.b0);
-        _mm_store_ps (b1b2, coefficients.b1b2);
-        _mm_store_ps (c1c2, coefficients.c1c2);
-        _mm_store_ps (cached, cachedCutoff);
-        _mm_store_ps (cachedR, cachedResonance);
-
-        for (int lane = 0; lane < 2; ++lane)
+        const Floats unmodulated = splat (cutoff), r = splat (resonance);
+        Floats f = clampCutoff (select (_mm_cmpeq_ps (octaves, _mm_setzero_ps()), unmodulated,
+                                        _mm_mul_ps (unmodulated, portable::lanes::exp2 (octaves))));
+        const Floats changed = _mm_or_ps (_mm_cmpneq_ps (f, cachedCutoff), _mm_cmpneq_ps (r, cachedResonance));
+        SectionCoefficients tuned = coefficients;
+        if (anyOfBothLanes (changed))
         {
-            SweepCache::Entry* entry = sweep != nullptr && places[lane] >= 0 ? &sweep->entries[static_cast<std::size_t> (places[lane])] : nullptr;
-            if (entry != nullptr && entry->octaves == octave[lane] && entry->cutoff == cutoff && entry->resonance == resonance)
-            {
-                f[lane] = entry->f;
-                b0[lane] = entry->b0;
-                b1b2[lane] = entry->b1;
-                c1c2[lane] = entry->c1;
-                c1c2[lane + 2] = entry->c2;
-            }
-            else
-            {
-                // ChannelLocals::process and retune.
-                float raised = octave[lane] == 0.0f ? cutoff : cutoff * std::exp2 (octave[lane]);
-                const float laneRate = laneOf (sampleRate, lane);
-                const float maxCut = kMaxCutoffFraction * laneRate;
-                raised = raised < kMinCutoffHz ? kMinCutoffHz : std::min (raised, maxCut);
-                f[lane] = raised;
-                if (raised != cached[lane] || resonance != cachedR[lane])
-                {
-                    LowpassSection section;
-                    section.setCoefficients (raised, resonance, laneRate);
-                    b0[lane] = section.b0;
-                    b1b2[lane] = section.b1;
-                    c1c2[lane] = section.c1;
-                    c1c2[lane + 2] = section.c2;
-                }
-                if (entry != nullptr)
-                    *entry = { octave[lane], cutoff, resonance, f[lane], b0[lane], b1b2[lane], c1c2[lane], c1c2[lane + 2] };
-            }
-            b1b2[lane + 2] = b0[lane];
+            const SectionCoefficients computed = coefficientsFor (f, r);
+            const Floats bothHalves = _mm_movelh_ps (changed, changed); // [b1, b2] and [c1, c2] per lane
+            tuned = { select (changed, computed.b0, tuned.b0), select (bothHalves, computed.b1b2, tuned.b1b2),
+                      select (bothHalves, computed.c1c2, tuned.c1c2) };
         }
 
-        // Built from the values, not loaded back: a wide load of narrow stores stalls.
-        coefficients = { _mm_setr_ps (b0[0], b0[1], b0[2], b0[3]), _mm_setr_ps (b1b2[0], b1b2[1], b1b2[2], b1b2[3]),
-                         _mm_setr_ps (c1c2[0], c1c2[1], c1c2[2], c1c2[3]) };
-        cachedCutoff = pair (f[0], f[1]);
-        cachedResonance = splat (resonance);
+        if (sweep != nullptr)
+        {
+            alignas (16) float octave[4], fs[4], b0[4], b1b2[4], c1c2[4];
+            alignas (16) int places[4];
+            _mm_store_ps (octave, octaves);
+            _mm_store_ps (fs, f);
+            _mm_store_si128 (reinterpret_cast<__m128i*> (places), place);
+            _mm_store_ps (b0, tuned.b0);
+            _mm_store_ps (b1b2, tuned.b1b2);
+            _mm_store_ps (c1c2, tuned.c1c2);
+            bool recalled = false;
+            for (int lane = 0; lane < 2; ++lane)
+            {
+                if (places[lane] < 0)
+                    continue;
+                SweepCache::Entry& entry = sweep->entries[static_cast<std::size_t> (places[lane])];
+                if (entry.octaves == octave[lane] && entry.cutoff == cutoff && entry.resonance == resonance)
+                {
+                    fs[lane] = entry.f;
+                    b0[lane] = b1b2[lane + 2] = entry.b0;
+                    b1b2[lane] = entry.b1;
+                    c1c2[lane] = entry.c1;
+                    c1c2[lane + 2] = entry.c2;
+                    recalled = true;
+                }
+                else
+                {
+                    entry = { octave[lane], cutoff, resonance, fs[lane], b0[lane], b1b2[lane], c1c2[lane], c1c2[lane + 2] };
+                }
+            }
+            if (recalled)
+            {
+                // Built from the values, not loaded back: a wide load of narrow stores stalls.
+                tuned = { _mm_setr_ps (b0[0], b0[1], b0[2], b0[3]), _mm_setr_ps (b1b2[0], b1b2[1], b1b2[2], b1b2[3]),
+                          _mm_setr_ps (c1c2[0], c1c2[1], c1c2[2], c1c2[3]) };
+                f = pair (fs[0], fs[1]);
+            }
+        }
+
+        coefficients = tuned;
+        cachedCutoff = f;
+        cachedResonance = r;
         ++retunes;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PortableMath.h"
+
 #include <cmath>
 
 namespace crvd
@@ -14,10 +16,9 @@ struct LowShelf
 
     void prepare (float sampleRate) noexcept
     {
-        const float A = std::pow (10.0f, 0.1f);
+        const float A = portable::pow10 (0.1f);
         const float w0 = kAngularCorner / sampleRate;
-        const float cs = std::cos (w0);
-        const float sn = std::sin (w0);
+        const auto [sn, cs] = portable::sinCos (w0);
         const float alpha = sn / 2.0f * std::sqrt (2.0f);
         const float k = 2.0f * std::sqrt (A) * alpha;
         const float a0 = (A + 1.0f) + (A - 1.0f) * cs + k;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PortableMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,8 +24,7 @@ struct LowpassSection
     {
         const float w = std::min (std::max (cutoffHz / sampleRate, kMinNormalisedCutoff), kMaxNormalisedCutoff);
         const float w0 = 6.2831855f * w;
-        const float cs = std::cos (w0);
-        const float sn = std::sin (w0);
+        const auto [sn, cs] = portable::sinCos (w0);
         const float q = std::min (std::max (kResonanceToQ * resonanceControl, kMinQ), kMaxQ);
         const float alpha = sn / (2.0f * q);
         const float a0 = 1.0f + alpha;

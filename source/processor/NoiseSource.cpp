@@ -1,4 +1,5 @@
 #include "NoiseSource.h"
+#include "PortableMath.h"
 
 #include <cmath>
 #include <random>
@@ -32,7 +33,7 @@ void fillStandardNormalTable (std::array<float, NoiseSource::kTableSize>& table,
             s = u * u + v * v;
         } while (s >= 1.0f || u == 0.0f || v == 0.0f);
 
-        const float m = std::sqrt (-2.0f * std::log (s) / s);
+        const float m = std::sqrt (-2.0f * portable::log (s) / s);
         table[i] = m * u;
         table[i + 1] = m * v;
     }

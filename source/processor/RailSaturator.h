@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PortableMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,9 +29,9 @@ struct RailSaturator
 
         float v = u;
         if (u > kPositiveKnee)
-            v = kPositiveLimit - std::exp (-(u - kPositiveKnee));
+            v = kPositiveLimit - portable::exp (-(u - kPositiveKnee));
         else if (u < kNegativeKnee)
-            v = kNegativeLimit + std::exp (u - kNegativeKnee);
+            v = kNegativeLimit + portable::exp (u - kNegativeKnee);
         return v * kOutputScale;
     }
 };

@@ -4,6 +4,7 @@
 #include "source/processor/LowShelf.h"
 #include "source/processor/LowpassSection.h"
 #include "source/processor/NoiseSource.h"
+#include "source/processor/PortableMath.h"
 #include "source/processor/RailSaturator.h"
 
 #include <cmath>
@@ -100,8 +101,8 @@ struct ReferenceChain
         cutoffRamp.setTarget (s.cutoff);
         resonanceRamp.setTarget (0.5f * s.resonance);
         amountRamp.setTarget (s.envelopeAmount);
-        const float gain = std::pow (10.0f, s.outputLevel * 0.05f);
-        const float threshold = std::pow (10.0f, s.threshold / 20.0f);
+        const float gain = crvd::portable::pow10 (s.outputLevel * 0.05f);
+        const float threshold = crvd::portable::pow10 (s.threshold / 20.0f);
 
         float blockPeak = 0.0f;
         for (size_t k = 0; k < n; ++k)
@@ -127,7 +128,7 @@ struct ReferenceChain
                 auto& c = channels[std::min<size_t> (i, 1)];
                 const float x = block[i][k];
                 const float e = c.follower.process (x, threshold);
-                float f = fc * std::exp2 (6.0f * e * a);
+                float f = fc * crvd::portable::exp2 (6.0f * e * a);
                 f = f < 20.0f ? 20.0f : std::min (f, 0.45f * sampleRate);
                 c.s1.setCoefficients (f, r, sampleRate);
                 c.s2.setCoefficients (f, r, sampleRate);

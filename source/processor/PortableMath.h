@@ -1,0 +1,204 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+// Sine and cosine, exponentials and the logarithm the engine computes with, written here rather
+// than taken from the C library: each library rounds differently in the last bit, and the
+// coefficient formulas magnify that bit, so the output would differ between platforms. These use
+// only IEEE-754 additions, multiplications and one division, each correctly rounded, in a fixed
+// order (the build forbids contraction into FMA), so every platform and compiler gets the same
+// bits. The work is done in double and rounded once to float, which keeps the error a hair above
+// half an ulp; tests/processor/PortableMathTest.cpp measures it over the engine's arguments.
+// PortableMathLanes.h performs the same operations, in the same order, on two lanes at once.
+namespace crvd::portable
+{
+namespace detail
+{
+// Adding 1.5 x 2^52 to a double of magnitude below 2^51 rounds it to an integer, which then sits
+// in the low bits of the sum; subtracting it again gives that integer as a double.
+constexpr double kRoundingShift = 6755399441055744.0;
+constexpr std::int64_t kRoundingShiftBits = 0x4338000000000000;
+
+constexpr double kTwoOverPi = 0.6366197723675814;
+// pi/2 in two parts; the first has 29 significant bits, so k times it is exact for small k.
+constexpr double kHalfPiHigh = 1.570796325802803;
+constexpr double kHalfPiLow = 9.920935184482005e-10;
+
+constexpr double kLn2 = 0.6931471805599453;
+constexpr double kLog2e = 1.4426950408889634;
+constexpr double kLn2High = 0.6931471787393093; // 29 significant bits
+constexpr double kLn2Low = 1.820635975313678e-09;
+constexpr double kLn10 = 2.302585092994046;
+constexpr double kSqrt2 = 1.4142135623730951;
+
+inline std::int64_t bitsOf (double v) noexcept
+{
+    std::int64_t b;
+    std::memcpy (&b, &v, sizeof b);
+    return b;
+}
+
+inline double fromBits (std::int64_t b) noexcept
+{
+    double v;
+    std::memcpy (&v, &b, sizeof v);
+    return v;
+}
+
+// 2^k for the integer k that rounding x left in t = x + kRoundingShift.
+inline double powerOfTwoFrom (double t) noexcept
+{
+    return fromBits ((bitsOf (t) - kRoundingShiftBits + 1023) << 52);
+}
+
+// Taylor polynomials; on the reduced ranges below, the first term left out is under 1e-11 of the
+// result.
+
+// sin r for |r| <= pi/4.
+inline double sinOfReduced (double r) noexcept
+{
+    const double s = r * r;
+    double p = -2.505210838544172e-08;
+    p = p * s + 2.7557319223985893e-06;
+    p = p * s + -0.0001984126984126984;
+    p = p * s + 0.008333333333333333;
+    p = p * s + -0.16666666666666666;
+    return r + (r * s) * p;
+}
+
+// cos r for |r| <= pi/4.
+inline double cosOfReduced (double r) noexcept
+{
+    const double s = r * r;
+    double p = 2.08767569878681e-09;
+    p = p * s + -2.755731922398589e-07;
+    p = p * s + 2.48015873015873e-05;
+    p = p * s + -0.001388888888888889;
+    p = p * s + 0.041666666666666664;
+    p = p * s + -0.5;
+    return 1.0 + s * p;
+}
+
+// e^y for |y| <= ln 2 / 2.
+inline double expOfReduced (double y) noexcept
+{
+    double p = 2.755731922398589e-07;
+    p = p * y + 2.7557319223985893e-06;
+    p = p * y + 2.48015873015873e-05;
+    p = p * y + 0.0001984126984126984;
+    p = p * y + 0.001388888888888889;
+    p = p * y + 0.008333333333333333;
+    p = p * y + 0.041666666666666664;
+    p = p * y + 0.16666666666666666;
+    p = p * y + 0.5;
+    p = p * y + 1.0;
+    return p * y + 1.0;
+}
+
+// e^y for |y| below about 700: y = k ln 2 + r, e^y = 2^k e^r.
+inline double expOfDouble (double y) noexcept
+{
+    const double t = y * kLog2e + kRoundingShift;
+    const double k = t - kRoundingShift;
+    const double r = (y - k * kLn2High) - k * kLn2Low;
+    return expOfReduced (r) * powerOfTwoFrom (t);
+}
+
+// Arguments beyond these give 0 and infinity in float.
+constexpr double kExp2Lowest = -151.0;
+constexpr double kExp2Highest = 129.0;
+} // namespace detail
+
+struct SinCos
+{
+    float sin, cos;
+};
+
+// Both at once: they share the argument reduction. Measured for 0 <= x <= pi; the reduction
+// x = k pi/2 + r holds its accuracy for |x| up to some thousands.
+inline SinCos sinCos (float x) noexcept
+{
+    using namespace detail;
+    const double v = x;
+    const double t = v * kTwoOverPi + kRoundingShift;
+    const double k = t - kRoundingShift;
+    const double r = (v - k * kHalfPiHigh) - k * kHalfPiLow;
+    const double s = sinOfReduced (r);
+    const double c = cosOfReduced (r);
+
+    // The quadrant k mod 4 picks and signs them: (s, c), (c, -s), (-s, -c), (-c, s).
+    const auto quadrant = bitsOf (t) - kRoundingShiftBits;
+    const bool swap = (quadrant & 1) != 0;
+    double sinValue = swap ? c : s;
+    double cosValue = swap ? s : c;
+    if ((quadrant & 2) != 0)
+        sinValue = -sinValue;
+    if (((quadrant + 1) & 2) != 0)
+        cosValue = -cosValue;
+    return { static_cast<float> (sinValue), static_cast<float> (cosValue) };
+}
+
+// 2^x; 0 below -151 and infinity above 129 (a NaN gives 0).
+inline float exp2 (float x) noexcept
+{
+    using namespace detail;
+    double v = x;
+    v = v > kExp2Lowest ? v : kExp2Lowest;
+    v = v < kExp2Highest ? v : kExp2Highest;
+    const double t = v + kRoundingShift;
+    const double k = t - kRoundingShift;
+    const double y = (v - k) * kLn2;
+    return static_cast<float> (expOfReduced (y) * powerOfTwoFrom (t));
+}
+
+// e^x; 0 below -104, infinity above 89.
+inline float exp (float x) noexcept
+{
+    if (x < -104.0f)
+        return 0.0f;
+    if (x > 89.0f)
+        return std::numeric_limits<float>::infinity();
+    return static_cast<float> (detail::expOfDouble (x));
+}
+
+// 10^x; 0 below -46, infinity above 39.
+inline float pow10 (float x) noexcept
+{
+    if (x < -46.0f)
+        return 0.0f;
+    if (x > 39.0f)
+        return std::numeric_limits<float>::infinity();
+    return static_cast<float> (detail::expOfDouble (static_cast<double> (x) * detail::kLn10));
+}
+
+// The natural logarithm of a positive normal float (zero, subnormals, negative values, infinity
+// and NaN are not handled): x = 2^e m with sqrt(1/2) <= m < sqrt(2), ln m = 2 atanh ((m-1)/(m+1)).
+inline float log (float x) noexcept
+{
+    using namespace detail;
+    std::uint32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    int e = static_cast<int> (bits >> 23) - 127;
+    const std::uint32_t mantissaBits = (bits & 0x007fffffu) | 0x3f800000u;
+    float mantissa;
+    std::memcpy (&mantissa, &mantissaBits, sizeof mantissa);
+    double m = mantissa;
+    if (m > kSqrt2)
+    {
+        m *= 0.5;
+        ++e;
+    }
+    const double f = (m - 1.0) / (m + 1.0);
+    const double s = f * f;
+    double p = 0.07692307692307693;
+    p = p * s + 0.09090909090909091;
+    p = p * s + 0.1111111111111111;
+    p = p * s + 0.14285714285714285;
+    p = p * s + 0.2;
+    p = p * s + 0.3333333333333333;
+    const double twoF = 2.0 * f;
+    return static_cast<float> (static_cast<double> (e) * kLn2 + (twoF + (twoF * s) * p));
+}
+} // namespace crvd::portable
