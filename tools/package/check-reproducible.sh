@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The full reproducibility check: two clean Linux Release builds of this commit in folders of
-# different names, the second started later under another time zone and umask, packed into two
-# dist folders whose .deb and .tar.gz must be byte-identical.
+# The full reproducibility check: the last commit exported twice, to source folders of different
+# paths, each built clean (Linux Release, the packaged targets only) and packed by its own copy of
+# the packaging scripts; the second build starts later, under another time zone and umask. The two
+# .deb and .tar.gz files must be byte-identical.
 # usage: check-reproducible.sh <work-dir> <jobs>
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -9,24 +10,29 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 [[ $# -eq 2 ]] || { echo "usage: $0 <work-dir> <jobs>" >&2; exit 2; }
 work=$(absolute_dir "$1")
 jobs=$2
-tools="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+commit=$(git -C "$package_root" rev-parse HEAD)
+# Both builds take the commit's time, fixed here once.
+SOURCE_DATE_EPOCH=$(git -C "$package_root" log -1 --format=%ct "$commit")
+export SOURCE_DATE_EPOCH
 
 build_and_pack() {
-  local build=$1 dist=$2
-  rm -rf "$build" "$dist"
-  cmake -S "$package_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVID_BUILD_TESTS=OFF > "${build}.log"
+  local source=$1 build=$2 dist=$3
+  rm -rf "$source" "$build" "$dist"
+  mkdir -p "$source"
+  git -C "$package_root" archive --format=tar "$commit" | tar -x -C "$source"
+  cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVID_BUILD_TESTS=OFF > "${build}.log"
   cmake --build "$build" --parallel "$jobs" --target Corvid_VST3 Corvid_LV2 Corvid_Standalone corvid-render >> "${build}.log"
-  "${tools}/make-deb.sh" "$build" "$dist"
-  "${tools}/make-linux-tarball.sh" "$build" "$dist"
+  "${source}/tools/package/make-deb.sh" "$build" "$dist"
+  "${source}/tools/package/make-linux-tarball.sh" "$build" "$dist"
 }
 
-build_and_pack "${work}/first-build" "${work}/first-dist"
-(umask 077; TZ=Pacific/Chatham build_and_pack "${work}/second-build-elsewhere" "${work}/second-dist")
+build_and_pack "${work}/a/src" "${work}/a/build" "${work}/a/dist"
+(umask 077; TZ=Pacific/Chatham build_and_pack "${work}/second/source-tree" "${work}/second/other-build" "${work}/second/dist")
 
 status=0
 for artefact in "corvid_${package_version}_amd64.deb" "Corvid-${package_version}-linux-x86_64.tar.gz"; do
-  if cmp "${work}/first-dist/${artefact}" "${work}/second-dist/${artefact}"; then
-    echo "identical: ${artefact} ($(sha256sum < "${work}/first-dist/${artefact}" | cut -c1-16)...)"
+  if cmp "${work}/a/dist/${artefact}" "${work}/second/dist/${artefact}"; then
+    echo "identical: ${artefact} (sha256 $(sha256sum < "${work}/a/dist/${artefact}" | cut -c1-16)...)"
   else
     echo "DIFFERENT: ${artefact}" >&2
     status=1
