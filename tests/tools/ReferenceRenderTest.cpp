@@ -1,6 +1,10 @@
 #include "RenderFixtures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <iostream>
+#include <limits>
 
 namespace rendertest
 {
@@ -11,6 +15,8 @@ namespace
 //   CORVID_UPDATE_RENDER_REFERENCE=1 ctest --test-dir <build> -R ReferenceRender
 // 12-bit requantisation is off because a rounding-level difference can move a sample across
 // a quantisation step (2/4095), which would hide the difference this test is meant to bound.
+// The inputs are committed beside them (inputs/), so that a build for another platform can
+// render the same files and compare (tests/windows/host/ReferenceRenderTest.cpp).
 struct ReferenceCase
 {
     const char* name;
@@ -33,6 +39,14 @@ const ReferenceCase kReferenceCases[] = {
 
 constexpr float kTolerance = 1.0e-6f;
 
+juce::File referenceFile (const char* name, const char* folder = nullptr)
+{
+    auto dir = juce::File (CORVID_RENDER_REFERENCE_DIR);
+    if (folder != nullptr)
+        dir = dir.getChildFile (folder);
+    return dir.getChildFile (juce::String (name) + ".wav");
+}
+
 class ReferenceRender : public RenderTest, public testing::WithParamInterface<ReferenceCase>
 {
 };
@@ -48,19 +62,53 @@ TEST_P (ReferenceRender, MatchesTheCommittedOutput)
     const auto run = runRender (arguments);
     ASSERT_EQ (run.exitCode, 0) << run.err;
 
-    const auto reference = juce::File (CORVID_RENDER_REFERENCE_DIR).getChildFile (juce::String (c.name) + ".wav");
+    const auto reference = referenceFile (c.name);
+    const auto committedInput = referenceFile (c.name, "inputs");
     if (std::getenv ("CORVID_UPDATE_RENDER_REFERENCE") != nullptr)
     {
-        ASSERT_TRUE (reference.getParentDirectory().createDirectory());
+        ASSERT_TRUE (committedInput.getParentDirectory().createDirectory());
+        ASSERT_TRUE (input.copyFileTo (committedInput));
         ASSERT_TRUE (output.copyFileTo (reference));
         GTEST_SKIP() << "regenerated " << reference.getFullPathName();
     }
 
     ASSERT_TRUE (reference.existsAsFile()) << reference.getFullPathName() << " is missing";
+    EXPECT_TRUE (committedInput.hasIdenticalContentTo (input)) << committedInput.getFullPathName() << " is not this input";
     const auto expected = readAudioFile (reference);
     const auto rendered = readAudioFile (output);
     EXPECT_EQ (rendered.sampleRate, expected.sampleRate);
     EXPECT_LE (maxDifference (rendered.channels, expected.channels), kTolerance);
+}
+
+// The renders made while the engine took its sines, cosines and exponentials from glibc, kept to
+// bound what computing them itself did to the sound: a change in the last bit of some sines,
+// cosines and exponentials, which the coefficients (1 - cos) and the resonant recursions magnify
+// while the envelope sweeps the cutoff. Measured: largest differences 2.4e-5 to 6.8e-4, signal to
+// difference 79.6 to 85.2 dB; a wrong reduction or polynomial would differ by whole percent.
+TEST_P (ReferenceRender, DiffersFromTheCLibraryMathRenderOnlyInTheLastBits)
+{
+    const auto& c = GetParam();
+    const auto now = readAudioFile (referenceFile (c.name));
+    const auto before = readAudioFile (referenceFile (c.name, "c-library-math"));
+    ASSERT_EQ (now.channels.size(), before.channels.size());
+    double signal = 0.0, difference = 0.0;
+    float largest = 0.0f;
+    for (std::size_t ch = 0; ch < now.channels.size(); ++ch)
+    {
+        ASSERT_EQ (now.channels[ch].size(), before.channels[ch].size());
+        for (std::size_t k = 0; k < now.channels[ch].size(); ++k)
+        {
+            const double d = static_cast<double> (now.channels[ch][k]) - before.channels[ch][k];
+            signal += static_cast<double> (before.channels[ch][k]) * before.channels[ch][k];
+            difference += d * d;
+            largest = std::max (largest, std::abs (now.channels[ch][k] - before.channels[ch][k]));
+        }
+    }
+    ASSERT_GT (signal, 0.0);
+    const double snrDb = difference > 0.0 ? 10.0 * std::log10 (signal / difference) : std::numeric_limits<double>::infinity();
+    std::cout << c.name << ": largest difference " << largest << ", signal to difference " << snrDb << " dB\n";
+    EXPECT_LE (largest, 1.0e-3f);
+    EXPECT_GE (snrDb, 75.0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, ReferenceRender, testing::ValuesIn (kReferenceCases),
