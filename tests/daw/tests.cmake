@@ -30,12 +30,20 @@ pkg_check_modules(CORVID_DAW_LILV REQUIRED IMPORTED_TARGET lilv-0)
 # their JUCE-free setting (the host sources only for the helpers' types).
 file(GLOB CORVID_DAW_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/*.cpp")
 file(GLOB CORVID_DAW_LV2_HOST_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/lv2/host/*.cpp")
-add_executable(corvid_daw_tests ${CORVID_DAW_TEST_SOURCES} ${CORVID_DAW_LV2_HOST_SOURCES}
+# jalv runs on the X server and JACK dummy server the standalone end-to-end tests start.
+set(CORVID_DAW_SERVER_SOURCES
+  "${PROJECT_SOURCE_DIR}/tests/framework/standalone/e2e/ChildProcess.cpp"
+  "${PROJECT_SOURCE_DIR}/tests/framework/standalone/e2e/JackServer.cpp"
+  "${PROJECT_SOURCE_DIR}/tests/framework/standalone/e2e/XvfbServer.cpp")
+add_executable(corvid_daw_tests ${CORVID_DAW_TEST_SOURCES} ${CORVID_DAW_LV2_HOST_SOURCES} ${CORVID_DAW_SERVER_SOURCES}
   "${PROJECT_SOURCE_DIR}/tests/lv2/WavFile.cpp"
   "${PROJECT_SOURCE_DIR}/tests/lv2/CorvidRender.cpp"
   "${PROJECT_SOURCE_DIR}/tests/lv2/CorvidBundle.cpp")
 target_include_directories(corvid_daw_tests PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
-target_link_libraries(corvid_daw_tests PRIVATE PkgConfig::CORVID_DAW_LILV GTest::gtest GTest::gtest_main)
+find_package(X11 REQUIRED)
+pkg_check_modules(CORVID_DAW_JACK REQUIRED IMPORTED_TARGET jack)
+target_link_libraries(corvid_daw_tests PRIVATE PkgConfig::CORVID_DAW_LILV PkgConfig::CORVID_DAW_JACK X11::X11 X11::Xtst
+  GTest::gtest GTest::gtest_main)
 target_compile_options(corvid_daw_tests PRIVATE -Wall -Wextra)
 target_compile_definitions(corvid_daw_tests PRIVATE
   "CORVID_LV2_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:Corvid_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>\""
