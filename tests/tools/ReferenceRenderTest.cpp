@@ -1,3 +1,4 @@
+#include "ReferenceCases.h"
 #include "RenderFixtures.h"
 
 #include <algorithm>
@@ -13,29 +14,17 @@ namespace
 // Committed renders of fixed inputs. An optimisation of the engine may change the output only
 // by float rounding; a change of the sound regenerates them on purpose:
 //   CORVID_UPDATE_RENDER_REFERENCE=1 ctest --test-dir <build> -R ReferenceRender
-// 12-bit requantisation is off because a rounding-level difference can move a sample across
-// a quantisation step (2/4095), which would hide the difference this test is meant to bound.
 // The inputs are committed beside them (inputs/), so that a build for another platform can
 // render the same files and compare (tests/windows/host/ReferenceRenderTest.cpp).
-struct ReferenceCase
+using ReferenceCase = referencerenders::Case;
+
+std::vector<Setting> settingsOf (const ReferenceCase& c)
 {
-    const char* name;
-    int numChannels;
-    double sampleRate;
-    int numFrames;
     std::vector<Setting> settings;
-};
-
-void PrintTo (const ReferenceCase& c, std::ostream* os) { *os << c.name; }
-
-const ReferenceCase kReferenceCases[] = {
-    { "StereoDefaults", 2, 48000.0, 24000, { { "bit12", 0.0f } } },
-    { "MonoBrightAndLoud", 1, 44100.0, 12000,
-      { { "bit12", 0.0f }, { "cutoff", 2500.0f }, { "resonance", 0.18f }, { "envelopeAmount", 0.6f },
-        { "threshold", -45.0f }, { "outputLevel", 6.0f } } },
-    { "StereoMonoSumWithoutNoise", 2, 48000.0, 12000,
-      { { "bit12", 0.0f }, { "monoSum", 1.0f }, { "noise", 0.0f }, { "cutoff", 150.0f } } },
-};
+    for (const auto& s : c.settings)
+        settings.push_back ({ s.id, s.value });
+    return settings;
+}
 
 constexpr float kTolerance = 1.0e-6f;
 
@@ -56,7 +45,7 @@ TEST_P (ReferenceRender, MatchesTheCommittedOutput)
     const auto& c = GetParam();
     const auto input = writeFixture ("in.wav", c.numChannels, c.numFrames, c.sampleRate);
     const auto output = file ("out.wav");
-    auto arguments = setArguments (c.settings);
+    auto arguments = setArguments (settingsOf (c));
     arguments.push_back (path (input));
     arguments.push_back (path (output));
     const auto run = runRender (arguments);
@@ -111,7 +100,7 @@ TEST_P (ReferenceRender, DiffersFromTheCLibraryMathRenderOnlyInTheLastBits)
     EXPECT_GE (snrDb, 75.0);
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, ReferenceRender, testing::ValuesIn (kReferenceCases),
+INSTANTIATE_TEST_SUITE_P (Cases, ReferenceRender, testing::ValuesIn (referencerenders::cases()),
                           [] (const auto& info) { return std::string (info.param.name); });
 } // namespace
 } // namespace rendertest

@@ -91,3 +91,28 @@ target_link_libraries(corvid_windows_vst3_juce_host_tests PRIVATE
 set_source_files_properties(${CORVID_JUCE_HOST_SOURCES} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
 add_dependencies(corvid_windows_vst3_juce_host_tests Corvid_VST3)
 corvid_add_wine_test(windows.vst3_juce_host corvid_windows_vst3_juce_host_tests)
+
+# The committed reference renders (tests/tools/reference/) made again by the Windows module, each
+# in a process of its own: the module's first instance draws the noise table corvid-render's one
+# processor drew. The VST3 host support is the host suite's, opening the module as Windows does.
+set(CORVID_REFERENCE_CASES StereoDefaults MonoBrightAndLoud StereoMonoSumWithoutNoise)
+file(GLOB CORVID_WINDOWS_REFERENCE_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/windows/reference/*.cpp")
+file(GLOB CORVID_VST3_HOST_SUPPORT_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/vst3/host/*.cpp")
+list(REMOVE_ITEM CORVID_VST3_HOST_SUPPORT_SOURCES "${PROJECT_SOURCE_DIR}/tests/vst3/host/Vst3Module.cpp")
+add_executable(corvid_windows_reference_tests ${CORVID_WINDOWS_REFERENCE_SOURCES} ${CORVID_VST3_HOST_SUPPORT_SOURCES}
+  "${PROJECT_SOURCE_DIR}/tests/windows/host/Vst3ModuleWindows.cpp"
+  "${PROJECT_SOURCE_DIR}/tests/windows/main/WindowsTestMain.cpp")
+corvid_link_shared_code(corvid_windows_reference_tests)
+target_include_directories(corvid_windows_reference_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+target_link_libraries(corvid_windows_reference_tests PRIVATE corvid_windows_vst3_sdk_interfaces GTest::gtest)
+target_compile_options(corvid_windows_reference_tests PRIVATE -Wall -Wextra)
+target_compile_definitions(corvid_windows_reference_tests PRIVATE
+  "CORVID_VST3_BUNDLE=\"Z:$<GENEX_EVAL:$<TARGET_PROPERTY:Corvid_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>\""
+  "CORVID_WINE_REFERENCE_DIR=\"Z:${PROJECT_SOURCE_DIR}/tests/tools/reference\"")
+add_dependencies(corvid_windows_reference_tests Corvid_VST3)
+foreach(case IN LISTS CORVID_REFERENCE_CASES)
+  corvid_add_wine_test(windows.reference_render.${case} corvid_windows_reference_tests
+    "--gtest_filter=Cases/WindowsReferenceRender.ModuleOutputIsTheCommittedRenderBitForBit/${case}")
+  # A filter that matched nothing would pass silently: the one test must have run and passed.
+  set_tests_properties(windows.reference_render.${case} PROPERTIES PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test\\.")
+endforeach()
