@@ -39,7 +39,9 @@ private:
 
 UpdateCheckWorker::UpdateCheckWorker() : juce::Thread ("Update check"), baseAddress (feedBaseAddressForNewWorkers())
 {
-    startThread();
+    // No address switches the check off: then a processor costs the process no thread at all.
+    if (! baseAddress.empty())
+        startThread();
 }
 
 UpdateCheckWorker::~UpdateCheckWorker()
@@ -52,7 +54,7 @@ void UpdateCheckWorker::run()
 {
     wait (kStartDelayMs);
 
-    if (threadShouldExit() || baseAddress.empty())
+    if (threadShouldExit())
         return;
 
     if (updateCheckClaimed.exchange (true, std::memory_order_acq_rel))

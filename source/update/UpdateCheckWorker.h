@@ -10,7 +10,8 @@ namespace crvd
 {
 // Runs this process's update check once, in the background, shortly after the first processor
 // starts, and publishes the outcome in the process-wide update status. Each processor owns one;
-// only the worker that claims the check makes a request.
+// only the worker that claims the check makes a request. With no feed base address the worker
+// starts no thread and publishes nothing.
 class UpdateCheckWorker : public juce::Thread
 {
 public:

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -237,6 +238,51 @@ TEST_F (UpdateCheckWorkerScenario, AProcessorGoneDuringItsRequestPublishesNothin
     ASSERT_NE (info, nullptr);
     EXPECT_EQ (info->latestVersion, "1.0.2");
 }
+
+int threadsOfThisProcess()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator ("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+struct WorkerThreadCase
+{
+    const char* name;
+    bool withFeedAddress;
+    int threadsAdded;
+};
+
+class UpdateCheckWorkerThread : public UpdateCheckWorkerScenario,
+                                public ::testing::WithParamInterface<WorkerThreadCase>
+{
+};
+
+// With no feed address the check is off: a processor costs the process no thread at all. With
+// one, its worker thread waits out the start delay, so it is there right after construction.
+TEST_P (UpdateCheckWorkerThread, AProcessorStartsAWorkerThreadOnlyWithAFeedAddress)
+{
+    if (! startScenario())
+        return;
+    crvd::replaceFeedBaseAddressForNewWorkers (GetParam().withFeedAddress ? LoopbackHttpServer::unusedBaseAddress()
+                                                                          : std::string());
+
+    const int before = threadsOfThisProcess();
+    auto processor = makeProcessor();
+    EXPECT_EQ (threadsOfThisProcess() - before, GetParam().threadsAdded);
+    processor.reset();
+
+    crvd::UpdateCheckWorker worker;
+    EXPECT_EQ (worker.isThreadRunning(), GetParam().withFeedAddress);
+}
+
+void PrintTo (const WorkerThreadCase& c, std::ostream* out) { *out << c.name; }
+
+INSTANTIATE_TEST_SUITE_P (FeedAddresses, UpdateCheckWorkerThread,
+                          ::testing::Values (WorkerThreadCase { "none", false, 0 },
+                                             WorkerThreadCase { "loopback", true, 1 }),
+                          [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (UpdateCheckWorkerScenario, AnEmptyBaseAddressNeverClaimsTheCheck)
 {
