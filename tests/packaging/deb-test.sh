@@ -52,7 +52,12 @@ for suite in corvid_installed_vst3_host_tests corvid_installed_lv2_tests; do
   "${build}/${suite}" --gtest_brief=1 > "${build}/${suite}.log" 2>&1 \
     || { tail -30 "${build}/${suite}.log" >&2; fail "${suite} on the installed bundles"; }
 done
-"${root}/usr/bin/corvid-render" --help > /dev/null || fail "installed corvid-render --help"
+# The manual page documents every option the installed corvid-render's --help lists.
+help_options=$("${root}/usr/bin/corvid-render" --help | grep -oE -- '--?[a-z][a-z0-9-]*' | sort -u) \
+  || fail "installed corvid-render --help"
+page_options=$(zcat "${root}/usr/share/man/man1/corvid-render.1.gz" | sed 's/\\-/-/g' | grep -oE -- '--?[a-z][a-z0-9-]*' | sort -u)
+undocumented=$(comm -23 <(echo "$help_options") <(echo "$page_options"))
+[[ -z "$undocumented" ]] || fail "corvid-render.1 lacks $(echo $undocumented) (packaging/linux/man)"
 
 # Removal: dpkg takes every file away, and only its own database remains.
 "${dpkg_root[@]}" --purge corvid >> "${build}/packaging-dpkg.log" 2>&1 || fail "dpkg --purge"
