@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -302,28 +301,31 @@ TEST_F (Vst3StateTest, RandomBlocksChangeNothing)
 }
 
 // A block that ends with the marker but whose size field names more private data than the block
-// holds. Reading the private data from where the size field says would start before the block:
-// some sizes crashed the host (SIGSEGV), others read foreign memory. Each restore runs in a child
-// process so that a crash fails the test rather than the suite.
-using Vst3StateDeathTest = Vst3StateTest;
-
-TEST_F (Vst3StateDeathTest, TrailerNamingMoreDataThanTheBlockHoldsChangesNothing)
+// holds, as in a corrupt project. Reading the private data from where the size field says would
+// start before the block (some sizes crashed the host, others read foreign memory; AddressSanitizer
+// runs this test too). Such a trailer is ignored: the processor's own block, which carries its own
+// length, is restored, and the host bypass stays as it was.
+TEST_F (Vst3StateTest, TrailerNamingMoreDataThanTheBlockHoldsIsReadAsABlockWithoutOne)
 {
-    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    const auto expected = [this] {
+        auto withSavedSettings = instanceWith (kSavedSettings, false);
+        return values (*withSavedSettings);
+    }();
 
-    for (const std::uint64_t claimed : { std::uint64_t { 600 }, std::uint64_t { 0x7FFFFFFF }, (std::uint64_t { 1 } << 32) + 5 })
+    for (const std::uint64_t claimed : { std::uint64_t { 600 }, std::uint64_t { 0x7FFFFFFF }, (std::uint64_t { 1 } << 32) + 5,
+                                         ~std::uint64_t { 0 } })
     {
         SCOPED_TRACE (claimed);
-        const auto restoreAndReport = [this, claimed] {
-            auto instance = instanceWith (kSavedSettings, true);
-            const auto before = values (*instance);
-            auto block = instance->getState();
-            for (std::size_t i = 0; i < 8; ++i)
-                block[block.size() - 23 + i] = static_cast<std::uint8_t> (claimed >> (8 * i));
-            instance->setState (block);
-            std::exit (values (*instance) == before ? 0 : 1);
-        };
-        EXPECT_EXIT (restoreAndReport(), testing::ExitedWithCode (0), "");
+        auto source = instanceWith (kSavedSettings, true);
+        ASSERT_NE (source, nullptr);
+        auto block = source->getState();
+        for (std::size_t i = 0; i < 8; ++i)
+            block[block.size() - 23 + i] = static_cast<std::uint8_t> (claimed >> (8 * i));
+
+        auto target = instanceWith (kOtherSettings, false);
+        ASSERT_NE (target, nullptr);
+        EXPECT_EQ (target->setState (block), Steinberg::kResultTrue);
+        EXPECT_EQ (values (*target), expected);
     }
 }
 } // namespace
