@@ -50,6 +50,8 @@ target_link_libraries(Corvid
     juce::juce_recommended_config_flags
     corvid_float_semantics) # cmake/float-semantics.cmake
 
+# cmake/assets.cmake: the framework's typefaces, then the product's own assets.
+target_link_libraries(Corvid PUBLIC KeelFontData)
 if(TARGET CorvidBinaryData)
   target_link_libraries(Corvid PUBLIC CorvidBinaryData)
 endif()

@@ -2,7 +2,7 @@
 
 #include "FontData.h"
 
-#include <BinaryData.h>
+#include <KeelFontData.h>
 
 namespace qlk::ui
 {
@@ -34,16 +34,16 @@ juce::Font makeFont (juce::Typeface::Ptr typeface, float height)
 static juce::Typeface::Ptr regularTypeface()
 {
     static const juce::Typeface::Ptr typeface =
-        createTypeface (BinaryData::RobotoCondensedRegular_ttf,
-                        static_cast<std::size_t> (BinaryData::RobotoCondensedRegular_ttfSize));
+        createTypeface (KeelFonts::RobotoCondensedRegular_ttf,
+                        static_cast<std::size_t> (KeelFonts::RobotoCondensedRegular_ttfSize));
     return typeface;
 }
 
 static juce::Typeface::Ptr boldTypeface()
 {
     static const juce::Typeface::Ptr typeface =
-        createTypeface (BinaryData::RobotoCondensedBold_ttf,
-                        static_cast<std::size_t> (BinaryData::RobotoCondensedBold_ttfSize));
+        createTypeface (KeelFonts::RobotoCondensedBold_ttf,
+                        static_cast<std::size_t> (KeelFonts::RobotoCondensedBold_ttfSize));
     return typeface;
 }
 

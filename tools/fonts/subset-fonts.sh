@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates the two embedded framework typefaces and their licence text in assets/.
+# Regenerates the two embedded framework typefaces and their licence text in framework/assets/.
 # Runs on request only: the build embeds the committed files and never needs fonttools.
 set -euo pipefail
 
@@ -17,7 +17,7 @@ Latin-1 (U+0020-007E, U+00A0-00FF) with fonttools' pyftsubset and writes:
 Options:
   --source-dir DIR   folder holding RobotoCondensed-{Regular,Bold}.ttf
                      (default: /usr/share/fonts/truetype/roboto/unhinted)
-  --output-dir DIR   where to write the files (default: assets/ of this repository)
+  --output-dir DIR   where to write the files (default: framework/assets/ of this repository)
   -h, --help         show this text
 
 Needs: apt-get install fonts-roboto-unhinted fonttools
@@ -26,7 +26,7 @@ USAGE
 
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source_dir=/usr/share/fonts/truetype/roboto/unhinted
-output_dir="$repo_root/assets"
+output_dir="$repo_root/framework/assets"
 licence_source=/usr/share/common-licenses/Apache-2.0
 
 while [[ $# -gt 0 ]]; do

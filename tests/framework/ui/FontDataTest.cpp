@@ -1,6 +1,6 @@
 #include "framework/ui/FontData.h"
 
-#include <BinaryData.h>
+#include <KeelFontData.h>
 
 #include <gtest/gtest.h>
 
@@ -63,8 +63,8 @@ const std::vector<Table> kTrueTypeTables { { "cmap", 20 }, { "glyf", 10 }, { "he
 
 Bytes embeddedRegular()
 {
-    const auto* data = reinterpret_cast<const std::uint8_t*> (BinaryData::RobotoCondensedRegular_ttf);
-    return Bytes (data, data + BinaryData::RobotoCondensedRegular_ttfSize);
+    const auto* data = reinterpret_cast<const std::uint8_t*> (KeelFonts::RobotoCondensedRegular_ttf);
+    return Bytes (data, data + KeelFonts::RobotoCondensedRegular_ttfSize);
 }
 
 // Index of the directory record for `name` in real font data.
@@ -81,10 +81,10 @@ std::size_t recordOf (const Bytes& b, const std::string& name)
 
 TEST (FontData, EmbeddedFacesAreWellFormed)
 {
-    EXPECT_TRUE (isWellFormedFontData (BinaryData::RobotoCondensedRegular_ttf,
-                                       (std::size_t) BinaryData::RobotoCondensedRegular_ttfSize));
-    EXPECT_TRUE (isWellFormedFontData (BinaryData::RobotoCondensedBold_ttf,
-                                       (std::size_t) BinaryData::RobotoCondensedBold_ttfSize));
+    EXPECT_TRUE (isWellFormedFontData (KeelFonts::RobotoCondensedRegular_ttf,
+                                       (std::size_t) KeelFonts::RobotoCondensedRegular_ttfSize));
+    EXPECT_TRUE (isWellFormedFontData (KeelFonts::RobotoCondensedBold_ttf,
+                                       (std::size_t) KeelFonts::RobotoCondensedBold_ttfSize));
 }
 
 TEST (FontData, DirectoryShapesAreCheckedStructurally)

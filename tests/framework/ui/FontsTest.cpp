@@ -2,11 +2,13 @@
 
 #include "framework/ui/Fonts.h"
 
-#include <BinaryData.h>
+#include <KeelFontData.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -27,6 +29,14 @@ TEST (EmbeddedFonts, RegularAndBoldComeFromTheCondensedFaces)
     EXPECT_FLOAT_EQ (bold.getHeight(), 14.0f);
 }
 
+TEST (EmbeddedFonts, TheFrameworkDataHoldsExactlyItsTwoFaces)
+{
+    const std::set<std::string> originals (KeelFonts::originalFilenames,
+                                           KeelFonts::originalFilenames + KeelFonts::namedResourceListSize);
+
+    EXPECT_EQ (originals, (std::set<std::string> { "RobotoCondensed-Regular.ttf", "RobotoCondensed-Bold.ttf" }));
+}
+
 TEST (EmbeddedFonts, EachFaceIsParsedOnceAndShared)
 {
     EXPECT_EQ (getRegularFont (10.0f).getTypefacePtr().get(), getRegularFont (31.0f).getTypefacePtr().get());
@@ -45,8 +55,8 @@ TEST (EmbeddedFonts, FacesAreTheLatin1SubsetsNotTheSystemFonts)
         EXPECT_NE (font.getStringWidthFloat ("A"), font.getStringWidthFloat (juce::String::charToString (0x4e00)));
     }
 
-    EXPECT_LT (BinaryData::RobotoCondensedRegular_ttfSize, 40000);
-    EXPECT_LT (BinaryData::RobotoCondensedBold_ttfSize, 40000);
+    EXPECT_LT (KeelFonts::RobotoCondensedRegular_ttfSize, 40000);
+    EXPECT_LT (KeelFonts::RobotoCondensedBold_ttfSize, 40000);
 }
 
 TEST (EmbeddedFonts, FacesDrawLatin1Text)
@@ -119,8 +129,8 @@ TEST (MakeFont, RaisesHeightToOne)
 
 TEST (CreateTypeface, ReadsTrueTypeDataFromMemory)
 {
-    const auto typeface = createTypeface (BinaryData::RobotoCondensedBold_ttf,
-                                          (std::size_t) BinaryData::RobotoCondensedBold_ttfSize);
+    const auto typeface = createTypeface (KeelFonts::RobotoCondensedBold_ttf,
+                                          (std::size_t) KeelFonts::RobotoCondensedBold_ttfSize);
 
     ASSERT_NE (typeface, nullptr);
     EXPECT_EQ (typeface->getName(), "Roboto Condensed");
@@ -134,7 +144,7 @@ TEST (CreateTypeface, DataThatIsNoFontGivesNullAndSoTheFallbackFont)
 
     for (auto typeface : { createTypeface (garbage.data(), garbage.size()),
                            createTypeface (truncated.data(), truncated.size()),
-                           createTypeface (BinaryData::RobotoCondensedRegular_ttf, 0),
+                           createTypeface (KeelFonts::RobotoCondensedRegular_ttf, 0),
                            createTypeface (nullptr, 100) })
     {
         EXPECT_EQ (typeface, nullptr);
