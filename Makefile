@@ -110,13 +110,17 @@ DOWNLOAD_BASE ?= https://downloads.quarrylane.invalid/corvid/$(shell head -n1 VE
 REPRO_DIR ?= $(BUILD_DIR)-reproducible
 
 .PHONY: package test-package package-reproducible
-package: build windows
-	@./tools/package/install-deps.sh
-	./tools/package/make-release.sh $(BUILD_DIR) $(WINDOWS_BUILD_DIR) $(DIST_DIR) "$(DOWNLOAD_BASE)"
+PACK_RELEASE = ./tools/package/install-deps.sh && \
+  ./tools/package/make-release.sh $(BUILD_DIR) $(WINDOWS_BUILD_DIR) $(DIST_DIR) "$(DOWNLOAD_BASE)"
 
-test-package: package
+package: build windows
+	$(PACK_RELEASE)
+
+# The test programs are built before packing: building them must not relink what was packed.
+test-package: build windows
 	cmake --build $(BUILD_DIR) --parallel $(JOBS) --target corvid_packaging_tests
 	cmake --build $(WINDOWS_BUILD_DIR) --parallel $(JOBS) --target corvid_windows_vst3_host_tests
+	$(PACK_RELEASE)
 	./tests/packaging/run-tests.sh $(DIST_DIR) $(BUILD_DIR) $(WINDOWS_BUILD_DIR)
 
 package-reproducible: deps
