@@ -52,6 +52,19 @@ void expectDefaultState (const juce::String& filterState)
         EXPECT_NEAR (values->at (id), value, 1.0e-4) << id;
 }
 
+// What a first run saves when it ends as a close does: every key, input muted, the window where it
+// was and the default state.
+void expectFirstRunSaved (StandaloneSession& session, const WindowInfo& window)
+{
+    ASSERT_TRUE (session.settingsFile().existsAsFile()) << session.settingsFile().getFullPathName();
+    auto settings = session.openSettings();
+    EXPECT_EQ (missingKeys (*settings), "");
+    EXPECT_TRUE (settings->getBoolValue ("shouldMuteInput", false));
+    EXPECT_EQ (settings->getIntValue ("windowX"), window.x);
+    EXPECT_EQ (settings->getIntValue ("windowY"), window.y);
+    expectDefaultState (settings->getValue ("filterState"));
+}
+
 juce::String jackSetup (const juce::String& deviceName)
 {
     juce::XmlElement setup ("DEVICESETUP");
@@ -154,13 +167,7 @@ TEST_F (StandaloneEndToEnd, FirstStartShowsTheCentredWindowAndTheAudioSettingsDi
     ASSERT_TRUE (status) << "the program ignored SIGTERM\n" << session.diagnostics();
     EXPECT_TRUE (exitedCleanly (*status)) << describeWaitStatus (*status) << "\n" << session.diagnostics();
 
-    ASSERT_TRUE (session.settingsFile().existsAsFile()) << session.settingsFile().getFullPathName();
-    auto settings = session.openSettings();
-    EXPECT_EQ (missingKeys (*settings), "");
-    EXPECT_TRUE (settings->getBoolValue ("shouldMuteInput", false));
-    EXPECT_EQ (settings->getIntValue ("windowX"), window->x);
-    EXPECT_EQ (settings->getIntValue ("windowY"), window->y);
-    expectDefaultState (settings->getValue ("filterState"));
+    expectFirstRunSaved (session, *window);
 }
 
 TEST_F (StandaloneEndToEnd, AudioSentIntoTheProgramsJackInputComesBackFiltered)
@@ -339,13 +346,7 @@ TEST_F (StandaloneEndToEnd, CtrlQInTheFocusedWindowQuitsAndSavesAsACloseRequestD
     ASSERT_TRUE (status) << failure;
     EXPECT_TRUE (exitedCleanly (*status)) << describeWaitStatus (*status) << "\n" << session.diagnostics();
 
-    ASSERT_TRUE (session.settingsFile().existsAsFile()) << session.settingsFile().getFullPathName();
-    auto settings = session.openSettings();
-    EXPECT_EQ (missingKeys (*settings), "");
-    EXPECT_TRUE (settings->getBoolValue ("shouldMuteInput", false));
-    EXPECT_EQ (settings->getIntValue ("windowX"), window->x);
-    EXPECT_EQ (settings->getIntValue ("windowY"), window->y);
-    expectDefaultState (settings->getValue ("filterState"));
+    expectFirstRunSaved (session, *window);
 }
 
 TEST_F (StandaloneEndToEnd, CtrlQWhileAnEditorSwitchHasTheKeyboardFocusQuitsWithTheStateOfThatMoment)
