@@ -58,8 +58,8 @@ TEST (Vst3ManyInstancesTortureTest, CreatedAndDestroyedTogetherLeaveNoThreadBehi
     host->pump (std::chrono::milliseconds (100));
     const auto settled = threadCount();
 
-    // Destroyed at once, before their workers' first wait ends; then kept past it, so that every
-    // worker reaches its check step (with no feed address, it skips the request) and ends.
+    // Destroyed at once, and kept past the two seconds after which a build with a feed address
+    // would make its update request (this module has none, so it starts no update thread).
     for (const auto lifetime : { std::chrono::milliseconds (0), std::chrono::milliseconds (2300) })
     {
         SCOPED_TRACE (lifetime.count());
