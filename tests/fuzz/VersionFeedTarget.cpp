@@ -25,7 +25,7 @@ struct FixedBodyFetcher final : qlk::update::IUpdateFetcher
     std::optional<std::string> fetch (const std::string& url) override
     {
         ++requests;
-        require (url == "https://updates.invalid/feeds/corvid/versions.json", "the feed address is built as designed");
+        require (url == "https://updates.invalid/feeds/corvid/versions.json", "the feed address is the origin followed by the product's feed path");
         return body;
     }
 
