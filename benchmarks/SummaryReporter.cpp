@@ -16,7 +16,7 @@ struct Target
     double maxRatio;
 };
 
-constexpr Target kTargets[] = { { 1, 0.4 }, { 2, 1.0 }, { 5, 0.02 } };
+constexpr Target kTargets[] = { { 1, 0.4 }, { 2, 0.6 }, { 5, 0.02 }, { 8, 1.0 } };
 constexpr double kSweepTolerance = 0.2;
 
 int blockSizeOf (const std::string& name)

@@ -4,6 +4,8 @@
 #include "LaneEncoding.h"
 #include "PortableMathLanes.h"
 
+#include <limits>
+
 #if defined(__SSE2__) || defined(_M_X64)
   #define CRVD_HAS_LANE_CHAIN 1
   #include <emmintrin.h>
@@ -200,7 +202,8 @@ struct LanePair
     bool anyFollowerRunning;
     SweepCache* sweep = nullptr; // used when its timing is the followers'
     bool tunedAtRest = false; // tuned to the unmodulated cutoff and resonance of a steady chunk
-    int retunes = 0;
+    Floats deferredOctaves; // a deferred retuning's octaves and places in the sweep, for its entries
+    Ints deferredPlace;
 
     LanePair (const ChannelState& l, const ChannelState& r) noexcept
     {
@@ -277,34 +280,67 @@ struct LanePair
         state.cachedResonance = pick (cachedResonance);
     }
 
-    // LowpassSection::setCoefficients per lane.
-    SectionCoefficients coefficientsFor (Floats f, Floats r) const noexcept
+    struct LaneCoefficients
     {
-        const Floats w = _mm_min_ps (_mm_max_ps (_mm_div_ps (f, sampleRate), splat (LowpassSection::kMinNormalisedCutoff)),
+        Floats b0, b1, c1, c2;
+    };
+
+    // LowpassSection::setCoefficients in lanes 0 and 1, or in all four: two samples of both
+    // channels, [left, right, next left, next right].
+    template <bool fourLanes>
+    LaneCoefficients coefficientsInLanes (Floats f, Floats r) const noexcept
+    {
+        const Floats rate = _mm_movelh_ps (sampleRate, sampleRate);
+        const Floats w = _mm_min_ps (_mm_max_ps (_mm_div_ps (f, rate), splat (LowpassSection::kMinNormalisedCutoff)),
                                      splat (LowpassSection::kMaxNormalisedCutoff));
         const Floats w0 = _mm_mul_ps (splat (6.2831855f), w);
         Floats sn, cs;
         portable::lanes::sinCos (w0, sn, cs);
+        if constexpr (fourLanes)
+        {
+            Floats laterSn, laterCs;
+            portable::lanes::sinCos (_mm_movehl_ps (w0, w0), laterSn, laterCs);
+            sn = _mm_movelh_ps (sn, laterSn);
+            cs = _mm_movelh_ps (cs, laterCs);
+        }
         const Floats q = _mm_min_ps (_mm_max_ps (_mm_mul_ps (splat (LowpassSection::kResonanceToQ), r), splat (LowpassSection::kMinQ)),
                                      splat (LowpassSection::kMaxQ));
         const Floats alpha = _mm_div_ps (sn, _mm_mul_ps (splat (2.0f), q));
         const Floats a0 = _mm_add_ps (splat (1.0f), alpha);
         const Floats oneMinusCs = _mm_sub_ps (splat (1.0f), cs);
         const Floats negativeZero = splat (-0.0f);
-
-        const Floats b0 = _mm_div_ps (oneMinusCs, _mm_mul_ps (splat (2.0f), a0));
-        const Floats b1 = _mm_div_ps (oneMinusCs, a0);
-        const Floats c1 = _mm_div_ps (_mm_mul_ps (splat (2.0f), cs), a0);
-        const Floats c2 = _mm_div_ps (_mm_xor_ps (negativeZero, _mm_sub_ps (splat (1.0f), alpha)), a0);
-        return { b0, _mm_movelh_ps (b1, b0), _mm_movelh_ps (c1, c2) };
+        return { _mm_div_ps (oneMinusCs, _mm_mul_ps (splat (2.0f), a0)), _mm_div_ps (oneMinusCs, a0),
+                 _mm_div_ps (_mm_mul_ps (splat (2.0f), cs), a0),
+                 _mm_div_ps (_mm_xor_ps (negativeZero, _mm_sub_ps (splat (1.0f), alpha)), a0) };
     }
 
-    [[gnu::noinline]] void retune (Floats f, Floats r) noexcept
+    SectionCoefficients coefficientsFor (Floats f, Floats r) const noexcept
     {
-        coefficients = coefficientsFor (f, r);
+        const LaneCoefficients c = coefficientsInLanes<false> (f, r);
+        return { c.b0, _mm_movelh_ps (c.b1, c.b0), _mm_movelh_ps (c.c1, c.c2) };
+    }
+
+    // Two samples' coefficients at once: the first from lanes 0 and 1, the second from 2 and 3.
+    void coefficientsForTwo (Floats f, Floats r, Floats laterF, Floats laterR, SectionCoefficients& first,
+                             SectionCoefficients& second) const noexcept
+    {
+        const LaneCoefficients c = coefficientsInLanes<true> (_mm_movelh_ps (f, laterF), _mm_movelh_ps (r, laterR));
+        first = { c.b0, _mm_movelh_ps (c.b1, c.b0), _mm_movelh_ps (c.c1, c.c2) };
+        second = { _mm_movehl_ps (c.b0, c.b0), _mm_movehl_ps (c.b0, c.b1), _mm_movehl_ps (c.c2, c.c1) };
+    }
+
+    // What control() did to a sample's coefficients.
+    enum class Retuning { none, recalled, deferred };
+
+    // The coefficients for a new cutoff and resonance are computed after the chunk's control
+    // pass, two samples at a time (processChunk); until then the cached values say what they are.
+    Retuning retune (Floats f, Floats r) noexcept
+    {
         cachedCutoff = f;
         cachedResonance = r;
-        ++retunes;
+        deferredOctaves = _mm_setzero_ps();
+        deferredPlace = _mm_set1_epi32 (-1);
+        return Retuning::deferred;
     }
 
     Floats clampCutoff (Floats f) const noexcept
@@ -312,10 +348,11 @@ struct LanePair
         return select (_mm_cmplt_ps (f, splat (kMinCutoffHz)), splat (kMinCutoffHz), _mm_min_ps (f, maxCutoff));
     }
 
-    forcedinline void tuneTo (Floats f, Floats r) noexcept
+    forcedinline Retuning tuneTo (Floats f, Floats r) noexcept
     {
         if (anyOfBothLanes (_mm_or_ps (_mm_cmpneq_ps (f, cachedCutoff), _mm_cmpneq_ps (r, cachedResonance))))
-            retune (f, r);
+            return retune (f, r);
+        return Retuning::none;
     }
 
     // Both lanes' cutoffs and coefficients from the sweep cache, when both entries hold the key.
@@ -342,71 +379,46 @@ struct LanePair
         const Floats fs = _mm_unpackhi_ps (keyLeft, keyRight); // [resonance, resonance, f l, f r]
         cachedCutoff = _mm_movehl_ps (fs, fs);
         cachedResonance = splat (resonance);
-        ++retunes;
         return true;
     }
 
     // Where an envelope moves the cutoff: both lanes' cutoffs raised by 2^octaves and their
-    // coefficients, as ChannelLocals::process and retune compute them. A lane whose sweep entry
-    // for its place holds the same key takes the entry's values; otherwise its entry is replaced.
-    [[gnu::noinline]] void tuneSweeping (Floats octaves, Ints place, float cutoff, float resonance) noexcept
+    // coefficients, computed after the control pass, and with them the sweep cache's entries for
+    // the lanes' places. (A lane whose entry already holds the key gets the entry's values so:
+    // the cache only remembers what computing gives.) Until then the cached cutoff is unknown, a
+    // NaN, which differs from every cutoff a later sample of the chunk may want.
+    forcedinline Retuning tuneSweeping (Floats octaves, Ints place, float resonance) noexcept
     {
-        const Floats unmodulated = splat (cutoff), r = splat (resonance);
-        Floats f = clampCutoff (select (_mm_cmpeq_ps (octaves, _mm_setzero_ps()), unmodulated,
-                                        _mm_mul_ps (unmodulated, portable::lanes::exp2 (octaves))));
-        const Floats changed = _mm_or_ps (_mm_cmpneq_ps (f, cachedCutoff), _mm_cmpneq_ps (r, cachedResonance));
-        SectionCoefficients tuned = coefficients;
-        if (anyOfBothLanes (changed))
-        {
-            const SectionCoefficients computed = coefficientsFor (f, r);
-            const Floats bothHalves = _mm_movelh_ps (changed, changed); // [b1, b2] and [c1, c2] per lane
-            tuned = { select (changed, computed.b0, tuned.b0), select (bothHalves, computed.b1b2, tuned.b1b2),
-                      select (bothHalves, computed.c1c2, tuned.c1c2) };
-        }
+        retune (splat (std::numeric_limits<float>::quiet_NaN()), splat (resonance));
+        deferredOctaves = octaves;
+        deferredPlace = place;
+        return Retuning::deferred;
+    }
 
-        if (sweep != nullptr)
-        {
-            alignas (16) float octave[4], fs[4], b0[4], b1b2[4], c1c2[4];
-            alignas (16) int places[4];
-            _mm_store_ps (octave, octaves);
-            _mm_store_ps (fs, f);
-            _mm_store_si128 (reinterpret_cast<__m128i*> (places), place);
-            _mm_store_ps (b0, tuned.b0);
-            _mm_store_ps (b1b2, tuned.b1b2);
-            _mm_store_ps (c1c2, tuned.c1c2);
-            bool recalled = false;
-            for (int lane = 0; lane < 2; ++lane)
-            {
-                if (places[lane] < 0)
-                    continue;
-                SweepCache::Entry& entry = sweep->entries[static_cast<std::size_t> (places[lane])];
-                if (entry.octaves == octave[lane] && entry.cutoff == cutoff && entry.resonance == resonance)
-                {
-                    fs[lane] = entry.f;
-                    b0[lane] = b1b2[lane + 2] = entry.b0;
-                    b1b2[lane] = entry.b1;
-                    c1c2[lane] = entry.c1;
-                    c1c2[lane + 2] = entry.c2;
-                    recalled = true;
-                }
-                else
-                {
-                    entry = { octave[lane], cutoff, resonance, fs[lane], b0[lane], b1b2[lane], c1c2[lane], c1c2[lane + 2] };
-                }
-            }
-            if (recalled)
-            {
-                // Built from the values, not loaded back: a wide load of narrow stores stalls.
-                tuned = { _mm_setr_ps (b0[0], b0[1], b0[2], b0[3]), _mm_setr_ps (b1b2[0], b1b2[1], b1b2[2], b1b2[3]),
-                          _mm_setr_ps (c1c2[0], c1c2[1], c1c2[2], c1c2[3]) };
-                f = pair (fs[0], fs[1]);
-            }
-        }
+    // The cutoffs of a sweeping sample, as ChannelLocals::process computes them.
+    Floats sweptCutoff (Floats octaves, float cutoff) const noexcept
+    {
+        const Floats unmodulated = splat (cutoff);
+        return clampCutoff (select (_mm_cmpeq_ps (octaves, _mm_setzero_ps()), unmodulated,
+                                    _mm_mul_ps (unmodulated, portable::lanes::exp2 (octaves))));
+    }
 
-        coefficients = tuned;
-        cachedCutoff = f;
-        cachedResonance = r;
-        ++retunes;
+    // The sweep cache's entries for a sample's lanes, from its cutoffs and coefficients.
+    void rememberSweep (Floats octaves, Ints place, float cutoff, float resonance, Floats f,
+                        const SectionCoefficients& c) const noexcept
+    {
+        alignas (16) float octave[4], fs[4], b0[4], b1b2[4], c1c2[4];
+        alignas (16) int places[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (places), place);
+        _mm_store_ps (octave, octaves);
+        _mm_store_ps (fs, f);
+        _mm_store_ps (b0, c.b0);
+        _mm_store_ps (b1b2, c.b1b2);
+        _mm_store_ps (c1c2, c.c1c2);
+        for (int lane = 0; lane < 2; ++lane)
+            if (places[lane] >= 0)
+                sweep->entries[static_cast<std::size_t> (places[lane])]
+                    = { octave[lane], cutoff, resonance, fs[lane], b0[lane], b1b2[lane], c1c2[lane], c1c2[lane + 2] };
     }
 
     [[gnu::noinline]] Floats filterCheckingEachStage (Floats x, const SectionCoefficients& c) noexcept
@@ -433,7 +445,7 @@ struct LanePair
     }
 
     // The envelope and the coefficients for one sample.
-    forcedinline void control (Floats x, int k, const SharedSamples& shared, Floats threshold) noexcept
+    forcedinline Retuning control (Floats x, int k, const SharedSamples& shared, Floats threshold) noexcept
     {
         bool stepped = false;
         if (! anyFollowerRunning)
@@ -452,9 +464,11 @@ struct LanePair
             // With the envelope idle and steady controls the coefficients stay as tuned.
             if (! (tunedAtRest && shared.cutoffAndResonanceSteady))
             {
-                tuneTo (clampCutoff (splat (shared.cutoff[k])), splat (shared.resonance[k]));
+                const Retuning retuning = tuneTo (clampCutoff (splat (shared.cutoff[k])), splat (shared.resonance[k]));
                 tunedAtRest = shared.cutoffAndResonanceSteady;
+                return retuning;
             }
+            return Retuning::none;
         }
         else
         {
@@ -464,14 +478,18 @@ struct LanePair
                                                                   _mm_setzero_si128()))
                                  != 0;
             const Floats octaves = _mm_mul_ps (_mm_mul_ps (splat (kEnvelopeOctaves), envelope), splat (shared.depth[k]));
+            tunedAtRest = false;
             if (anyOfBothLanes (_mm_cmpneq_ps (octaves, _mm_setzero_ps())))
             {
-                if (! recallSweep (octaves, place, shared.cutoff[k], shared.resonance[k]))
-                    tuneSweeping (octaves, place, shared.cutoff[k], shared.resonance[k]);
+                // The cache is looked up and filled with steady controls only: the keys of
+                // moving controls will not come again.
+                if (shared.cutoffAndResonanceSteady && recallSweep (octaves, place, shared.cutoff[k], shared.resonance[k]))
+                    return Retuning::recalled;
+                if (! shared.cutoffAndResonanceSteady)
+                    place = _mm_set1_epi32 (-1);
+                return tuneSweeping (octaves, place, shared.resonance[k]);
             }
-            else
-                tuneTo (clampCutoff (splat (shared.cutoff[k])), splat (shared.resonance[k]));
-            tunedAtRest = false;
+            return tuneTo (clampCutoff (splat (shared.cutoff[k])), splat (shared.resonance[k]));
         }
     }
 
@@ -584,10 +602,16 @@ struct LanePair
         SectionCoefficients tuning[SharedSamples::kLength];
 
         // Samples before `firstRetuned` all take the coefficients the chunk starts with; only
-        // from there on is each sample's tuning written down.
+        // from there on is each sample's tuning written down: what control() did to it, and for
+        // the retunings it deferred, the cutoffs (and places in the sweep) to compute them from.
         const SectionCoefficients initial = coefficients;
-        const int retunesBefore = retunes;
         int firstRetuned = length;
+        Retuning retunings[SharedSamples::kLength];
+        int deferred[SharedSamples::kLength];
+        int deferredCount = 0;
+        Floats cutoffs[SharedSamples::kLength], octaves[SharedSamples::kLength];
+        Ints places[SharedSamples::kLength];
+        bool swept[SharedSamples::kLength];
 
         const Floats threshold = splat (settings.thresholdLevel);
         for (int k = 0; k < length;)
@@ -598,7 +622,6 @@ struct LanePair
                 // triggers; kept in a local for the run.
                 Ints quietCount = follower.quietCount;
                 const Ints holdSamples = follower.holdSamples;
-                const SectionCoefficients atRest = coefficients;
                 const bool writeTuning = firstRetuned < length;
 
                 // Two samples at a time while both counts are at least two short of the hold
@@ -616,7 +639,7 @@ struct LanePair
                     xs[k] = x;
                     xs[k + 1] = _mm_movehl_ps (x, x);
                     if (writeTuning)
-                        tuning[k] = tuning[k + 1] = atRest;
+                        retunings[k] = retunings[k + 1] = Retuning::none;
                 }
 
                 for (; k < length; ++k)
@@ -629,19 +652,67 @@ struct LanePair
                     quietCount = countQuiet (quietCount, quiet, shortOfHold);
                     xs[k] = x;
                     if (writeTuning)
-                        tuning[k] = atRest;
+                        retunings[k] = Retuning::none;
                 }
                 follower.quietCount = quietCount;
                 if (k == length)
                     break;
             }
             xs[k] = input (k);
-            control (xs[k], k, shared, threshold);
-            if (firstRetuned == length && retunes != retunesBefore)
+            const Retuning retuning = control (xs[k], k, shared, threshold);
+            if (firstRetuned == length && retuning != Retuning::none)
                 firstRetuned = k;
             if (k >= firstRetuned)
-                tuning[k] = coefficients;
+            {
+                retunings[k] = retuning;
+                if (retuning == Retuning::recalled)
+                    tuning[k] = coefficients;
+                if (retuning == Retuning::deferred)
+                {
+                    cutoffs[k] = cachedCutoff;
+                    swept[k] = anyOfBothLanes (_mm_cmpunord_ps (cachedCutoff, cachedCutoff)) != 0;
+                    octaves[k] = deferredOctaves;
+                    places[k] = deferredPlace;
+                    deferred[deferredCount++] = k;
+                }
+            }
             ++k;
+        }
+
+        if (firstRetuned < length)
+        {
+            // The deferred cutoffs and coefficients, two samples' coefficients at a time: no
+            // sample's wait on its exponential, sine and divisions holds up the next one's.
+            for (int d = 0; d < deferredCount; ++d)
+            {
+                const int k = deferred[d];
+                if (swept[k])
+                    cutoffs[k] = sweptCutoff (octaves[k], shared.cutoff[k]);
+            }
+            if (anyOfBothLanes (_mm_cmpunord_ps (cachedCutoff, cachedCutoff)))
+                cachedCutoff = cutoffs[deferred[deferredCount - 1]];
+            int d = 0;
+            for (; d + 1 < deferredCount; d += 2)
+            {
+                const int a = deferred[d], b = deferred[d + 1];
+                coefficientsForTwo (cutoffs[a], splat (shared.resonance[a]), cutoffs[b], splat (shared.resonance[b]),
+                                    tuning[a], tuning[b]);
+            }
+            if (d < deferredCount)
+                tuning[deferred[d]] = coefficientsFor (cutoffs[deferred[d]], splat (shared.resonance[deferred[d]]));
+            if (sweep != nullptr && shared.cutoffAndResonanceSteady)
+            {
+                for (d = 0; d < deferredCount; ++d)
+                {
+                    const int k = deferred[d];
+                    if (anyOfBothLanes (_mm_cmpgt_epi32 (places[k], _mm_set1_epi32 (-1))))
+                        rememberSweep (octaves[k], places[k], shared.cutoff[k], shared.resonance[k], cutoffs[k], tuning[k]);
+                }
+            }
+            for (int k = firstRetuned + 1; k < length; ++k)
+                if (retunings[k] == Retuning::none)
+                    tuning[k] = tuning[k - 1];
+            coefficients = tuning[length - 1];
         }
 
         const Floats gain = splat (settings.gain);

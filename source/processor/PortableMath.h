@@ -54,17 +54,18 @@ inline double powerOfTwoFrom (double t) noexcept
 }
 
 // Taylor polynomials; on the reduced ranges below, the first term left out is under 1e-11 of the
-// result.
+// result. They are evaluated in Estrin's scheme (pairs of terms, then pairs of pairs), whose
+// chains of dependent operations are half as long as Horner's: the lane chain waits on them for
+// every sample of an envelope sweep.
 
 // sin r for |r| <= pi/4.
 inline double sinOfReduced (double r) noexcept
 {
     const double s = r * r;
-    double p = -2.505210838544172e-08;
-    p = p * s + 2.7557319223985893e-06;
-    p = p * s + -0.0001984126984126984;
-    p = p * s + 0.008333333333333333;
-    p = p * s + -0.16666666666666666;
+    const double s2 = s * s;
+    const double low = -0.16666666666666666 + 0.008333333333333333 * s;
+    const double middle = -0.0001984126984126984 + 2.7557319223985893e-06 * s;
+    const double p = low + s2 * (middle + s2 * -2.505210838544172e-08);
     return r + (r * s) * p;
 }
 
@@ -72,29 +73,29 @@ inline double sinOfReduced (double r) noexcept
 inline double cosOfReduced (double r) noexcept
 {
     const double s = r * r;
-    double p = 2.08767569878681e-09;
-    p = p * s + -2.755731922398589e-07;
-    p = p * s + 2.48015873015873e-05;
-    p = p * s + -0.001388888888888889;
-    p = p * s + 0.041666666666666664;
-    p = p * s + -0.5;
+    const double s2 = s * s;
+    const double low = -0.5 + 0.041666666666666664 * s;
+    const double middle = -0.001388888888888889 + 2.48015873015873e-05 * s;
+    const double high = -2.755731922398589e-07 + 2.08767569878681e-09 * s;
+    const double p = low + s2 * (middle + s2 * high);
     return 1.0 + s * p;
 }
 
 // e^y for |y| <= ln 2 / 2.
 inline double expOfReduced (double y) noexcept
 {
-    double p = 2.755731922398589e-07;
-    p = p * y + 2.7557319223985893e-06;
-    p = p * y + 2.48015873015873e-05;
-    p = p * y + 0.0001984126984126984;
-    p = p * y + 0.001388888888888889;
-    p = p * y + 0.008333333333333333;
-    p = p * y + 0.041666666666666664;
-    p = p * y + 0.16666666666666666;
-    p = p * y + 0.5;
-    p = p * y + 1.0;
-    return p * y + 1.0;
+    const double y2 = y * y;
+    const double y4 = y2 * y2;
+    const double y8 = y4 * y4;
+    const double p01 = 1.0 + y;
+    const double p23 = 0.5 + 0.16666666666666666 * y;
+    const double p45 = 0.041666666666666664 + 0.008333333333333333 * y;
+    const double p67 = 0.001388888888888889 + 0.0001984126984126984 * y;
+    const double p89 = 2.48015873015873e-05 + 2.7557319223985893e-06 * y;
+    const double p03 = p01 + y2 * p23;
+    const double p47 = p45 + y2 * p67;
+    const double p8a = p89 + y2 * 2.755731922398589e-07;
+    return (p03 + y4 * p47) + y8 * p8a;
 }
 
 // e^y for |y| below about 700: y = k ln 2 + r, e^y = 2^k e^r.

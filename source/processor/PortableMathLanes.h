@@ -16,42 +16,44 @@ using namespace crvd::portable::detail;
 
 inline __m128d splat (double v) noexcept { return _mm_set1_pd (v); }
 
+inline __m128d add (__m128d a, __m128d b) noexcept { return _mm_add_pd (a, b); }
+inline __m128d mul (__m128d a, __m128d b) noexcept { return _mm_mul_pd (a, b); }
+
 inline __m128d sinOfReduced (__m128d r) noexcept
 {
-    const __m128d s = _mm_mul_pd (r, r);
-    __m128d p = splat (-2.505210838544172e-08);
-    p = _mm_add_pd (_mm_mul_pd (p, s), splat (2.7557319223985893e-06));
-    p = _mm_add_pd (_mm_mul_pd (p, s), splat (-0.0001984126984126984));
-    p = _mm_add_pd (_mm_mul_pd (p, s), splat (0.008333333333333333));
-    p = _mm_add_pd (_mm_mul_pd (p, s), splat (-0.16666666666666666));
-    return _mm_add_pd (r, _mm_mul_pd (_mm_mul_pd (r, s), p));
+    const __m128d s = mul (r, r);
+    const __m128d s2 = mul (s, s);
+    const __m128d low = add (splat (-0.16666666666666666), mul (splat (0.008333333333333333), s));
+    const __m128d middle = add (splat (-0.0001984126984126984), mul (splat (2.7557319223985893e-06), s));
+    const __m128d p = add (low, mul (s2, add (middle, mul (s2, splat (-2.505210838544172e-08)))));
+    return add (r, mul (mul (r, s), p));
 }
 
 inline __m128d cosOfReduced (__m128d r) noexcept
 {
-    const __m128d s = _mm_mul_pd (r, r);
-    __m128d p = splat (2.08767569878681e-09);
-    p = _mm_add_pd (_mm_mul_pd (p, s), splat (-2.755731922398589e-07));
-    p = _mm_add_pd (_mm_mul_pd (p, s), splat (2.48015873015873e-05));
-    p = _mm_add_pd (_mm_mul_pd (p, s), splat (-0.001388888888888889));
-    p = _mm_add_pd (_mm_mul_pd (p, s), splat (0.041666666666666664));
-    p = _mm_add_pd (_mm_mul_pd (p, s), splat (-0.5));
-    return _mm_add_pd (splat (1.0), _mm_mul_pd (s, p));
+    const __m128d s = mul (r, r);
+    const __m128d s2 = mul (s, s);
+    const __m128d low = add (splat (-0.5), mul (splat (0.041666666666666664), s));
+    const __m128d middle = add (splat (-0.001388888888888889), mul (splat (2.48015873015873e-05), s));
+    const __m128d high = add (splat (-2.755731922398589e-07), mul (splat (2.08767569878681e-09), s));
+    const __m128d p = add (low, mul (s2, add (middle, mul (s2, high))));
+    return add (splat (1.0), mul (s, p));
 }
 
 inline __m128d expOfReduced (__m128d y) noexcept
 {
-    __m128d p = splat (2.755731922398589e-07);
-    p = _mm_add_pd (_mm_mul_pd (p, y), splat (2.7557319223985893e-06));
-    p = _mm_add_pd (_mm_mul_pd (p, y), splat (2.48015873015873e-05));
-    p = _mm_add_pd (_mm_mul_pd (p, y), splat (0.0001984126984126984));
-    p = _mm_add_pd (_mm_mul_pd (p, y), splat (0.001388888888888889));
-    p = _mm_add_pd (_mm_mul_pd (p, y), splat (0.008333333333333333));
-    p = _mm_add_pd (_mm_mul_pd (p, y), splat (0.041666666666666664));
-    p = _mm_add_pd (_mm_mul_pd (p, y), splat (0.16666666666666666));
-    p = _mm_add_pd (_mm_mul_pd (p, y), splat (0.5));
-    p = _mm_add_pd (_mm_mul_pd (p, y), splat (1.0));
-    return _mm_add_pd (_mm_mul_pd (p, y), splat (1.0));
+    const __m128d y2 = mul (y, y);
+    const __m128d y4 = mul (y2, y2);
+    const __m128d y8 = mul (y4, y4);
+    const __m128d p01 = add (splat (1.0), y);
+    const __m128d p23 = add (splat (0.5), mul (splat (0.16666666666666666), y));
+    const __m128d p45 = add (splat (0.041666666666666664), mul (splat (0.008333333333333333), y));
+    const __m128d p67 = add (splat (0.001388888888888889), mul (splat (0.0001984126984126984), y));
+    const __m128d p89 = add (splat (2.48015873015873e-05), mul (splat (2.7557319223985893e-06), y));
+    const __m128d p03 = add (p01, mul (y2, p23));
+    const __m128d p47 = add (p45, mul (y2, p67));
+    const __m128d p8a = add (p89, mul (y2, splat (2.755731922398589e-07)));
+    return add (add (p03, mul (y4, p47)), mul (y8, p8a));
 }
 
 // The integer k that rounding left in t = x + kRoundingShift, as a 64-bit integer per lane.
