@@ -268,6 +268,9 @@ TEST_P (UpdateCheckWorkerThread, AProcessorStartsAWorkerThreadOnlyWithAFeedAddre
     crvd::replaceFeedBaseAddressForNewWorkers (GetParam().withFeedAddress ? LoopbackHttpServer::unusedBaseAddress()
                                                                           : std::string());
 
+    // ThreadSanitizer starts a thread of its own at the process's first thread creation: let that
+    // happen before counting, so that only the processor's threads are counted.
+    std::thread ([] {}).join();
     const int before = threadsOfThisProcess();
     auto processor = makeProcessor();
     EXPECT_EQ (threadsOfThisProcess() - before, GetParam().threadsAdded);
