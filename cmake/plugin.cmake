@@ -56,8 +56,8 @@ if(TARGET CorvidBinaryData)
   target_link_libraries(Corvid PUBLIC CorvidBinaryData)
 endif()
 
-# Our own code builds warning-free at this level; JUCE's sources compiled into the target are exempt.
-set_source_files_properties(${CORVID_SOURCES} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
+# Warnings on our own files only: JUCE's sources compiled into the target are exempt.
+corvid_warn_on_sources(${CORVID_SOURCES})
 
 # Targets other than the wrappers that need the shared code's view of JUCE (tests, tools, benchmarks).
 function(corvid_link_shared_code target)

@@ -4,13 +4,13 @@
 file(GLOB CORVID_RENDER_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tools/corvid-render/*.cpp")
 add_executable(corvid-render ${CORVID_RENDER_SOURCES})
 corvid_link_shared_code(corvid-render)
-target_compile_options(corvid-render PRIVATE -Wall -Wextra)
+target_link_libraries(corvid-render PRIVATE corvid_warnings)
 set_target_properties(corvid-render PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")
 
 # corvid-snapshot: renders the real editor into PNG files for the documentation.
 add_executable(corvid-snapshot "${PROJECT_SOURCE_DIR}/tools/corvid-snapshot/main.cpp")
 corvid_link_shared_code(corvid-snapshot)
-target_compile_options(corvid-snapshot PRIVATE -Wall -Wextra)
+target_link_libraries(corvid-snapshot PRIVATE corvid_warnings)
 set_target_properties(corvid-snapshot PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")
 
 # corvid-plots: measures the real processor and draws the user guide's pictures. Everything but
@@ -19,9 +19,9 @@ file(GLOB CORVID_PLOTS_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tools/co
 list(REMOVE_ITEM CORVID_PLOTS_SOURCES "${PROJECT_SOURCE_DIR}/tools/corvid-plots/main.cpp")
 add_library(corvid-plots-lib STATIC ${CORVID_PLOTS_SOURCES})
 corvid_link_shared_code(corvid-plots-lib)
-target_compile_options(corvid-plots-lib PRIVATE -Wall -Wextra)
+target_link_libraries(corvid-plots-lib PRIVATE corvid_warnings)
 add_executable(corvid-plots "${PROJECT_SOURCE_DIR}/tools/corvid-plots/main.cpp")
 corvid_link_shared_code(corvid-plots)
 target_link_libraries(corvid-plots PRIVATE corvid-plots-lib)
-target_compile_options(corvid-plots PRIVATE -Wall -Wextra)
+target_link_libraries(corvid-plots PRIVATE corvid_warnings)
 set_target_properties(corvid-plots PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")

@@ -44,7 +44,7 @@ find_package(X11 REQUIRED)
 pkg_check_modules(CORVID_DAW_JACK REQUIRED IMPORTED_TARGET jack)
 target_link_libraries(corvid_daw_tests PRIVATE PkgConfig::CORVID_DAW_LILV PkgConfig::CORVID_DAW_JACK X11::X11 X11::Xtst
   GTest::gtest GTest::gtest_main)
-target_compile_options(corvid_daw_tests PRIVATE -Wall -Wextra)
+target_link_libraries(corvid_daw_tests PRIVATE corvid_warnings)
 target_compile_definitions(corvid_daw_tests PRIVATE
   "CORVID_LV2_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:Corvid_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>\""
   "CORVID_VST3_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:Corvid_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>\""

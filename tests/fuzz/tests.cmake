@@ -28,7 +28,7 @@ corvid_link_shared_code(corvid_fuzz_target_objects)
 target_include_directories(corvid_fuzz_target_objects PRIVATE "${PROJECT_SOURCE_DIR}/tests")
 # Under libFuzzer the shared processors wait for their own threads to end (FuzzedProcessor.cpp).
 target_compile_definitions(corvid_fuzz_target_objects PRIVATE CORVID_FUZZING_ENGINE=1)
-target_compile_options(corvid_fuzz_target_objects PRIVATE -Wall -Wextra)
+target_link_libraries(corvid_fuzz_target_objects PRIVATE corvid_warnings)
 
 add_custom_target(corvid_fuzz_targets)
 foreach(pair IN ITEMS hardened_json:hardenedJson version_feed:versionFeed web_url:webUrl
@@ -41,7 +41,7 @@ foreach(pair IN ITEMS hardened_json:hardenedJson version_feed:versionFeed web_ur
   corvid_link_shared_code(fuzz_${name})
   target_include_directories(fuzz_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_definitions(fuzz_${name} PRIVATE CORVID_FUZZ_TARGET=${function})
-  target_compile_options(fuzz_${name} PRIVATE -Wall -Wextra)
+  target_link_libraries(fuzz_${name} PRIVATE corvid_warnings)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
   add_dependencies(corvid_fuzz_targets fuzz_${name})

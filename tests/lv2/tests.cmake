@@ -30,7 +30,7 @@ function(corvid_add_lv2_test_suite name)
   # The parameter IDs and the noise level come from the product's headers, which need nothing else.
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE PkgConfig::CORVID_LILV GTest::gtest)
-  target_compile_options(${name} PRIVATE -Wall -Wextra)
+  target_link_libraries(${name} PRIVATE corvid_warnings)
   target_compile_definitions(${name} PRIVATE
     "CORVID_LV2_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:Corvid_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>\""
     "CORVID_RENDER_EXECUTABLE=\"$<TARGET_FILE:corvid-render>\"")

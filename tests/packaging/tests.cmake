@@ -10,7 +10,7 @@ add_executable(corvid_packaging_feed_tests
 corvid_link_shared_code(corvid_packaging_feed_tests)
 target_include_directories(corvid_packaging_feed_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests")
 target_link_libraries(corvid_packaging_feed_tests PRIVATE GTest::gtest)
-target_compile_options(corvid_packaging_feed_tests PRIVATE -Wall -Wextra)
+target_link_libraries(corvid_packaging_feed_tests PRIVATE corvid_warnings)
 add_test(NAME packaging.feed_written
   COMMAND "${PROJECT_SOURCE_DIR}/tools/package/make-feed.sh" "${CMAKE_BINARY_DIR}/packaging-feed"
           "https://downloads.quarrylane.invalid/corvid/${PROJECT_VERSION}")

@@ -52,8 +52,7 @@ target_link_libraries(corvid_vst3_juce_host_tests PRIVATE
   juce::juce_recommended_config_flags
   PkgConfig::CORVID_SYSTEM_CODECS
   GTest::gtest)
-set_source_files_properties("${CMAKE_CURRENT_LIST_DIR}/juce-host/JuceHostMain.cpp"
-                            "${CMAKE_CURRENT_LIST_DIR}/juce-host/JuceHostTest.cpp"
-                            PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
+corvid_warn_on_sources("${CMAKE_CURRENT_LIST_DIR}/juce-host/JuceHostMain.cpp"
+                       "${CMAKE_CURRENT_LIST_DIR}/juce-host/JuceHostTest.cpp")
 add_dependencies(corvid_vst3_juce_host_tests Corvid_VST3)
 gtest_discover_tests(corvid_vst3_juce_host_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

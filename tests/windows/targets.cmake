@@ -16,7 +16,7 @@ add_executable(corvid_windows_tests ${CORVID_WINDOWS_TEST_SOURCES} "${PROJECT_SO
 corvid_link_shared_code(corvid_windows_tests)
 target_include_directories(corvid_windows_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests")
 target_link_libraries(corvid_windows_tests PRIVATE GTest::gtest version)
-target_compile_options(corvid_windows_tests PRIVATE -Wall -Wextra)
+target_link_libraries(corvid_windows_tests PRIVATE corvid_warnings)
 target_compile_definitions(corvid_windows_tests PRIVATE
   "CORVID_WINE_STANDALONE=\"${CORVID_WINE_STANDALONE}\""
   "CORVID_WINE_VST3_MODULE=\"${CORVID_WINE_VST3_MODULE}\""
@@ -61,7 +61,7 @@ add_executable(corvid_windows_vst3_host_tests ${CORVID_VST3_HOST_TEST_SOURCES} $
 corvid_link_shared_code(corvid_windows_vst3_host_tests)
 target_include_directories(corvid_windows_vst3_host_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests")
 target_link_libraries(corvid_windows_vst3_host_tests PRIVATE corvid_windows_vst3_sdk_interfaces GTest::gtest GTest::gmock)
-target_compile_options(corvid_windows_vst3_host_tests PRIVATE -Wall -Wextra)
+target_link_libraries(corvid_windows_vst3_host_tests PRIVATE corvid_warnings)
 target_compile_definitions(corvid_windows_vst3_host_tests PRIVATE
   "CORVID_VST3_BUNDLE=\"Z:$<GENEX_EVAL:$<TARGET_PROPERTY:Corvid_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>\"")
 add_dependencies(corvid_windows_vst3_host_tests Corvid_VST3)
@@ -88,7 +88,7 @@ target_link_libraries(corvid_windows_vst3_juce_host_tests PRIVATE
   juce::juce_recommended_config_flags
   PkgConfig::CORVID_SYSTEM_CODECS
   GTest::gtest)
-set_source_files_properties(${CORVID_JUCE_HOST_SOURCES} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
+corvid_warn_on_sources(${CORVID_JUCE_HOST_SOURCES})
 add_dependencies(corvid_windows_vst3_juce_host_tests Corvid_VST3)
 corvid_add_wine_test(windows.vst3_juce_host corvid_windows_vst3_juce_host_tests)
 
@@ -105,7 +105,7 @@ add_executable(corvid_windows_reference_tests ${CORVID_WINDOWS_REFERENCE_SOURCES
 corvid_link_shared_code(corvid_windows_reference_tests)
 target_include_directories(corvid_windows_reference_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests")
 target_link_libraries(corvid_windows_reference_tests PRIVATE corvid_windows_vst3_sdk_interfaces GTest::gtest)
-target_compile_options(corvid_windows_reference_tests PRIVATE -Wall -Wextra)
+target_link_libraries(corvid_windows_reference_tests PRIVATE corvid_warnings)
 target_compile_definitions(corvid_windows_reference_tests PRIVATE
   "CORVID_VST3_BUNDLE=\"Z:$<GENEX_EVAL:$<TARGET_PROPERTY:Corvid_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>\""
   "CORVID_WINE_REFERENCE_DIR=\"Z:${PROJECT_SOURCE_DIR}/tests/tools/reference\"")
