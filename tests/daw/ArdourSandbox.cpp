@@ -19,7 +19,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-constexpr auto kTimeLimit = std::chrono::seconds (60);
 // All of one test's runs together, so that a test ends (and ends its tools) before CTest's limit.
 constexpr auto kSandboxTimeLimit = std::chrono::seconds (100);
 constexpr const char* kInstallHint = "install Ardour with tools/daw/install-deps.sh";
@@ -39,7 +38,7 @@ std::string ToolRun::describe (const std::string& tool) const
     if (! started)
         text = tool + " did not start";
     else if (timedOut)
-        text = tool + " did not finish within its time (a minute, and 100 s for all of a test's runs): ended";
+        text = tool + " did not finish within its time (on both tries, and 100 s for all of a test's runs): ended";
     else if (signal != 0)
         text = "Ardour itself crashed: " + tool + " was ended by signal " + std::to_string (signal) + " ("
                + strsignal (signal) + ") on both tries";
@@ -47,8 +46,8 @@ std::string ToolRun::describe (const std::string& tool) const
         text = tool + " failed with status " + std::to_string (exitStatus);
     else
         text = tool + " succeeded";
-    if (crashesRetried > 0 && signal == 0)
-        text += " (after Ardour crashed once and was tried again)";
+    if (crashesRetried > 0 && signal == 0 && ! timedOut)
+        text += " (after Ardour crashed or hung once and was tried again)";
     return text + "; it printed:\n" + log;
 }
 
@@ -121,14 +120,16 @@ std::vector<std::string> ArdourSandbox::environment() const
 ToolRun ArdourSandbox::run (const std::string& executable, const std::vector<std::string>& arguments)
 {
     auto result = runOnce (executable, arguments, 1);
-    if (result.started && ! result.timedOut && result.signal != 0)
+    if (result.started && (result.timedOut || result.signal != 0))
     {
         // Ardour 7.3 now and then crashes in its own code (exporting a session without any
-        // plug-in, for one): once is Ardour's, twice in a row is reported.
+        // plug-in, for one), and on a loaded machine a run has been seen to hang: once is
+        // Ardour's, twice in a row is reported.
         auto retried = runOnce (executable, arguments, 2);
         retried.crashesRetried = 1;
-        retried.log = "first try, ended by signal " + std::to_string (result.signal) + ":\n" + result.log
-                      + "\nsecond try:\n" + retried.log;
+        const auto firstEnd = result.timedOut ? std::string ("stopped after its time limit")
+                                              : "ended by signal " + std::to_string (result.signal);
+        retried.log = "first try, " + firstEnd + ":\n" + result.log + "\nsecond try:\n" + retried.log;
         return retried;
     }
     return result;
@@ -170,7 +171,7 @@ ToolRun ArdourSandbox::runOnce (const std::string& executable, const std::vector
     result.started = true;
 
     int status = 0;
-    const auto runDeadline = std::min (deadline, std::chrono::steady_clock::now() + kTimeLimit);
+    const auto runDeadline = std::min (deadline, std::chrono::steady_clock::now() + runTimeLimit);
     while (waitpid (child, &status, WNOHANG) == 0)
     {
         if (std::chrono::steady_clock::now() > runDeadline)

@@ -14,7 +14,7 @@ struct ToolRun
     bool timedOut = false;
     int exitStatus = -1; // when it exited
     int signal = 0;      // when a signal ended it (a crash)
-    int crashesRetried = 0;
+    int crashesRetried = 0; // runs tried again after a crash or a hang
     std::string log;
 
     bool succeeded() const { return started && ! timedOut && signal == 0 && exitStatus == 0; }
@@ -39,9 +39,13 @@ public:
     std::filesystem::path path (const std::string& name) const { return root / name; }
 
     // Runs a tool of Ardour's (ardour7-lua, ardour7-export, ardour-vst3-scanner) with these
-    // arguments, at most a minute (and all runs of one sandbox 100 s). A run that a signal ends
-    // (Ardour crashing) is tried once more.
+    // arguments, at most the run time limit (and all runs of one sandbox 100 s). A run that a
+    // signal ends (Ardour crashing) or that hangs past its limit is tried once more.
     ToolRun run (const std::string& tool, const std::vector<std::string>& arguments);
+
+    // How long one run may take; a tool run takes a few seconds, so the default leaves room for a
+    // retry within the sandbox's 100 s.
+    void setRunTimeLimit (std::chrono::milliseconds limit) { runTimeLimit = limit; }
 
     // The headless Lua session tool on the tests' session script.
     ToolRun runSessionScript (const std::vector<std::string>& arguments);
@@ -62,6 +66,7 @@ private:
     std::vector<std::string> environment() const;
 
     std::chrono::steady_clock::time_point deadline;
+    std::chrono::milliseconds runTimeLimit { std::chrono::seconds (40) };
     std::filesystem::path root;
     std::string setupProblem;
 };

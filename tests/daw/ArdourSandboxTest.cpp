@@ -1,10 +1,12 @@
-// The sandbox's handling of a tool that crashes: Ardour 7.3 now and then crashes in its own code,
-// which is tried once more; a second crash is reported as Ardour's, with the signal.
+// The sandbox's handling of a tool that crashes or hangs: Ardour 7.3 now and then crashes in its
+// own code, and has been seen to hang on a loaded machine; such a run is tried once more, and a
+// second crash is reported as Ardour's, with the signal.
 
 #include "ArdourSandbox.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 
@@ -41,6 +43,38 @@ TEST (ArdourSandboxTest, AToolThatCrashesTwiceIsReportedAsAnArdourCrash)
     EXPECT_FALSE (run.succeeded());
     EXPECT_EQ (run.signal, SIGSEGV);
     EXPECT_NE (run.describe ("tool").find ("Ardour itself crashed"), std::string::npos) << run.describe ("tool");
+}
+
+// Hangs (sleeps far past the run limit) on its first run, then exits normally.
+std::string writeToolThatHangsOnce (const daw::ArdourSandbox& sandbox)
+{
+    const auto marker = sandbox.path ("hung-once").string();
+    const auto tool = sandbox.path ("hanging-tool.sh").string();
+    std::ofstream (tool) << "#!/bin/sh\n"
+                            "if [ ! -e '" << marker << "' ]; then touch '" << marker << "'; echo hanging; exec sleep 1000; fi\n"
+                            "echo fine\n";
+    std::filesystem::permissions (tool, std::filesystem::perms::owner_all);
+    return tool;
+}
+
+TEST (ArdourSandboxTest, AToolThatHangsOnceIsStoppedAndTriedAgain)
+{
+    daw::ArdourSandbox sandbox;
+    sandbox.setRunTimeLimit (std::chrono::milliseconds (500));
+    const auto run = sandbox.run (writeToolThatHangsOnce (sandbox), {});
+    EXPECT_TRUE (run.succeeded()) << run.describe ("tool");
+    EXPECT_EQ (run.crashesRetried, 1);
+    EXPECT_NE (run.log.find ("hanging"), std::string::npos) << "the first try's output is kept: " << run.log;
+}
+
+TEST (ArdourSandboxTest, AToolThatAlwaysHangsIsReportedAsNotFinishing)
+{
+    daw::ArdourSandbox sandbox;
+    sandbox.setRunTimeLimit (std::chrono::milliseconds (300));
+    const auto run = sandbox.run ("/bin/sleep", { "1000" });
+    EXPECT_FALSE (run.succeeded());
+    EXPECT_TRUE (run.timedOut);
+    EXPECT_NE (run.describe ("tool").find ("did not finish within its time"), std::string::npos) << run.describe ("tool");
 }
 
 TEST (ArdourSandboxTest, AToolThatFailsIsNotTriedAgain)
