@@ -108,6 +108,25 @@ TEST (ProcessingChain, MonoSumOnAMonoBufferChangesNothing)
     EXPECT_EQ (summed.run (input, 512), plain.run (input, 512));
 }
 
+// Runs one sample at a time after the cutoff was moved from 500 Hz to 5 kHz: it glides there in a
+// straight line over `rampLength` samples, then stays.
+void expectCutoffGlideFrom500To5000 (const ProcessorHarness& h, int rampLength)
+{
+    std::vector<float> cutoffs;
+    for (int k = 0; k < rampLength + 10; ++k)
+    {
+        h.run (constant (1, 1, 0.0f), 1);
+        cutoffs.push_back (h.processor->getChannelState (0).cachedCutoff);
+    }
+    for (int k = 0; k < rampLength - 1; ++k)
+    {
+        ASSERT_NEAR (cutoffs[size_t (k)], 500.0f + 4500.0f * float (k + 1) / float (rampLength), 0.05f) << k;
+        ASSERT_LT (cutoffs[size_t (k)], 5000.0f);
+    }
+    for (int k = rampLength - 1; k < rampLength + 10; ++k)
+        ASSERT_EQ (cutoffs[size_t (k)], 5000.0f) << k;
+}
+
 TEST (ProcessingChain, CutoffChangeRampsOverTwentyMilliseconds)
 {
     for (double sr : { 44100.0, 48000.0 })
@@ -120,19 +139,7 @@ TEST (ProcessingChain, CutoffChangeRampsOverTwentyMilliseconds)
         EXPECT_EQ (h.processor->getChannelState (0).cachedCutoff, 500.0f);
 
         h.set ("cutoff", 5000.0f);
-        std::vector<float> cutoffs;
-        for (int k = 0; k < rampLength + 10; ++k)
-        {
-            h.run (constant (1, 1, 0.0f), 1);
-            cutoffs.push_back (h.processor->getChannelState (0).cachedCutoff);
-        }
-        for (int k = 0; k < rampLength - 1; ++k)
-        {
-            ASSERT_NEAR (cutoffs[size_t (k)], 500.0f + 4500.0f * float (k + 1) / float (rampLength), 0.05f) << k;
-            ASSERT_LT (cutoffs[size_t (k)], 5000.0f);
-        }
-        for (int k = rampLength - 1; k < rampLength + 10; ++k)
-            ASSERT_EQ (cutoffs[size_t (k)], 5000.0f) << k;
+        ASSERT_NO_FATAL_FAILURE (expectCutoffGlideFrom500To5000 (h, rampLength));
     }
 }
 
@@ -259,16 +266,7 @@ TEST (ProcessingChain, ChangesWhilePlayingGlideAndANewPrepareStartsAtTheControls
             h.processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
         else
             h.set ("cutoff", 5000.0f);
-        std::vector<float> cutoffs;
-        for (int k = 0; k < rampLength + 10; ++k)
-        {
-            h.run (constant (1, 1, 0.0f), 1);
-            cutoffs.push_back (h.processor->getChannelState (0).cachedCutoff);
-        }
-        for (int k = 0; k < rampLength - 1; ++k)
-            ASSERT_NEAR (cutoffs[size_t (k)], 500.0f + 4500.0f * float (k + 1) / float (rampLength), 0.05f) << k;
-        for (int k = rampLength - 1; k < rampLength + 10; ++k)
-            ASSERT_EQ (cutoffs[size_t (k)], 5000.0f) << k;
+        ASSERT_NO_FATAL_FAILURE (expectCutoffGlideFrom500To5000 (h, rampLength));
 
         h.set ("cutoff", 800.0f);
         h.prepare (sr, 1);
