@@ -45,3 +45,15 @@ absolute_dir() {
   mkdir -p "$1"
   (cd "$1" && pwd)
 }
+
+# The two arguments of a script that packs one build: that build's folder and the folder to write
+# to. Sets build and dist (both absolute) and artefacts, the build's Release artefacts.
+#   read_build_and_dist "<what the build folder is>" "$@"
+read_build_and_dist() {
+  local build_name=$1
+  shift
+  [[ $# -eq 2 ]] || { echo "usage: $(basename "$0") ${build_name} <dist-dir>" >&2; exit 2; }
+  build=$(cd "$1" && pwd)
+  dist=$(absolute_dir "$2")
+  artefacts="${build}/Corvid_artefacts/Release"
+}

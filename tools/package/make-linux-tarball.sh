@@ -6,10 +6,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-[[ $# -eq 2 ]] || { echo "usage: $0 <build-dir> <dist-dir>" >&2; exit 2; }
-build=$(cd "$1" && pwd)
-dist=$(absolute_dir "$2")
-artefacts="${build}/Corvid_artefacts/Release"
+read_build_and_dist "<build-dir>" "$@"
 for input in "${artefacts}/VST3/Corvid.vst3" "${artefacts}/LV2/Corvid.lv2" "${artefacts}/Standalone/Corvid" \
              "${build}/tools/corvid-render"; do
   [[ -e "$input" ]] || { echo "error: ${input} is missing; build ${build} first (Release, with tools)" >&2; exit 1; }

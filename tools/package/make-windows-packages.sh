@@ -5,10 +5,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-[[ $# -eq 2 ]] || { echo "usage: $0 <windows-build-dir> <dist-dir>" >&2; exit 2; }
-build=$(cd "$1" && pwd)
-dist=$(absolute_dir "$2")
-artefacts="${build}/Corvid_artefacts/Release"
+read_build_and_dist "<windows-build-dir>" "$@"
 for input in "${artefacts}/VST3/Corvid.vst3/Contents/x86_64-win/Corvid.vst3" "${artefacts}/Standalone/Corvid.exe"; do
   [[ -e "$input" ]] || { echo "error: ${input} is missing; build ${build} first (make windows)" >&2; exit 1; }
 done
