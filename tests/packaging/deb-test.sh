@@ -45,10 +45,20 @@ dpkg_root=(dpkg --root="$root" --force-depends --force-not-root --force-script-c
 for file in $(cat "${here}/expected-deb-files.txt"); do
   [[ -f "${root}${file}" ]] || fail "installed root lacks ${file}"
 done
-# The host suites, built with the installed bundle paths (tests/packaging/tests.cmake).
-for suite in corvid_installed_vst3_host_tests corvid_installed_lv2_tests; do
+# The host suites, built with the installed bundle paths (tests/packaging/tests.cmake). That they
+# load from the root, not from the build tree, shows as failure while the root's files are hidden
+# (the compiler may split a path literal, so the binary's strings cannot show it).
+suites=(corvid_installed_vst3_host_tests corvid_installed_lv2_tests)
+mv "${root}/usr" "${root}/usr.hidden"
+for suite in "${suites[@]}"; do
   if [[ ! -x "${build}/${suite}" ]]; then fail "${suite} is not built"; continue; fi
-  grep -F "${root}/usr/lib/" < <(strings "${build}/${suite}") > /dev/null || fail "${suite} does not name the installed root"
+  if timeout 300 "${build}/${suite}" --gtest_brief=1 > "${build}/${suite}-hidden.log" 2>&1; then
+    fail "${suite} passes with the installed root hidden: it does not test the installed bundles"
+  fi
+done
+mv "${root}/usr.hidden" "${root}/usr"
+for suite in "${suites[@]}"; do
+  [[ -x "${build}/${suite}" ]] || continue
   "${build}/${suite}" --gtest_brief=1 > "${build}/${suite}.log" 2>&1 \
     || { tail -30 "${build}/${suite}.log" >&2; fail "${suite} on the installed bundles"; }
 done
