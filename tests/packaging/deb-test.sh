@@ -46,14 +46,17 @@ for file in $(cat "${here}/expected-deb-files.txt"); do
   [[ -f "${root}${file}" ]] || fail "installed root lacks ${file}"
 done
 # The host suites, built with the installed bundle paths (tests/packaging/tests.cmake). That they
-# load from the root, not from the build tree, shows as failure while the root's files are hidden
-# (the compiler may split a path literal, so the binary's strings cannot show it).
+# load from the root, not from the build tree, shows as failures naming the root while its files
+# are hidden (the compiler may split a path literal, so the binary's strings cannot show it).
 suites=(corvid_installed_vst3_host_tests corvid_installed_lv2_tests)
 mv "${root}/usr" "${root}/usr.hidden"
 for suite in "${suites[@]}"; do
   if [[ ! -x "${build}/${suite}" ]]; then fail "${suite} is not built"; continue; fi
-  if timeout 300 "${build}/${suite}" --gtest_brief=1 > "${build}/${suite}-hidden.log" 2>&1; then
+  hidden_log="${build}/${suite}-hidden.log"
+  if timeout 300 "${build}/${suite}" --gtest_brief=1 > "$hidden_log" 2>&1; then
     fail "${suite} passes with the installed root hidden: it does not test the installed bundles"
+  elif ! grep -qF "${root}/usr/" "$hidden_log"; then
+    fail "${suite} fails with the installed root hidden, but not for want of it (${hidden_log})"
   fi
 done
 mv "${root}/usr.hidden" "${root}/usr"

@@ -307,10 +307,9 @@ TEST_F (Vst3StateTest, RandomBlocksChangeNothing)
 // length, is restored, and the host bypass stays as it was.
 TEST_F (Vst3StateTest, TrailerNamingMoreDataThanTheBlockHoldsIsReadAsABlockWithoutOne)
 {
-    const auto expected = [this] {
-        auto withSavedSettings = instanceWith (kSavedSettings, false);
-        return values (*withSavedSettings);
-    }();
+    const auto withSavedSettings = instanceWith (kSavedSettings, false);
+    ASSERT_NE (withSavedSettings, nullptr);
+    const auto expected = values (*withSavedSettings);
 
     for (const std::uint64_t claimed : { std::uint64_t { 600 }, std::uint64_t { 0x7FFFFFFF }, (std::uint64_t { 1 } << 32) + 5,
                                          ~std::uint64_t { 0 } })
