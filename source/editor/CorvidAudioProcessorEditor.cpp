@@ -17,6 +17,14 @@ const juce::Colour kLetterboxColour { 0xff2a2a2a };
 const juce::Colour kReadoutTextColour { 0xff241d12 };
 
 juce::Rectangle<int> toRectangle (panel::Bounds b) { return { b.x, b.y, b.width, b.height }; }
+
+// Lays out controls in design pixels; resized() then scales the canvas as a whole.
+template <typename Rows>
+void placeOnPanel (const Rows& rows)
+{
+    for (auto& row : rows)
+        row.control.setBounds (toRectangle (row.bounds));
+}
 } // namespace
 
 CorvidAudioProcessorEditor::CorvidAudioProcessorEditor (CorvidAudioProcessor& p)
@@ -39,48 +47,32 @@ CorvidAudioProcessorEditor::CorvidAudioProcessorEditor (CorvidAudioProcessor& p)
     if (&getLookAndFeel() != &lookAndFeel)
         setLookAndFeel (&lookAndFeel);
 
-    setUpSlider (cutoffSlider, ids::cutoff, cutoffAttachment);
-    setUpSlider (resonanceSlider, ids::resonance, resonanceAttachment);
-    setUpSlider (envelopeSlider, ids::envelopeAmount, envelopeAttachment);
-    setUpSlider (thresholdSlider, ids::threshold, thresholdAttachment);
-    setUpSlider (outputSlider, ids::outputLevel, outputAttachment);
-
-    setUpToggle (bypassButton, ids::bypass, bypassAttachment);
-    setUpToggle (bit12Button, ids::bit12, bit12Attachment);
-    setUpToggle (monoSumButton, ids::monoSum, monoSumAttachment);
-
-    setUpLamp (effectOffLamp);
-    setUpLamp (effectOnLamp);
-    setUpLamp (monoSumLamp);
-    setUpLamp (bit12Lamp);
-
-    setUpValueLabel (cutoffValueLabel, ids::cutoff);
-    setUpValueLabel (resonanceValueLabel, ids::resonance);
-    setUpValueLabel (envelopeValueLabel, ids::envelopeAmount);
-    setUpValueLabel (thresholdValueLabel, ids::threshold);
-
-    for (auto* slider : { &cutoffSlider, &resonanceSlider, &envelopeSlider, &thresholdSlider })
-        slider->onValueChange = [this] { updateValueLabels(); };
-
-    for (auto& lamp : meterLamps)
+    for (auto& knob : knobs())
+        setUpSlider (knob.control, knob.parameterID, knob.attachment);
+    for (auto& button : switches())
+        setUpToggle (button.control, button.parameterID, button.attachment);
+    for (auto& lamp : switchLamps())
+        setUpLamp (lamp.control);
+    for (auto& readout : readouts()) // the output knob has none
     {
-        lamp.setImagePlacement (juce::RectanglePlacement::stretchToFit);
-        lamp.setInterceptsMouseClicks (false, false);
-        addAndMakeVisible (lamp);
+        setUpValueLabel (readout.control, readout.parameterID);
+        readout.knob.onValueChange = [this] { updateValueLabels(); };
     }
+    for (auto& lamp : meterLamps)
+        setUpLamp (lamp);
 
     addChildComponent (updateNoticeBar);
 
     if (valueTypeface != nullptr)
         valueBubble.setFont (juce::Font (valueTypeface).withHeight (13.0f));
-    for (auto* knob : { &cutoffSlider, &resonanceSlider, &envelopeSlider, &thresholdSlider, &outputSlider })
-        valueBubble.follow (*knob);
+    for (auto& knob : knobs())
+        valueBubble.follow (knob.control);
     addChildComponent (valueBubble);
     setUpKeyboardOrder();
 
     setResizable (true, true);
     applySizeLimits();
-    setSize (736, 337);
+    setSize (juce::roundToInt (panel::kCanvasWidth * kOpeningScale), juce::roundToInt (panel::kPanelHeight * kOpeningScale));
 
     updateValueLabels();
     updateSwitchLamps();
@@ -92,6 +84,40 @@ CorvidAudioProcessorEditor::~CorvidAudioProcessorEditor()
 {
     stopTimer();
     setLookAndFeel (nullptr);
+}
+
+std::array<CorvidAudioProcessorEditor::BoundControl<PanelKnob, CorvidAudioProcessorEditor::SliderAttachment>, 5>
+    CorvidAudioProcessorEditor::knobs()
+{
+    return { { { cutoffSlider, ids::cutoff, cutoffAttachment, panel::kCutoffKnob },
+               { resonanceSlider, ids::resonance, resonanceAttachment, panel::kResonanceKnob },
+               { envelopeSlider, ids::envelopeAmount, envelopeAttachment, panel::kEnvelopeKnob },
+               { thresholdSlider, ids::threshold, thresholdAttachment, panel::kThresholdKnob },
+               { outputSlider, ids::outputLevel, outputAttachment, panel::kOutputKnob } } };
+}
+
+std::array<CorvidAudioProcessorEditor::BoundControl<PanelSwitch, CorvidAudioProcessorEditor::ButtonAttachment>, 3>
+    CorvidAudioProcessorEditor::switches()
+{
+    return { { { bypassButton, ids::bypass, bypassAttachment, panel::kBypassSwitch },
+               { bit12Button, ids::bit12, bit12Attachment, panel::kBit12Switch },
+               { monoSumButton, ids::monoSum, monoSumAttachment, panel::kMonoSumSwitch } } };
+}
+
+std::array<CorvidAudioProcessorEditor::Readout, 4> CorvidAudioProcessorEditor::readouts()
+{
+    return { { { cutoffValueLabel, ids::cutoff, cutoffSlider, text::cutoffToText, panel::kCutoffWindow },
+               { resonanceValueLabel, ids::resonance, resonanceSlider, text::resonanceToText, panel::kResonanceWindow },
+               { envelopeValueLabel, ids::envelopeAmount, envelopeSlider, text::envelopeAmountToText, panel::kEnvelopeWindow },
+               { thresholdValueLabel, ids::threshold, thresholdSlider, text::decibelsToText, panel::kThresholdWindow } } };
+}
+
+std::array<CorvidAudioProcessorEditor::Lamp, 4> CorvidAudioProcessorEditor::switchLamps()
+{
+    return { { { effectOffLamp, panel::kEffectOffLamp },
+               { effectOnLamp, panel::kEffectOnLamp },
+               { monoSumLamp, panel::kMonoSumLamp },
+               { bit12Lamp, panel::kBit12Lamp } } };
 }
 
 void CorvidAudioProcessorEditor::setUpSlider (PanelKnob& knob, const char* parameterID,
@@ -155,11 +181,8 @@ void CorvidAudioProcessorEditor::setUpKeyboardOrder()
 
 void CorvidAudioProcessorEditor::updateValueLabels()
 {
-    const auto show = [] (juce::Label& label, const juce::String& text) { label.setText (text, juce::dontSendNotification); };
-    show (cutoffValueLabel, text::cutoffToText (static_cast<float> (cutoffSlider.getValue())));
-    show (resonanceValueLabel, text::resonanceToText (static_cast<float> (resonanceSlider.getValue())));
-    show (envelopeValueLabel, text::envelopeAmountToText (static_cast<float> (envelopeSlider.getValue())));
-    show (thresholdValueLabel, text::decibelsToText (static_cast<float> (thresholdSlider.getValue())));
+    for (auto& readout : readouts())
+        readout.control.setText (readout.toText (static_cast<float> (readout.knob.getValue())), juce::dontSendNotification);
 }
 
 void CorvidAudioProcessorEditor::updateSwitchLamps()
@@ -234,8 +257,8 @@ void CorvidAudioProcessorEditor::refreshUpdateNotice()
     updateNoticeBar.setVisible (show);
 
     // Keep the current width scale while the design height changes.
-    const double b = juce::jlimit (0.5, 1.0, getWidth() / static_cast<double> (kCanvasWidth));
-    setSize (juce::roundToInt (kCanvasWidth * b), juce::roundToInt (getDesignHeight() * b));
+    const double b = juce::jlimit (0.5, 1.0, getWidth() / static_cast<double> (panel::kCanvasWidth));
+    setSize (juce::roundToInt (panel::kCanvasWidth * b), juce::roundToInt (getDesignHeight() * b));
     applySizeLimits();
     resized();
     repaint();
@@ -243,7 +266,7 @@ void CorvidAudioProcessorEditor::refreshUpdateNotice()
 
 int CorvidAudioProcessorEditor::getDesignHeight() const
 {
-    return updateBarShown ? kPanelHeight + kNoticeBarHeight : kPanelHeight;
+    return updateBarShown ? panel::kPanelHeight + kNoticeBarHeight : panel::kPanelHeight;
 }
 
 double CorvidAudioProcessorEditor::getContentScale() const
@@ -251,15 +274,15 @@ double CorvidAudioProcessorEditor::getContentScale() const
     const int w = getWidth(), h = getHeight();
     if (w <= 0 || h <= 0)
         return 1.0;
-    return std::min ({ 1.0, w / static_cast<double> (kCanvasWidth), h / static_cast<double> (getDesignHeight()) });
+    return std::min ({ 1.0, w / static_cast<double> (panel::kCanvasWidth), h / static_cast<double> (getDesignHeight()) });
 }
 
 void CorvidAudioProcessorEditor::applySizeLimits()
 {
     const int designHeight = getDesignHeight();
     if (auto* c = getConstrainer())
-        c->setFixedAspectRatio (std::max (0.0, kCanvasWidth / static_cast<double> (designHeight)));
-    setResizeLimits (460, juce::roundToInt (designHeight * 0.5), kCanvasWidth, designHeight);
+        c->setFixedAspectRatio (std::max (0.0, panel::kCanvasWidth / static_cast<double> (designHeight)));
+    setResizeLimits (460, juce::roundToInt (designHeight * 0.5), panel::kCanvasWidth, designHeight);
 }
 
 CorvidAudioProcessorEditor::CanvasPlacement CorvidAudioProcessorEditor::getCanvasPlacement() const
@@ -267,7 +290,7 @@ CorvidAudioProcessorEditor::CanvasPlacement CorvidAudioProcessorEditor::getCanva
     // Centred, with integer divisions that truncate toward zero.
     CanvasPlacement canvas;
     canvas.scale = getContentScale();
-    canvas.width = juce::roundToInt (kCanvasWidth * canvas.scale);
+    canvas.width = juce::roundToInt (panel::kCanvasWidth * canvas.scale);
     canvas.height = juce::roundToInt (getDesignHeight() * canvas.scale);
     canvas.x = getWidth() / 2 - canvas.width / 2;
     canvas.y = getHeight() / 2 - canvas.height / 2;
@@ -276,26 +299,14 @@ CorvidAudioProcessorEditor::CanvasPlacement CorvidAudioProcessorEditor::getCanva
 
 void CorvidAudioProcessorEditor::resized()
 {
-    cutoffSlider.setBounds (toRectangle (panel::kCutoffKnob));
-    resonanceSlider.setBounds (toRectangle (panel::kResonanceKnob));
-    envelopeSlider.setBounds (toRectangle (panel::kEnvelopeKnob));
-    thresholdSlider.setBounds (toRectangle (panel::kThresholdKnob));
-    outputSlider.setBounds (toRectangle (panel::kOutputKnob));
-    cutoffValueLabel.setBounds (toRectangle (panel::kCutoffWindow));
-    resonanceValueLabel.setBounds (toRectangle (panel::kResonanceWindow));
-    envelopeValueLabel.setBounds (toRectangle (panel::kEnvelopeWindow));
-    thresholdValueLabel.setBounds (toRectangle (panel::kThresholdWindow));
+    placeOnPanel (knobs());
+    placeOnPanel (readouts());
     for (size_t i = 0; i < meterLamps.size(); ++i)
         meterLamps[i].setBounds (toRectangle (panel::kMeterLamps[i]));
-    bypassButton.setBounds (toRectangle (panel::kBypassSwitch));
-    monoSumButton.setBounds (toRectangle (panel::kMonoSumSwitch));
-    bit12Button.setBounds (toRectangle (panel::kBit12Switch));
-    effectOffLamp.setBounds (toRectangle (panel::kEffectOffLamp));
-    effectOnLamp.setBounds (toRectangle (panel::kEffectOnLamp));
-    monoSumLamp.setBounds (toRectangle (panel::kMonoSumLamp));
-    bit12Lamp.setBounds (toRectangle (panel::kBit12Lamp));
+    placeOnPanel (switches());
+    placeOnPanel (switchLamps());
     if (updateBarShown)
-        updateNoticeBar.setBounds (0, kPanelHeight, kCanvasWidth, kNoticeBarHeight);
+        updateNoticeBar.setBounds (0, panel::kPanelHeight, panel::kCanvasWidth, kNoticeBarHeight);
 
     const auto canvas = getCanvasPlacement();
     const auto transform = juce::AffineTransform (static_cast<float> (canvas.scale), 0.0f, static_cast<float> (canvas.x),
@@ -314,7 +325,7 @@ void CorvidAudioProcessorEditor::paint (juce::Graphics& g)
     const auto canvas = getCanvasPlacement();
     const juce::Rectangle<float> area (static_cast<float> (canvas.x), static_cast<float> (canvas.y),
                                        static_cast<float> (canvas.width),
-                                       static_cast<float> (juce::roundToInt (kPanelHeight * canvas.scale)));
+                                       static_cast<float> (juce::roundToInt (panel::kPanelHeight * canvas.scale)));
 
     paintPanelArtwork (g, panelArtwork, area);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PanelGeometry.h"
 #include "PanelKnob.h"
 #include "SSM2044LookAndFeel.h"
 #include "ValueBubble.h"
@@ -28,9 +29,9 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    static constexpr int kCanvasWidth = 920;
-    static constexpr int kPanelHeight = 421;
     static constexpr int kNoticeBarHeight = 24;
+    // The first size of the window, as a fraction of the design canvas.
+    static constexpr double kOpeningScale = 0.8;
 
     // Opens the notice's download link. The default hands it to the system's browser; tests
     // replace it to record the link instead.
@@ -41,6 +42,34 @@ private:
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
 
     void timerCallback() override;
+
+    // The controls over the artwork, one row each: what a control drives and where it sits on the
+    // panel. Set-up and layout walk the same rows, in the order the controls are added.
+    template <typename Control, typename Attachment>
+    struct BoundControl
+    {
+        Control& control;
+        const char* parameterID;
+        std::unique_ptr<Attachment>& attachment;
+        panel::Bounds bounds;
+    };
+    struct Readout
+    {
+        juce::Label& control;
+        const char* parameterID;
+        PanelKnob& knob;
+        juce::String (*toText) (float);
+        panel::Bounds bounds;
+    };
+    struct Lamp
+    {
+        juce::ImageComponent& control;
+        panel::Bounds bounds;
+    };
+    std::array<BoundControl<PanelKnob, SliderAttachment>, 5> knobs();
+    std::array<BoundControl<PanelSwitch, ButtonAttachment>, 3> switches();
+    std::array<Readout, 4> readouts();
+    std::array<Lamp, 4> switchLamps();
 
     void setUpSlider (PanelKnob& knob, const char* parameterID, std::unique_ptr<SliderAttachment>& attachment);
     void setUpToggle (juce::ToggleButton& button, const char* parameterID, std::unique_ptr<ButtonAttachment>& attachment);

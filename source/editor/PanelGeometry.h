@@ -5,8 +5,8 @@
 // Where the painted knob caps, switch caps, lamps and display windows sit on the front panel, in
 // design pixels of the 920 x 421 canvas (the artwork is drawn at twice this size). The editor lays
 // its controls out from these values and tools/assets/make_panel.py paints the artwork from the very
-// same lines, so controls and artwork cannot drift apart. Keep one `{ x, y, width, height }` per line:
-// the generator reads this file.
+// same lines, so controls and artwork cannot drift apart. Keep each `inline constexpr Bounds` on one
+// line and each array entry on a line of its own: the generator reads this file.
 namespace crvd::panel
 {
 struct Bounds
@@ -18,16 +18,13 @@ inline constexpr int kCanvasWidth = 920;
 inline constexpr int kPanelHeight = 421;
 inline constexpr int kArtworkScale = 2;
 
-inline constexpr Bounds kCutoffKnob { 87, 150, 70, 70 };
-inline constexpr Bounds kResonanceKnob { 255, 150, 70, 70 };
-inline constexpr Bounds kEnvelopeKnob { 535, 150, 70, 70 };
-inline constexpr Bounds kThresholdKnob { 698, 150, 70, 70 };
+// Each filter knob, from the left, with the display window under it that shows its value; then
+// OUTPUT in the top strip.
+inline constexpr Bounds kCutoffKnob { 87, 150, 70, 70 }, kCutoffWindow { 70, 287, 112, 28 };
+inline constexpr Bounds kResonanceKnob { 255, 150, 70, 70 }, kResonanceWindow { 235, 287, 112, 28 };
+inline constexpr Bounds kEnvelopeKnob { 535, 150, 70, 70 }, kEnvelopeWindow { 516, 287, 112, 28 };
+inline constexpr Bounds kThresholdKnob { 698, 150, 70, 70 }, kThresholdWindow { 678, 287, 112, 28 };
 inline constexpr Bounds kOutputKnob { 665, 19, 36, 36 };
-
-inline constexpr Bounds kCutoffWindow { 70, 287, 112, 28 };
-inline constexpr Bounds kResonanceWindow { 235, 287, 112, 28 };
-inline constexpr Bounds kEnvelopeWindow { 516, 287, 112, 28 };
-inline constexpr Bounds kThresholdWindow { 678, 287, 112, 28 };
 
 // Lowest lamp first; lit from the left.
 inline constexpr std::array<Bounds, 7> kMeterLamps { {
@@ -40,12 +37,8 @@ inline constexpr std::array<Bounds, 7> kMeterLamps { {
     { 861, 29, 15, 15 },
 } };
 
-inline constexpr Bounds kBypassSwitch { 429, 360, 43, 43 };
-inline constexpr Bounds kMonoSumSwitch { 614, 360, 43, 43 };
-inline constexpr Bounds kBit12Switch { 761, 360, 43, 43 };
-
-inline constexpr Bounds kEffectOffLamp { 403, 374, 16, 16 };
-inline constexpr Bounds kEffectOnLamp { 485, 374, 16, 16 };
-inline constexpr Bounds kMonoSumLamp { 668, 374, 16, 16 };
-inline constexpr Bounds kBit12Lamp { 819, 374, 16, 16 };
+// Each switch of the bottom strip with its lamp; bypass has one at each side.
+inline constexpr Bounds kBypassSwitch { 429, 360, 43, 43 }, kEffectOffLamp { 403, 374, 16, 16 }, kEffectOnLamp { 485, 374, 16, 16 };
+inline constexpr Bounds kMonoSumSwitch { 614, 360, 43, 43 }, kMonoSumLamp { 668, 374, 16, 16 };
+inline constexpr Bounds kBit12Switch { 761, 360, 43, 43 }, kBit12Lamp { 819, 374, 16, 16 };
 } // namespace crvd::panel

@@ -7,7 +7,9 @@ HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                       "source", "editor", "PanelGeometry.h")
 
 _SCALAR = re.compile(r"inline constexpr int (k\w+) = (\d+);")
-_BOUNDS = re.compile(r"inline constexpr Bounds (k\w+) \{ (\d+), (\d+), (\d+), (\d+) \};")
+# One line may declare several rectangles: a control and the ones that belong with it.
+_BOUNDS_LINE = re.compile(r"^inline constexpr Bounds (k\w+ \{ .* \});$", re.M)
+_BOUNDS = re.compile(r"(k\w+) \{ (\d+), (\d+), (\d+), (\d+) \}")
 _ARRAY = re.compile(r"inline constexpr std::array<Bounds, (\d+)> (k\w+) \{ \{(.*?)\} \};", re.S)
 _ENTRY = re.compile(r"\{ (\d+), (\d+), (\d+), (\d+) \}")
 
@@ -54,7 +56,8 @@ def load(path=HEADER):
     with open(path, encoding="utf-8") as f:
         text = f.read()
     scalars = {m.group(1): int(m.group(2)) for m in _SCALAR.finditer(text)}
-    bounds = {m.group(1): Bounds(*map(int, m.groups()[1:])) for m in _BOUNDS.finditer(text)}
+    bounds = {m.group(1): Bounds(*map(int, m.groups()[1:]))
+              for line in _BOUNDS_LINE.finditer(text) for m in _BOUNDS.finditer(line.group(1))}
     arrays = {}
     for m in _ARRAY.finditer(text):
         entries = [Bounds(*map(int, e.groups())) for e in _ENTRY.finditer(m.group(3))]
