@@ -6,12 +6,12 @@
 
 #include <cstdint>
 
-namespace crvd
+namespace qlk::state
 {
 namespace
 {
-constexpr int kHeaderBytes = 8;
-constexpr juce::uint32 kMagic = 0x21324356; // "VC2!", as the framework writes it
+constexpr std::size_t kHeaderBytes = 8;
+constexpr juce::uint32 kMagic = 0x21324356; // "VC2!", as JUCE writes it
 constexpr std::size_t kMaxHexDigitsRead = 8;
 
 bool isHexDigit (char c) noexcept
@@ -54,20 +54,24 @@ bool endsInsideHexCharacterReference (std::string_view text) noexcept
     return head.size() >= 3 && head.substr (head.size() - 3, 2) == "&#" && (head.back() == 'x' || head.back() == 'X');
 }
 
-std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int sizeInBytes)
+std::optional<StateBlockHeader> readStateBlockHeader (const void* data, std::size_t sizeInBytes) noexcept
 {
     if (data == nullptr || sizeInBytes <= kHeaderBytes)
-        return nullptr;
+        return std::nullopt;
 
     const auto* bytes = static_cast<const char*> (data);
     if (juce::ByteOrder::littleEndianInt (bytes) != kMagic)
+        return std::nullopt;
+    return StateBlockHeader { bytes + kHeaderBytes, juce::ByteOrder::littleEndianInt (bytes + 4), sizeInBytes - kHeaderBytes };
+}
+
+std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int sizeInBytes)
+{
+    const auto header = readStateBlockHeader (data, sizeInBytes > 0 ? static_cast<std::size_t> (sizeInBytes) : 0);
+    if (! header.has_value() || ! header->namesTextItHolds())
         return nullptr;
 
-    const auto declaredLength = juce::ByteOrder::littleEndianInt (bytes + 4);
-    if (declaredLength == 0 || declaredLength > static_cast<juce::uint32> (sizeInBytes - kHeaderBytes))
-        return nullptr;
-
-    const std::string_view text (bytes + kHeaderBytes, declaredLength);
+    const auto text = header->text();
     if (! isWellFormedUtf8WithoutNul (text) || endsInsideHexCharacterReference (text))
         return nullptr;
 
@@ -76,7 +80,7 @@ std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int sizeInBy
         return nullptr;
 
     // The parameter tree takes a value from any child whose id names a parameter, whatever its tag,
-    // and reads it with the framework's number reader, which is undefined on a long exponent: every
+    // and reads it with JUCE's number reader, which is undefined on a long exponent: every
     // value must be a finite number, and the tree is given a text that reader handles.
     for (auto* child : xml->getChildIterator())
     {
@@ -92,4 +96,4 @@ std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int sizeInBy
     }
     return xml;
 }
-} // namespace crvd
+} // namespace qlk::state

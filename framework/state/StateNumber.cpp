@@ -6,7 +6,7 @@
 #include <cmath>
 #include <system_error>
 
-namespace crvd
+namespace qlk::state
 {
 namespace
 {
@@ -104,4 +104,4 @@ std::string shortestNumberText (double value)
     const auto written = std::to_chars (buffer.data(), buffer.data() + buffer.size(), value);
     return std::string (buffer.data(), written.ptr);
 }
-} // namespace crvd
+} // namespace qlk::state

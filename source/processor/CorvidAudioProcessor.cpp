@@ -1,11 +1,11 @@
 #include "CorvidAudioProcessor.h"
 
+#include "framework/state/StateBlock.h"
 #include "source/editor/CorvidAudioProcessorEditor.h"
 
 #include "ParameterIds.h"
 #include "ParameterText.h"
 #include "PortableMath.h"
-#include "StateBlock.h"
 #include "SwitchParameter.h"
 #include "ChannelChain.h"
 #include "LaneChain.h"
@@ -269,7 +269,7 @@ void CorvidAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void CorvidAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // Anything that is not a whole, well-formed block of ours is ignored; the current values stay.
-    const auto xml = readStateBlock (data, sizeInBytes);
+    const auto xml = qlk::state::readStateBlock (data, sizeInBytes);
     if (xml != nullptr && xml->hasTagName (parameters.state.getType()))
         parameters.replaceState (juce::ValueTree::fromXml (*xml));
 }

@@ -2,7 +2,7 @@
 
 #include "CommandLine.h"
 
-#include "source/processor/StateBlock.h"
+#include "framework/state/StateBlock.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -12,9 +12,6 @@ namespace crvd::render
 {
 namespace
 {
-constexpr int kHeaderBytes = 8; // magic and text length, as the framework writes them
-constexpr juce::uint32 kMagic = 0x21324356;
-
 std::string named (const juce::File& file) { return "'" + file.getFullPathName().toStdString() + "'"; }
 
 // Why the guarded reader refused the block, checked in the order it checks. Only text that has
@@ -22,21 +19,17 @@ std::string named (const juce::File& file) { return "'" + file.getFullPathName()
 std::string whyRefused (const juce::MemoryBlock& data, const juce::String& expectedRootTag)
 {
     const auto notOurs = "is not a saved " + expectedRootTag.toStdString() + " state";
-    const auto size = data.getSize();
-    const auto* bytes = static_cast<const char*> (data.getData());
-    if (size <= static_cast<std::size_t> (kHeaderBytes) || juce::ByteOrder::littleEndianInt (bytes) != kMagic)
+    const auto header = qlk::state::readStateBlockHeader (data.getData(), data.getSize());
+    if (! header.has_value())
         return notOurs;
+    if (! header->namesTextItHolds())
+        return "is cut short: its header names " + std::to_string (header->declaredLength) + " bytes of text, the file holds "
+               + std::to_string (header->bytesAfterHeader);
 
-    const auto declared = juce::ByteOrder::littleEndianInt (bytes + 4);
-    const auto held = size - kHeaderBytes;
-    if (declared == 0 || declared > held)
-        return "is cut short: its header names " + std::to_string (declared) + " bytes of text, the file holds "
-               + std::to_string (held);
-
-    const std::string_view text (bytes + kHeaderBytes, declared);
-    if (! isWellFormedUtf8WithoutNul (text))
+    const auto text = header->text();
+    if (! qlk::state::isWellFormedUtf8WithoutNul (text))
         return "holds text that is not UTF-8, or a NUL byte";
-    if (endsInsideHexCharacterReference (text))
+    if (qlk::state::endsInsideHexCharacterReference (text))
         return "ends inside a character reference";
 
     const auto xml = juce::parseXML (juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())));
@@ -75,7 +68,7 @@ StateRead readStateFile (const juce::File& file, const juce::String& expectedRoo
     }
 
     const auto size = static_cast<int> (std::min<std::size_t> (read.data.getSize(), std::numeric_limits<int>::max()));
-    const auto xml = readStateBlock (read.data.getData(), size);
+    const auto xml = qlk::state::readStateBlock (read.data.getData(), size);
     if (xml == nullptr || ! xml->hasTagName (expectedRootTag))
         read.error = "--state-in " + named (file) + " " + whyRefused (read.data, expectedRootTag);
     return read;

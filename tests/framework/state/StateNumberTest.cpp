@@ -2,7 +2,7 @@
 // behaviour on every text (JUCE 7.0.5's reader overflows an int on a long exponent), and the
 // same number the framework reads for every text the framework writes.
 
-#include "source/processor/StateNumber.h"
+#include "framework/state/StateNumber.h"
 
 #include <juce_core/juce_core.h>
 
@@ -15,7 +15,7 @@
 
 namespace
 {
-using crvd::readStateNumber;
+using qlk::state::readStateNumber;
 
 struct NumberCase
 {
@@ -115,7 +115,7 @@ TEST (StateNumber, AgreesWithTheFrameworkOnEveryNumberTheFrameworkWrites)
         ASSERT_TRUE (number.has_value());
         EXPECT_EQ (static_cast<float> (*number), value);
         EXPECT_EQ (static_cast<float> (*number), static_cast<float> (text.getDoubleValue()));
-        EXPECT_TRUE (crvd::isSafeForTheFrameworksReader (text.toStdString()));
+        EXPECT_TRUE (qlk::state::isSafeForTheFrameworksReader (text.toStdString()));
     }
 }
 
@@ -132,7 +132,7 @@ TEST (StateNumber, LongExponentsAreUnsafeForTheFrameworksReader)
         { "1e0001", false },         { "123456789012345678901234567890e-50", false },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (crvd::isSafeForTheFrameworksReader (c.text), c.safe) << c.text;
+        EXPECT_EQ (qlk::state::isSafeForTheFrameworksReader (c.text), c.safe) << c.text;
 }
 
 // The replacement text is short, safe for the framework and reads back as the very same number.
@@ -141,9 +141,9 @@ TEST (StateNumber, ShortestTextReadsBackExactly)
     for (const double value : { 0.0, -0.0, 20.0, 2500.0, 0.03200000151991844, -47.900001525878906, 1.0e-7, 1.0e300,
                                 -2.2250738585072014e-308 })
     {
-        const auto text = crvd::shortestNumberText (value);
+        const auto text = qlk::state::shortestNumberText (value);
         SCOPED_TRACE (text);
-        EXPECT_TRUE (crvd::isSafeForTheFrameworksReader (text));
+        EXPECT_TRUE (qlk::state::isSafeForTheFrameworksReader (text));
         ASSERT_EQ (readStateNumber (text), value);
         EXPECT_EQ (juce::String (text).getDoubleValue(), value);
         EXPECT_EQ (std::signbit (*readStateNumber (text)), std::signbit (value));

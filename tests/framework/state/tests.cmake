@@ -1,0 +1,1 @@
+corvid_add_test_suite(corvid_state_tests DIRS framework/state)
