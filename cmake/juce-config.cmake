@@ -1,3 +1,7 @@
+# No FLAC or Ogg Vorbis library exists for MinGW here, and neither Windows deliverable reads audio
+# files: JUCE's readers of them are built on Linux only.
+set(CORVID_AUDIO_FILE_CODECS "$<NOT:$<PLATFORM_ID:Windows>>")
+
 # Build settings of the JUCE modules. PUBLIC so that tests and tools see the same configuration.
 target_compile_definitions(Corvid PUBLIC
   JUCE_WEB_BROWSER=0
@@ -5,8 +9,8 @@ target_compile_definitions(Corvid PUBLIC
   JUCE_JACK=1
   JUCE_ALSA=1
   JUCE_VST3_CAN_REPLACE_VST2=0
-  JUCE_USE_FLAC=1
-  JUCE_USE_OGGVORBIS=1
+  JUCE_USE_FLAC=${CORVID_AUDIO_FILE_CODECS}
+  JUCE_USE_OGGVORBIS=${CORVID_AUDIO_FILE_CODECS}
   JUCE_INCLUDE_FLAC_CODE=0
   JUCE_INCLUDE_OGGVORBIS_CODE=0
   JUCE_INCLUDE_PNGLIB_CODE=0

@@ -21,13 +21,6 @@ target_link_libraries(PkgConfig::CORVID_SYSTEM_CODECS INTERFACE
   "${CORVID_IMAGE_LIBS_DIR}/prefix/lib/libjpeg.a"
   "${CORVID_MINGW_ZLIB}")
 
-# No FLAC or Ogg Vorbis library exists for MinGW here, and neither deliverable reads audio files.
-foreach(property IN ITEMS COMPILE_DEFINITIONS INTERFACE_COMPILE_DEFINITIONS)
-  get_target_property(definitions Corvid ${property})
-  list(TRANSFORM definitions REPLACE "^(JUCE_USE_FLAC|JUCE_USE_OGGVORBIS)=1$" "\\1=0")
-  set_target_properties(Corvid PROPERTIES ${property} "${definitions}")
-endforeach()
-
 # nlohmann/json's package points at the host's /usr/include, whose C library headers must not
 # reach the cross compiler; offer the MinGW compiler a folder holding nlohmann's headers alone.
 set(CORVID_HOST_HEADERS_DIR "${CMAKE_BINARY_DIR}/host-headers")

@@ -8,9 +8,9 @@
 
 namespace vst3host
 {
-// A VST3 module opened the way a Linux host opens it: the shared object found inside the bundle
-// under Contents/<architecture>-linux/<bundle name>.so, ModuleEntry called with the library handle
-// before anything else, ModuleExit called before the library is closed.
+// A VST3 module opened the way a host of this system opens it: the library found inside the bundle
+// under Contents/<architecture folder>/<bundle name>, its entry function called before anything
+// else and its exit function before the library is closed (Vst3ModuleSystem.h).
 class Vst3Module
 {
 public:

@@ -10,7 +10,7 @@ if(NOT TARGET corvid_vst3_sdk_interfaces)
 endif()
 
 find_package(X11 REQUIRED)
-corvid_add_test_suite(corvid_vst3_torture_tests DIRS vst3/host vst3/torture
+corvid_add_test_suite(corvid_vst3_torture_tests DIRS vst3/host vst3/host/linux vst3/torture
   FILES "${PROJECT_SOURCE_DIR}/tests/support/AllocationCounter.cpp")
 target_link_libraries(corvid_vst3_torture_tests PRIVATE corvid_vst3_sdk_interfaces X11::X11 ${CMAKE_DL_LIBS})
 target_compile_definitions(corvid_vst3_torture_tests PRIVATE "CORVID_VST3_BUNDLE=\"${CORVID_VST3_BUNDLE}\"")
