@@ -1,5 +1,6 @@
 // What Windows reads from the two deliverables' files before running any of their code: version
 // resource, icons, manifest, the DLLs they import and what the module exports.
+#include "OwnedHandle.h"
 #include "PeImage.h"
 #include "WineDeliverables.h"
 
@@ -41,21 +42,15 @@ class ResourceModule
 {
 public:
     explicit ResourceModule (const juce::File& file)
-        : handle (LoadLibraryExW (widePath (file).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE))
+        : owned (LoadLibraryExW (widePath (file).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE))
     {
     }
-    ~ResourceModule()
-    {
-        if (handle != nullptr)
-            FreeLibrary (handle);
-    }
-    ResourceModule (const ResourceModule&) = delete;
-    ResourceModule& operator= (const ResourceModule&) = delete;
 
-    HMODULE get() const { return handle; }
+    HMODULE get() const { return owned.get(); }
 
     std::optional<std::vector<unsigned char>> find (LPCSTR name, LPCSTR type) const
     {
+        const auto handle = get();
         auto* info = FindResourceA (handle, name, type);
         if (info == nullptr)
             return std::nullopt;
@@ -67,7 +62,7 @@ public:
     }
 
 private:
-    HMODULE handle;
+    OwnedHandle<HMODULE, FreeLibrary> owned;
 };
 
 class DeliverableResources : public testing::TestWithParam<Deliverable>

@@ -1,6 +1,8 @@
 // The editor as a Windows host opens it: an "editor" view on the HWND platform, attached to a
 // window of the host's, where it paints the front panel, and gone again once removed.
+#include "vst3/host/EditorView.h"
 #include "vst3/host/TestModule.h"
+#include "windows/OwnedHandle.h"
 #include "windows/WindowCapture.h"
 
 #include <pluginterfaces/gui/iplugview.h>
@@ -48,25 +50,18 @@ public:
 
         RECT frame { 0, 0, clientWidth, clientHeight };
         AdjustWindowRect (&frame, WS_OVERLAPPEDWINDOW, FALSE);
-        handle = CreateWindowExW (0, windowClass.lpszClassName, L"Host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                  40, 40, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                                  windowClass.hInstance, nullptr);
+        handle.reset (CreateWindowExW (0, windowClass.lpszClassName, L"Host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                       40, 40, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                                       windowClass.hInstance, nullptr));
         if (handle != nullptr)
-            ShowWindow (handle, SW_SHOWNORMAL);
+            ShowWindow (get(), SW_SHOWNORMAL);
     }
-    ~HostWindow()
-    {
-        if (handle != nullptr)
-            DestroyWindow (handle);
-    }
-    HostWindow (const HostWindow&) = delete;
-    HostWindow& operator= (const HostWindow&) = delete;
 
-    HWND get() const { return handle; }
-    HWND firstChild() const { return GetWindow (handle, GW_CHILD); }
+    HWND get() const { return handle.get(); }
+    HWND firstChild() const { return GetWindow (get(), GW_CHILD); }
 
 private:
-    HWND handle = nullptr;
+    crvd::windows_test::OwnedHandle<HWND, DestroyWindow> handle;
 };
 
 TEST (Vst3HwndEditorView, AttachesToAHostWindowPaintsThePanelAndGoesAwayWhenRemoved)
@@ -75,14 +70,10 @@ TEST (Vst3HwndEditorView, AttachesToAHostWindowPaintsThePanelAndGoesAwayWhenRemo
     auto instance = vst3host::createInstance (error);
     ASSERT_NE (instance, nullptr) << error;
 
-    EXPECT_EQ (instance->controller().createView ("parameters"), nullptr) << "only the editor view exists";
-    auto view = owned (instance->controller().createView (Vst::ViewType::kEditor));
-    ASSERT_NE (view, nullptr) << "the controller made no editor view";
-    EXPECT_EQ (view->isPlatformTypeSupported (kPlatformTypeHWND), kResultTrue);
-    EXPECT_NE (view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID), kResultTrue);
-
-    ViewRect size {};
-    ASSERT_EQ (view->getSize (&size), kResultOk);
+    auto offered = vst3host::offeredEditorView (*instance, kPlatformTypeHWND, kPlatformTypeX11EmbedWindowID);
+    ASSERT_EQ (offered.error, "");
+    auto& view = offered.view;
+    const auto& size = offered.size;
     EXPECT_EQ (size.getWidth(), 736);
     EXPECT_EQ (size.getHeight(), 337);
 
