@@ -22,6 +22,14 @@ struct EnvelopeFollower
     int quietCount = 0;
     int holdSamples = 0;
 
+    // The rising stage's level `counter` samples into a rise of `length` samples, for a float or
+    // a register of lanes.
+    template <typename Value>
+    static Value riseLevel (Value counter, Value length) noexcept
+    {
+        return counter / length;
+    }
+
     // The falling stage's level `counter` samples into a fall of `length` samples.
     static float fallLevel (int counter, int length) noexcept
     {
@@ -77,7 +85,7 @@ struct EnvelopeFollower
             }
             else
             {
-                level = static_cast<float> (counter) / static_cast<float> (riseSamples);
+                level = riseLevel (static_cast<float> (counter), static_cast<float> (riseSamples));
             }
         }
         else if (stage == Falling)

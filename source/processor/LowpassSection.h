@@ -1,8 +1,9 @@
 #pragma once
 
 #include "PortableMath.h"
+#include "SecondOrderRecursion.h"
+#include "StageValues.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace crvd
@@ -20,20 +21,38 @@ struct LowpassSection
     static constexpr float kMinNormalisedCutoff = 0.001f;
     static constexpr float kMaxNormalisedCutoff = 0.45f;
 
+    // The coefficients setCoefficients computes, for a float or a register of lanes; b2 is b0.
+    template <typename Value>
+    struct Tuning
+    {
+        Value b0, b1, c1, c2;
+    };
+
+    // The cookbook's angle w0 for a cutoff: the lanes compute its sine and cosine in their own form.
+    template <typename Value>
+    static Value angleOf (Value cutoffHz, Value sampleRate) noexcept
+    {
+        return 6.2831855f * StageValues<Value>::limited (cutoffHz / sampleRate, kMinNormalisedCutoff, kMaxNormalisedCutoff);
+    }
+
+    template <typename Value>
+    static Tuning<Value> tuningFor (Value sn, Value cs, Value resonanceControl) noexcept
+    {
+        const Value q = StageValues<Value>::limited (kResonanceToQ * resonanceControl, kMinQ, kMaxQ);
+        const Value alpha = sn / (2.0f * q);
+        const Value a0 = 1.0f + alpha;
+        return { (1.0f - cs) / (2.0f * a0), (1.0f - cs) / a0, 2.0f * cs / a0, -(1.0f - alpha) / a0 };
+    }
+
     void setCoefficients (float cutoffHz, float resonanceControl, float sampleRate) noexcept
     {
-        const float w = std::min (std::max (cutoffHz / sampleRate, kMinNormalisedCutoff), kMaxNormalisedCutoff);
-        const float w0 = 6.2831855f * w;
-        const auto [sn, cs] = portable::sinCos (w0);
-        const float q = std::min (std::max (kResonanceToQ * resonanceControl, kMinQ), kMaxQ);
-        const float alpha = sn / (2.0f * q);
-        const float a0 = 1.0f + alpha;
-
-        b0 = (1.0f - cs) / (2.0f * a0);
-        b1 = (1.0f - cs) / a0;
-        b2 = b0;
-        c1 = 2.0f * cs / a0;
-        c2 = -(1.0f - alpha) / a0;
+        const auto [sn, cs] = portable::sinCos (angleOf (cutoffHz, sampleRate));
+        const Tuning<float> t = tuningFor (sn, cs, resonanceControl);
+        b0 = t.b0;
+        b1 = t.b1;
+        b2 = t.b0;
+        c1 = t.c1;
+        c2 = t.c2;
     }
 
     // Both sections of a channel always share coefficients; copying saves a second sin/cos.
@@ -48,18 +67,11 @@ struct LowpassSection
 
     float process (float x) noexcept
     {
-        const float y = b0 * x + b1 * x1 + b2 * x2 + c1 * y1 + c2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-
-        if (! std::isfinite (y))
-        {
-            reset();
-            return 0.0f;
-        }
-        return y;
+        const float y = stepRecursion (*this, x);
+        if (std::isfinite (y))
+            return y;
+        reset();
+        return 0.0f;
     }
 
     void reset() noexcept { x1 = x2 = y1 = y2 = 0.0f; }

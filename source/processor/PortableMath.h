@@ -56,46 +56,73 @@ inline double powerOfTwoFrom (double t) noexcept
 // Taylor polynomials; on the reduced ranges below, the first term left out is under 1e-11 of the
 // result. They are evaluated in Estrin's scheme (pairs of terms, then pairs of pairs), whose
 // chains of dependent operations are half as long as Horner's: the lane chain waits on them for
-// every sample of an envelope sweep.
+// every sample of an envelope sweep. Value is a double, or a register of doubles in
+// PortableMathLanes.h, which then performs these very operations lane by lane.
 
-// sin r for |r| <= pi/4.
-inline double sinOfReduced (double r) noexcept
+// sin r and cos r for |r| <= pi/4; both polynomials are in r squared.
+template <typename Value>
+struct SinAndCos
 {
-    const double s = r * r;
-    const double s2 = s * s;
-    const double low = -0.16666666666666666 + 0.008333333333333333 * s;
-    const double middle = -0.0001984126984126984 + 2.7557319223985893e-06 * s;
-    const double p = low + s2 * (middle + s2 * -2.505210838544172e-08);
-    return r + (r * s) * p;
-}
+    Value sin, cos;
+};
 
-// cos r for |r| <= pi/4.
-inline double cosOfReduced (double r) noexcept
+template <typename Value>
+inline SinAndCos<Value> sinAndCosOfReduced (Value r) noexcept
 {
-    const double s = r * r;
-    const double s2 = s * s;
-    const double low = -0.5 + 0.041666666666666664 * s;
-    const double middle = -0.001388888888888889 + 2.48015873015873e-05 * s;
-    const double high = -2.755731922398589e-07 + 2.08767569878681e-09 * s;
-    const double p = low + s2 * (middle + s2 * high);
-    return 1.0 + s * p;
+    const Value s = r * r;
+    const Value s2 = s * s;
+    const Value sinLow = -0.16666666666666666 + 0.008333333333333333 * s;
+    const Value sinMiddle = -0.0001984126984126984 + 2.7557319223985893e-06 * s;
+    const Value sinP = sinLow + s2 * (sinMiddle + s2 * -2.505210838544172e-08);
+    const Value cosLow = -0.5 + 0.041666666666666664 * s;
+    const Value cosMiddle = -0.001388888888888889 + 2.48015873015873e-05 * s;
+    const Value cosHigh = -2.755731922398589e-07 + 2.08767569878681e-09 * s;
+    const Value cosP = cosLow + s2 * (cosMiddle + s2 * cosHigh);
+    return { r + (r * s) * sinP, 1.0 + s * cosP };
 }
 
 // e^y for |y| <= ln 2 / 2.
-inline double expOfReduced (double y) noexcept
+template <typename Value>
+inline Value expOfReduced (Value y) noexcept
 {
-    const double y2 = y * y;
-    const double y4 = y2 * y2;
-    const double y8 = y4 * y4;
-    const double p01 = 1.0 + y;
-    const double p23 = 0.5 + 0.16666666666666666 * y;
-    const double p45 = 0.041666666666666664 + 0.008333333333333333 * y;
-    const double p67 = 0.001388888888888889 + 0.0001984126984126984 * y;
-    const double p89 = 2.48015873015873e-05 + 2.7557319223985893e-06 * y;
-    const double p03 = p01 + y2 * p23;
-    const double p47 = p45 + y2 * p67;
-    const double p8a = p89 + y2 * 2.755731922398589e-07;
+    const Value y2 = y * y;
+    const Value y4 = y2 * y2;
+    const Value y8 = y4 * y4;
+    const Value p01 = 1.0 + y;
+    const Value p23 = 0.5 + 0.16666666666666666 * y;
+    const Value p45 = 0.041666666666666664 + 0.008333333333333333 * y;
+    const Value p67 = 0.001388888888888889 + 0.0001984126984126984 * y;
+    const Value p89 = 2.48015873015873e-05 + 2.7557319223985893e-06 * y;
+    const Value p03 = p01 + y2 * p23;
+    const Value p47 = p45 + y2 * p67;
+    const Value p8a = p89 + y2 * 2.755731922398589e-07;
     return (p03 + y4 * p47) + y8 * p8a;
+}
+
+// An argument split into an integer k, held in the low bits of t = k + kRoundingShift, and the
+// reduced argument r that the polynomials take.
+template <typename Value>
+struct Reduction
+{
+    Value t, r;
+};
+
+// x = k pi/2 + r.
+template <typename Value>
+inline Reduction<Value> quarterTurnsOf (Value v) noexcept
+{
+    const Value t = v * kTwoOverPi + kRoundingShift;
+    const Value k = t - kRoundingShift;
+    return { t, (v - k * kHalfPiHigh) - k * kHalfPiLow };
+}
+
+// 2^v = 2^k e^r, r = (v - k) ln 2.
+template <typename Value>
+inline Reduction<Value> powerOfTwoParts (Value v) noexcept
+{
+    const Value t = v + kRoundingShift;
+    const Value k = t - kRoundingShift;
+    return { t, (v - k) * kLn2 };
 }
 
 // e^y for |y| below about 700: y = k ln 2 + r, e^y = 2^k e^r.
@@ -122,12 +149,8 @@ struct SinCos
 inline SinCos sinCos (float x) noexcept
 {
     using namespace detail;
-    const double v = x;
-    const double t = v * kTwoOverPi + kRoundingShift;
-    const double k = t - kRoundingShift;
-    const double r = (v - k * kHalfPiHigh) - k * kHalfPiLow;
-    const double s = sinOfReduced (r);
-    const double c = cosOfReduced (r);
+    const auto [t, r] = quarterTurnsOf (static_cast<double> (x));
+    const auto [s, c] = sinAndCosOfReduced (r);
 
     // The quadrant k mod 4 picks and signs them: (s, c), (c, -s), (-s, -c), (-c, s).
     const auto quadrant = bitsOf (t) - kRoundingShiftBits;
@@ -148,10 +171,8 @@ inline float exp2 (float x) noexcept
     double v = x;
     v = v > kExp2Lowest ? v : kExp2Lowest;
     v = v < kExp2Highest ? v : kExp2Highest;
-    const double t = v + kRoundingShift;
-    const double k = t - kRoundingShift;
-    const double y = (v - k) * kLn2;
-    return static_cast<float> (expOfReduced (y) * powerOfTwoFrom (t));
+    const auto [t, r] = powerOfTwoParts (v);
+    return static_cast<float> (expOfReduced (r) * powerOfTwoFrom (t));
 }
 
 // e^x; 0 below -104, infinity above 89.

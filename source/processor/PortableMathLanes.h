@@ -2,12 +2,12 @@
 
 #include "PortableMath.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if defined(__SSE2__)
   #include <emmintrin.h>
 
 // PortableMath.h's sinCos and exp2 for lanes 0 and 1 of an SSE register at once, widened to the
-// two doubles of another: operation for operation what the scalar forms compute, so each lane's
-// result is the scalar result's bits. Lanes 2 and 3 of the results are zero.
+// two doubles of another: its reductions and polynomials themselves, on a register of doubles,
+// so each lane's result is the scalar result's bits. Lanes 2 and 3 of the results are zero.
 namespace crvd::portable::lanes
 {
 namespace detail
@@ -15,46 +15,6 @@ namespace detail
 using namespace crvd::portable::detail;
 
 inline __m128d splat (double v) noexcept { return _mm_set1_pd (v); }
-
-inline __m128d add (__m128d a, __m128d b) noexcept { return _mm_add_pd (a, b); }
-inline __m128d mul (__m128d a, __m128d b) noexcept { return _mm_mul_pd (a, b); }
-
-inline __m128d sinOfReduced (__m128d r) noexcept
-{
-    const __m128d s = mul (r, r);
-    const __m128d s2 = mul (s, s);
-    const __m128d low = add (splat (-0.16666666666666666), mul (splat (0.008333333333333333), s));
-    const __m128d middle = add (splat (-0.0001984126984126984), mul (splat (2.7557319223985893e-06), s));
-    const __m128d p = add (low, mul (s2, add (middle, mul (s2, splat (-2.505210838544172e-08)))));
-    return add (r, mul (mul (r, s), p));
-}
-
-inline __m128d cosOfReduced (__m128d r) noexcept
-{
-    const __m128d s = mul (r, r);
-    const __m128d s2 = mul (s, s);
-    const __m128d low = add (splat (-0.5), mul (splat (0.041666666666666664), s));
-    const __m128d middle = add (splat (-0.001388888888888889), mul (splat (2.48015873015873e-05), s));
-    const __m128d high = add (splat (-2.755731922398589e-07), mul (splat (2.08767569878681e-09), s));
-    const __m128d p = add (low, mul (s2, add (middle, mul (s2, high))));
-    return add (splat (1.0), mul (s, p));
-}
-
-inline __m128d expOfReduced (__m128d y) noexcept
-{
-    const __m128d y2 = mul (y, y);
-    const __m128d y4 = mul (y2, y2);
-    const __m128d y8 = mul (y4, y4);
-    const __m128d p01 = add (splat (1.0), y);
-    const __m128d p23 = add (splat (0.5), mul (splat (0.16666666666666666), y));
-    const __m128d p45 = add (splat (0.041666666666666664), mul (splat (0.008333333333333333), y));
-    const __m128d p67 = add (splat (0.001388888888888889), mul (splat (0.0001984126984126984), y));
-    const __m128d p89 = add (splat (2.48015873015873e-05), mul (splat (2.7557319223985893e-06), y));
-    const __m128d p03 = add (p01, mul (y2, p23));
-    const __m128d p47 = add (p45, mul (y2, p67));
-    const __m128d p8a = add (p89, mul (y2, splat (2.755731922398589e-07)));
-    return add (add (p03, mul (y4, p47)), mul (y8, p8a));
-}
 
 // The integer k that rounding left in t = x + kRoundingShift, as a 64-bit integer per lane.
 inline __m128i roundedInteger (__m128d t) noexcept
@@ -75,13 +35,8 @@ inline __m128d widened (__m128 v) noexcept { return _mm_cvtps_pd (v); }
 inline void sinCos (__m128 x, __m128& sinOut, __m128& cosOut) noexcept
 {
     using namespace detail;
-    const __m128d v = widened (x);
-    const __m128d shift = splat (kRoundingShift);
-    const __m128d t = _mm_add_pd (_mm_mul_pd (v, splat (kTwoOverPi)), shift);
-    const __m128d k = _mm_sub_pd (t, shift);
-    const __m128d r = _mm_sub_pd (_mm_sub_pd (v, _mm_mul_pd (k, splat (kHalfPiHigh))), _mm_mul_pd (k, splat (kHalfPiLow)));
-    const __m128d s = sinOfReduced (r);
-    const __m128d c = cosOfReduced (r);
+    const auto [t, r] = quarterTurnsOf (widened (x));
+    const auto [s, c] = sinAndCosOfReduced (r);
 
     const __m128i quadrant = roundedInteger (t);
     const __m128i two = _mm_set1_epi64x (2);
@@ -103,11 +58,8 @@ inline __m128 exp2 (__m128 x) noexcept
     __m128d v = widened (x);
     v = _mm_max_pd (v, splat (kExp2Lowest)); // v > lowest ? v : lowest
     v = _mm_min_pd (v, splat (kExp2Highest)); // v < highest ? v : highest
-    const __m128d shift = splat (kRoundingShift);
-    const __m128d t = _mm_add_pd (v, shift);
-    const __m128d k = _mm_sub_pd (t, shift);
-    const __m128d y = _mm_mul_pd (_mm_sub_pd (v, k), splat (kLn2));
-    return narrowed (_mm_mul_pd (expOfReduced (y), powerOfTwoFrom (t)));
+    const auto [t, r] = powerOfTwoParts (v);
+    return narrowed (_mm_mul_pd (expOfReduced (r), powerOfTwoFrom (t)));
 }
 } // namespace crvd::portable::lanes
 #endif

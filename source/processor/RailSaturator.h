@@ -1,8 +1,8 @@
 #pragma once
 
 #include "PortableMath.h"
+#include "StageValues.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace crvd
@@ -38,10 +38,24 @@ struct RailSaturator
 
 inline float saturate (float y) noexcept { return RailSaturator::saturate (y); }
 
+// The 12-bit stage's two halves, for a float or a register of lanes: the position whose
+// truncation toward zero is the code, and the level of a code (converted to float).
+template <typename Value>
+inline Value twelveBitPosition (Value y) noexcept
+{
+    return StageValues<Value>::limited ((0.5f * y + 0.5f) * 4095.0f, 0.0f, 4095.0f);
+}
+
+template <typename Value>
+constexpr Value twelveBitLevel (Value code) noexcept
+{
+    return code / 4095.0f * 2.0f - 1.0f;
+}
+
 namespace detail
 {
-// q / 4095 x 2 - 1 for every 12-bit code, computed once at compile time: the audio path looks the
-// level up instead of dividing.
+// Every 12-bit code's level, computed once at compile time: the audio path looks the level up
+// instead of dividing.
 struct Quantise12Levels
 {
     float level[4096] {};
@@ -49,7 +63,7 @@ struct Quantise12Levels
     constexpr Quantise12Levels()
     {
         for (int q = 0; q < 4096; ++q)
-            level[q] = static_cast<float> (q) / 4095.0f * 2.0f - 1.0f;
+            level[q] = twelveBitLevel (static_cast<float> (q));
     }
 };
 
@@ -59,17 +73,15 @@ inline constexpr Quantise12Levels kQuantise12Levels {};
 // Requantisation to 12 bits over -1..+1. Truncation maps 0 to -1/4095, a small negative offset.
 inline float quantise12 (float y) noexcept
 {
-    float t = (0.5f * y + 0.5f) * 4095.0f;
-    t = std::min (std::max (t, 0.0f), 4095.0f);
-    return detail::kQuantise12Levels.level[static_cast<int> (t)];
+    return detail::kQuantise12Levels.level[static_cast<int> (twelveBitPosition (y))];
 }
 
 // Noise may not push an in-range sample beyond full scale; a sample already beyond keeps its excess.
-inline float addNoise (float y, float n) noexcept
+template <typename Value>
+inline Value addNoise (Value y, Value n) noexcept
 {
-    const float s = y + n;
-    if (y < -1.0f || y > 1.0f)
-        return s;
-    return std::min (std::max (s, -1.0f), 1.0f);
+    using Values = StageValues<Value>;
+    const Value s = y + n;
+    return Values::ifWithin (y, -1.0f, 1.0f, Values::limited (s, -1.0f, 1.0f), s);
 }
 } // namespace crvd

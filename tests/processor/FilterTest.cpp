@@ -120,9 +120,9 @@ TEST (LowShelf, FourDecibelsBelowTheCornerAndFlatAbove)
     {
         LowShelf shelf;
         shelf.prepare (sr);
-        const double dcGain = (shelf.b0 + shelf.b1 + shelf.b2) / (1.0 + shelf.a1 + shelf.a2);
+        const double dcGain = (shelf.b0 + shelf.b1 + shelf.b2) / (1.0 - shelf.c1 - shelf.c2);
         EXPECT_NEAR (dcGain, std::pow (10.0, 0.2), 3.0e-3) << sr;
-        const double nyquistGain = (shelf.b0 - shelf.b1 + shelf.b2) / (1.0 - shelf.a1 + shelf.a2);
+        const double nyquistGain = (shelf.b0 - shelf.b1 + shelf.b2) / (1.0 + shelf.c1 - shelf.c2);
         EXPECT_NEAR (nyquistGain, 1.0, 1.0e-3) << sr;
     }
 }

@@ -176,8 +176,9 @@ TEST (LaneLevels, TwelveBitLevelsAreTheTablesLevels)
 {
     for (int code = 0; code < 4096; code += 4)
     {
+        using namespace chain::lanes;
         alignas (16) float levels[4];
-        _mm_store_ps (levels, chain::lanes::levelOf12BitCode (_mm_setr_epi32 (code, code + 1, code + 2, code + 3)));
+        storeFourAligned (levels, twelveBitLevel (toFloats (joinLower (pairInts (code, code + 1), pairInts (code + 2, code + 3)))));
         for (int i = 0; i < 4; ++i)
             ASSERT_TRUE (sameBits (levels[i], detail::kQuantise12Levels.level[code + i])) << code + i;
     }

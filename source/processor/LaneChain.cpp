@@ -1,0 +1,629 @@
+#include "LaneChain.h"
+
+#if CRVD_HAS_LANE_CHAIN
+  #include "LaneState.h"
+  #include "PortableMathLanes.h"
+
+  #include <limits>
+
+// Two channels side by side in lane registers, lane 0 and lane 1 (lanes 2 and 3 idle along, or
+// holding a second sample). Every lane performs, operation for operation, the float arithmetic of
+// ChannelLocals::process, so each channel's output is bit for bit the one it gets alone: the
+// stages' own kernels on lanes where the two-lane form is the point, their scalar functions per
+// lane elsewhere. The sine, cosine and 2^x are PortableMath.h's, in their two-lane form.
+namespace crvd::chain::lanes
+{
+namespace
+{
+// One recursion's output per lane, memories not yet moved on: the stages' recursion before
+// their checks.
+forcedinline Floats sectionOutput (const SectionState& s, Floats x, const SectionCoefficients& c) noexcept
+{
+    return recursionOutput (c.b0, PackedMemories { c.b1b2 }, PackedMemories { c.c1c2 }, x, PackedMemories { s.x },
+                            PackedMemories { s.y });
+}
+
+forcedinline void advance (SectionState& s, Floats x, Floats y) noexcept
+{
+    s.x = joinLower (x, s.x);
+    s.y = joinLower (y, s.y);
+}
+
+// Clears the memories of the lanes in `bad`.
+inline void clearLanes (SectionState& s, Floats bad) noexcept
+{
+    const Floats both = joinLower (bad, bad);
+    s.x = clearWhere (both, s.x);
+    s.y = clearWhere (both, s.y);
+}
+
+// The quiet count after a sample: one more, up to the hold length, or zero after a loud sample.
+inline Ints countQuiet (Ints count, Ints quiet, Ints shortOfHold) noexcept
+{
+    return bitAnd (subtract (count, shortOfHold), quiet);
+}
+
+// A follower step for lanes of which at least one runs or starts; EnvelopeFollower::process per lane.
+// With a sweep cache, the falling levels come from its table and `place` receives each lane's
+// place in the sweep (-1 where the envelope is zero).
+forcedinline Floats stepRunningFollowers (FollowerState& f, Floats x, Floats threshold, const SweepCache* sweep,
+                                          Ints& place) noexcept
+{
+    const Ints zero = zeroInts();
+    const Ints one = splatInts (1);
+    const Ints risingStage = splatInts (EnvelopeFollower::Rising), fallingStage = splatInts (EnvelopeFollower::Falling);
+
+    const Ints idle = equal (f.stage, splatInts (EnvelopeFollower::Idle));
+    const Ints quiet = asInts (lessThan (absolute (x), threshold));
+    const Ints shortOfHold = greaterThan (f.holdSamples, f.quietCount);
+    const Ints trigger = clearWhere (bitOr (quiet, shortOfHold), idle);
+    f.quietCount = select (idle, countQuiet (f.quietCount, quiet, shortOfHold), f.quietCount);
+
+    f.stage = select (trigger, risingStage, f.stage);
+    f.counter = select (trigger, zero, f.counter);
+    f.level = clearWhere (asFloats (trigger), f.level);
+
+    const Ints rising = equal (f.stage, risingStage);
+    const Ints falling = equal (f.stage, fallingStage);
+    const Ints running = bitOr (rising, falling);
+    const Ints riseDone = bitAnd (rising, greaterThan (f.counter, subtract (f.riseSamples, one)));
+    Floats riseLevel = splat (1.0f);
+    if (anyOfBothLanes (clearWhere (riseDone, rising)))
+        riseLevel = select (asFloats (riseDone), riseLevel,
+                            EnvelopeFollower::riseLevel (toFloats (f.counter), toFloats (f.riseSamples)));
+
+    const Ints fallDone = bitAnd (falling, greaterThan (f.counter, subtract (f.fallSamples, one)));
+    Floats fallLevel = zeroFloats();
+    const Ints fallRuns = clearWhere (fallDone, falling);
+    if (const int runs = anyOfBothLanes (fallRuns))
+    {
+        const int counterLeft = lane0 (f.counter), counterRight = lane1 (f.counter);
+        if (sweep != nullptr)
+        {
+            const float* levels = sweep->fallLevels.data();
+            fallLevel = pair ((runs & 1) != 0 ? levels[counterLeft] : 0.0f, (runs & 2) != 0 ? levels[counterRight] : 0.0f);
+        }
+        else
+        {
+            fallLevel = pair ((runs & 1) != 0 ? EnvelopeFollower::fallLevel (counterLeft, lane0 (f.fallSamples)) : 0.0f,
+                              (runs & 2) != 0 ? EnvelopeFollower::fallLevel (counterRight, lane1 (f.fallSamples)) : 0.0f);
+        }
+    }
+    if (sweep != nullptr)
+    {
+        const Ints risingPlace = select (riseDone, splatInts (sweep->topPlace()), f.counter);
+        const Ints fallingPlace = add (f.counter, splatInts (sweep->fallingPlace (0)));
+        place = select (rising, risingPlace, select (fallRuns, fallingPlace, splatInts (-1)));
+    }
+
+    f.level = select (asFloats (rising), riseLevel, select (asFloats (falling), fallLevel, f.level));
+    f.stage = select (riseDone, fallingStage, select (fallDone, splatInts (EnvelopeFollower::Idle), f.stage));
+    f.counter = select (riseDone, zero, f.counter);
+    f.counter = add (f.counter, bitAnd (running, one));
+    return bitAnd (asFloats (running), f.level);
+}
+
+// Both channels through a chunk: ChannelLocals::process per lane.
+struct LanePair : LaneState
+{
+    using LaneState::LaneState;
+
+    // LowpassSection's tuning in lanes 0 and 1, or in all four: two samples of both channels,
+    // [left, right, next left, next right].
+    template <bool fourLanes>
+    LowpassSection::Tuning<Floats> coefficientsInLanes (Floats f, Floats r) const noexcept
+    {
+        const Floats w0 = LowpassSection::angleOf (f, joinLower (sampleRate, sampleRate));
+        Floats sn, cs;
+        portable::lanes::sinCos (w0, sn, cs);
+        if constexpr (fourLanes)
+        {
+            Floats laterSn, laterCs;
+            portable::lanes::sinCos (upperHalf (w0), laterSn, laterCs);
+            sn = joinLower (sn, laterSn);
+            cs = joinLower (cs, laterCs);
+        }
+        return LowpassSection::tuningFor (sn, cs, r);
+    }
+
+    SectionCoefficients coefficientsFor (Floats f, Floats r) const noexcept
+    {
+        const auto c = coefficientsInLanes<false> (f, r);
+        return { c.b0, joinLower (c.b1, c.b0), joinLower (c.c1, c.c2) };
+    }
+
+    // Two samples' coefficients at once: the first from lanes 0 and 1, the second from 2 and 3.
+    void coefficientsForTwo (Floats f, Floats r, Floats laterF, Floats laterR, SectionCoefficients& first,
+                             SectionCoefficients& second) const noexcept
+    {
+        const auto c = coefficientsInLanes<true> (joinLower (f, laterF), joinLower (r, laterR));
+        first = { c.b0, joinLower (c.b1, c.b0), joinLower (c.c1, c.c2) };
+        second = { upperHalf (c.b0), joinUpper (c.b1, c.b0), joinUpper (c.c1, c.c2) };
+    }
+
+    // What control() did to a sample's coefficients.
+    enum class Retuning { none, recalled, deferred };
+
+    // The coefficients for a new cutoff and resonance are computed after the chunk's control
+    // pass, two samples at a time (processChunk); until then the cached values say what they are.
+    Retuning retune (Floats f, Floats r) noexcept
+    {
+        cachedCutoff = f;
+        cachedResonance = r;
+        deferredOctaves = zeroFloats();
+        deferredPlace = splatInts (-1);
+        return Retuning::deferred;
+    }
+
+    Floats clampCutoff (Floats f) const noexcept
+    {
+        return select (lessThan (f, splat (kMinCutoffHz)), splat (kMinCutoffHz), minimum (f, maxCutoff));
+    }
+
+    forcedinline Retuning tuneTo (Floats f, Floats r) noexcept
+    {
+        if (anyOfBothLanes (bitOr (notEqual (f, cachedCutoff), notEqual (r, cachedResonance))))
+            return retune (f, r);
+        return Retuning::none;
+    }
+
+    // Both lanes' cutoffs and coefficients from the sweep cache, when both entries hold the key.
+    forcedinline bool recallSweep (Floats octaves, Ints place, float cutoff, float resonance) noexcept
+    {
+        const int left = lane0 (place), right = lane1 (place);
+        if (sweep == nullptr || left < 0 || right < 0)
+            return false;
+        const float* entryLeft = sweep->entryValues (left);
+        const float* entryRight = sweep->entryValues (right);
+        const Floats keyLeft = loadFour (entryLeft), keyRight = loadFour (entryRight);
+        const Floats wanted = packed (0.0f, cutoff, resonance, 0.0f);
+        const Floats wantedLeft = withLane0Of (wanted, octaves);
+        const Floats wantedRight = withLane0Of (wanted, broadcastLane1 (octaves));
+        const int matches = (laneBits (equal (keyLeft, wantedLeft)) & 7) + (laneBits (equal (keyRight, wantedRight)) & 7);
+        if (matches != 14)
+            return false;
+
+        // [b0, b1, c1, c2] of each lane to the section's layout.
+        const Floats left4 = loadFour (entryLeft + 4), right4 = loadFour (entryRight + 4);
+        const Floats b0b1 = interleaveLower (left4, right4); // [b0 l, b0 r, b1 l, b1 r]
+        coefficients = { b0b1, swapHalves (b0b1), interleaveUpper (left4, right4) };
+        const Floats fs = interleaveUpper (keyLeft, keyRight); // [resonance, resonance, f l, f r]
+        cachedCutoff = upperHalf (fs);
+        cachedResonance = splat (resonance);
+        return true;
+    }
+
+    // Where an envelope moves the cutoff: both lanes' cutoffs raised by 2^octaves and their
+    // coefficients, computed after the control pass, and with them the sweep cache's entries for
+    // the lanes' places. (A lane whose entry already holds the key gets the entry's values so:
+    // the cache only remembers what computing gives.) Until then the cached cutoff is unknown, a
+    // NaN, which differs from every cutoff a later sample of the chunk may want.
+    forcedinline Retuning tuneSweeping (Floats octaves, Ints place, float resonance) noexcept
+    {
+        retune (splat (std::numeric_limits<float>::quiet_NaN()), splat (resonance));
+        deferredOctaves = octaves;
+        deferredPlace = place;
+        return Retuning::deferred;
+    }
+
+    // The cutoffs of a sweeping sample, as ChannelLocals::process computes them.
+    Floats sweptCutoff (Floats octaves, float cutoff) const noexcept
+    {
+        const Floats unmodulated = splat (cutoff);
+        return clampCutoff (select (equal (octaves, zeroFloats()), unmodulated, multiply (unmodulated, portable::lanes::exp2 (octaves))));
+    }
+
+    // The sweep cache's entries for a sample's lanes, from its cutoffs and coefficients.
+    void rememberSweep (Floats octaves, Ints place, float cutoff, float resonance, Floats f,
+                        const SectionCoefficients& c) const noexcept
+    {
+        alignas (16) float octave[4], fs[4], b0[4], b1b2[4], c1c2[4];
+        alignas (16) int places[4];
+        storeFourAligned (places, place);
+        storeFourAligned (octave, octaves);
+        storeFourAligned (fs, f);
+        storeFourAligned (b0, c.b0);
+        storeFourAligned (b1b2, c.b1b2);
+        storeFourAligned (c1c2, c.c1c2);
+        for (int lane = 0; lane < 2; ++lane)
+            if (places[lane] >= 0)
+                sweep->entries[static_cast<std::size_t> (places[lane])]
+                    = { octave[lane], cutoff, resonance, fs[lane], b0[lane], b1b2[lane], c1c2[lane], c1c2[lane + 2] };
+    }
+
+    // One recursion's sample as the stage takes it: the memories of the lanes whose output is not
+    // finite cleared, and those lanes returned in `bad`.
+    static Floats checkedStep (SectionState& s, Floats x, const SectionCoefficients& c, Floats& bad) noexcept
+    {
+        const Floats y = sectionOutput (s, x, c);
+        advance (s, x, y);
+        bad = nonFinite (y);
+        clearLanes (s, bad);
+        return y;
+    }
+
+    // A section yields 0 where it failed, the shelf its input.
+    [[gnu::noinline]] Floats filterCheckingEachStage (Floats x, const SectionCoefficients& c) noexcept
+    {
+        Floats bad;
+        const Floats y1 = checkedStep (section1, x, c, bad);
+        const Floats x2 = clearWhere (bad, y1);
+        const Floats y2 = checkedStep (section2, x2, c, bad);
+        const Floats x3 = clearWhere (bad, y2);
+        const Floats y = checkedStep (shelf, x3, shelfCoefficients, bad);
+        return select (bad, x3, y);
+    }
+
+    // The envelope and the coefficients for one sample.
+    forcedinline Retuning control (Floats x, int k, const SharedSamples& shared, Floats threshold) noexcept
+    {
+        bool stepped = false;
+        if (! anyFollowerRunning)
+        {
+            // Both idle: only the quiet count moves, unless a lane triggers.
+            const Ints quiet = asInts (lessThan (absolute (x), threshold));
+            const Ints shortOfHold = greaterThan (follower.holdSamples, follower.quietCount);
+            if (anyOfBothLanes (bitOr (quiet, shortOfHold)) == 3) [[likely]]
+            {
+                follower.quietCount = countQuiet (follower.quietCount, quiet, shortOfHold);
+                stepped = true;
+            }
+        }
+        if (stepped)
+        {
+            // With the envelope idle and steady controls the coefficients stay as tuned.
+            if (! (tunedAtRest && shared.cutoffAndResonanceSteady))
+            {
+                const Retuning retuning = tuneTo (clampCutoff (splat (shared.cutoff[k])), splat (shared.resonance[k]));
+                tunedAtRest = shared.cutoffAndResonanceSteady;
+                return retuning;
+            }
+            return Retuning::none;
+        }
+        else
+        {
+            Ints place = splatInts (-1);
+            const Floats envelope = stepRunningFollowers (follower, x, threshold, sweep, place);
+            anyFollowerRunning = anyOfBothLanes (equal (equal (follower.stage, zeroInts()), zeroInts())) != 0;
+            const Floats octaves = multiply (multiply (splat (kEnvelopeOctaves), envelope), splat (shared.depth[k]));
+            tunedAtRest = false;
+            if (anyOfBothLanes (notEqual (octaves, zeroFloats())))
+            {
+                // The cache is looked up and filled with steady controls only: the keys of
+                // moving controls will not come again.
+                if (shared.cutoffAndResonanceSteady && recallSweep (octaves, place, shared.cutoff[k], shared.resonance[k]))
+                    return Retuning::recalled;
+                if (! shared.cutoffAndResonanceSteady)
+                    place = splatInts (-1);
+                return tuneSweeping (octaves, place, shared.resonance[k]);
+            }
+            return tuneTo (clampCutoff (splat (shared.cutoff[k])), splat (shared.resonance[k]));
+        }
+    }
+
+    // Make-up and output gain, and the meter's peak.
+    static forcedinline Floats scaleAndMeasure (Floats y, Floats gain, Floats& peak) noexcept
+    {
+        y = multiply (y, splat (kMakeUpGain));
+        y = multiply (y, gain);
+        peak = maximum (absolute (y), peak);
+        return y;
+    }
+
+    static Floats saturateEachLane (Floats y) noexcept
+    {
+        alignas (16) float v[4];
+        storeFourAligned (v, y);
+        for (auto& x : v)
+            x = RailSaturator::saturate (x);
+        return loadFourAligned (v);
+    }
+
+    // Saturation, 12-bit requantisation and noise, in all four lanes: two samples of both
+    // channels at once, as [left, right, next left, next right].
+    template <bool saturationOn, bool bit12On, bool noiseOn>
+    static forcedinline Floats loFi (Floats y, Floats noise) noexcept
+    {
+        if constexpr (saturationOn)
+        {
+            const Floats u = multiply (splat (RailSaturator::kInputScale), y);
+            // Not (-knee <= u <= knee): beyond a knee, or not finite.
+            const Floats linear = bitAnd (greaterOrEqual (u, splat (RailSaturator::kNegativeKnee)),
+                                          lessOrEqual (u, splat (RailSaturator::kPositiveKnee)));
+            if (laneBits (linear) != 15) [[unlikely]]
+                y = saturateEachLane (y);
+            else
+                y = multiply (u, splat (RailSaturator::kOutputScale));
+        }
+        if constexpr (bit12On)
+            y = twelveBitLevel (toFloats (truncated (twelveBitPosition (y))));
+        if constexpr (noiseOn)
+            y = addNoise (y, noise);
+        return y;
+    }
+
+    template <bool saturationOn, bool bit12On, bool noiseOn, typename Output>
+    static forcedinline void runLoFi (const float* ys, const float* noise, int length, Output& output) noexcept
+    {
+        for (int k = 0; k < length; k += 2)
+            output (k, std::min (2, length - k),
+                    loFi<saturationOn, bit12On, noiseOn> (loadFourAligned (ys + 2 * k), loadFourAligned (noise + 2 * k)));
+    }
+
+    // The recursions over samples [from, to), each with tuningOf (k).
+    template <typename Tuning>
+    forcedinline void runFilters (int from, int to, const Floats* xs, float* ys, Tuning tuningOf, Floats gain,
+                                  Floats& peak) noexcept
+    {
+        for (int k = from; k < to;)
+        {
+            // The memories as locals for the run: members would be kept in memory for the sake
+            // of the out-of-line slow path, which the run leaves to call.
+            SectionState first = section1, second = section2, third = shelf;
+            const SectionCoefficients shelfTuning = shelfCoefficients;
+            for (; k < to; ++k)
+            {
+                const Floats x = xs[k];
+                const SectionCoefficients& c = tuningOf (k);
+                const Floats y1 = sectionOutput (first, x, c);
+                const Floats y2 = sectionOutput (second, y1, c);
+                Floats y = sectionOutput (third, y2, shelfTuning);
+                // A non-finite value anywhere in the three recursions reaches the shelf's output
+                // (every coefficient that carries it forward is non-zero), so one test finds it.
+                if (anyOfBothLanes (nonFinite (y))) [[unlikely]]
+                    break;
+                advance (first, x, y1);
+                advance (second, y1, y2);
+                advance (third, y2, y);
+                storeLowerTwo (ys + 2 * k, scaleAndMeasure (y, gain, peak));
+            }
+            section1 = first;
+            section2 = second;
+            shelf = third;
+            if (k < to)
+            {
+                // That sample again, stage by stage, as LowpassSection and LowShelf take it.
+                storeLowerTwo (ys + 2 * k, scaleAndMeasure (filterCheckingEachStage (xs[k], tuningOf (k)), gain, peak));
+                ++k;
+            }
+        }
+    }
+
+    // A chunk in three passes: envelope and coefficients, the recursions, then the lo-fi stages.
+    // Each pass runs through the chunk on its own, so that consecutive samples overlap in the
+    // processor instead of waiting for one long chain per sample.
+    // input (k) gives sample k in lanes 0 and 1, inputPair (k) samples k and k + 1 in all four.
+    template <typename Input, typename InputPair, typename Output>
+    forcedinline float processChunk (Input input, InputPair inputPair, Output output, int length, const SharedSamples& shared,
+                                     const ChannelSettings& settings) noexcept
+    {
+        Floats xs[SharedSamples::kLength];
+        alignas (16) float ys[2 * SharedSamples::kLength + 2]; // [left, right] per sample
+        SectionCoefficients tuning[SharedSamples::kLength];
+
+        // Samples before `firstRetuned` all take the coefficients the chunk starts with; only
+        // from there on is each sample's tuning written down: what control() did to it, and for
+        // the retunings it deferred, the cutoffs (and places in the sweep) to compute them from.
+        const SectionCoefficients initial = coefficients;
+        int firstRetuned = length;
+        Retuning retunings[SharedSamples::kLength];
+        int deferred[SharedSamples::kLength];
+        int deferredCount = 0;
+        Floats cutoffs[SharedSamples::kLength], octaves[SharedSamples::kLength];
+        Ints places[SharedSamples::kLength];
+        bool swept[SharedSamples::kLength];
+
+        const Floats threshold = splat (settings.thresholdLevel);
+        for (int k = 0; k < length;)
+        {
+            if (! anyFollowerRunning && tunedAtRest && shared.cutoffAndResonanceSteady)
+            {
+                // Idle envelopes and steady controls: only the quiet counts move until a lane
+                // triggers; kept in a local for the run.
+                Ints quietCount = follower.quietCount;
+                const Ints holdSamples = follower.holdSamples;
+                const bool writeTuning = firstRetuned < length;
+
+                // Two samples at a time while both counts are at least two short of the hold
+                // length: neither sample can trigger, and each count is one more or zero.
+                const Ints one = splatInts (1);
+                const Ints holdLess1 = subtract (holdSamples, one);
+                for (; k + 1 < length && anyOfBothLanes (greaterThan (holdLess1, quietCount)) == 3; k += 2)
+                {
+                    const Floats x = inputPair (k);
+                    const Ints quiet = asInts (lessThan (absolute (x), threshold));
+                    const Ints quietFirst = joinLower (quiet, quiet);
+                    const Ints quietSecond = joinUpper (quiet, quiet);
+                    quietCount = bitAnd (add (bitAnd (add (quietCount, one), quietFirst), one), quietSecond);
+                    xs[k] = x;
+                    xs[k + 1] = upperHalf (x);
+                    if (writeTuning)
+                        retunings[k] = retunings[k + 1] = Retuning::none;
+                }
+
+                for (; k < length; ++k)
+                {
+                    const Floats x = input (k);
+                    const Ints quiet = asInts (lessThan (absolute (x), threshold));
+                    const Ints shortOfHold = greaterThan (holdSamples, quietCount);
+                    if (anyOfBothLanes (bitOr (quiet, shortOfHold)) != 3)
+                        break;
+                    quietCount = countQuiet (quietCount, quiet, shortOfHold);
+                    xs[k] = x;
+                    if (writeTuning)
+                        retunings[k] = Retuning::none;
+                }
+                follower.quietCount = quietCount;
+                if (k == length)
+                    break;
+            }
+            xs[k] = input (k);
+            const Retuning retuning = control (xs[k], k, shared, threshold);
+            if (firstRetuned == length && retuning != Retuning::none)
+                firstRetuned = k;
+            if (k >= firstRetuned)
+            {
+                retunings[k] = retuning;
+                if (retuning == Retuning::recalled)
+                    tuning[k] = coefficients;
+                if (retuning == Retuning::deferred)
+                {
+                    cutoffs[k] = cachedCutoff;
+                    swept[k] = anyOfBothLanes (isNaN (cachedCutoff)) != 0;
+                    octaves[k] = deferredOctaves;
+                    places[k] = deferredPlace;
+                    deferred[deferredCount++] = k;
+                }
+            }
+            ++k;
+        }
+
+        if (firstRetuned < length)
+        {
+            // The deferred cutoffs and coefficients, two samples' coefficients at a time: no
+            // sample's wait on its exponential, sine and divisions holds up the next one's.
+            for (int d = 0; d < deferredCount; ++d)
+            {
+                const int k = deferred[d];
+                if (swept[k])
+                    cutoffs[k] = sweptCutoff (octaves[k], shared.cutoff[k]);
+            }
+            if (anyOfBothLanes (isNaN (cachedCutoff)))
+                cachedCutoff = cutoffs[deferred[deferredCount - 1]];
+            int d = 0;
+            for (; d + 1 < deferredCount; d += 2)
+            {
+                const int a = deferred[d], b = deferred[d + 1];
+                coefficientsForTwo (cutoffs[a], splat (shared.resonance[a]), cutoffs[b], splat (shared.resonance[b]),
+                                    tuning[a], tuning[b]);
+            }
+            if (d < deferredCount)
+                tuning[deferred[d]] = coefficientsFor (cutoffs[deferred[d]], splat (shared.resonance[deferred[d]]));
+            if (sweep != nullptr && shared.cutoffAndResonanceSteady)
+            {
+                for (d = 0; d < deferredCount; ++d)
+                {
+                    const int k = deferred[d];
+                    if (anyOfBothLanes (greaterThan (places[k], splatInts (-1))))
+                        rememberSweep (octaves[k], places[k], shared.cutoff[k], shared.resonance[k], cutoffs[k], tuning[k]);
+                }
+            }
+            for (int k = firstRetuned + 1; k < length; ++k)
+                if (retunings[k] == Retuning::none)
+                    tuning[k] = tuning[k - 1];
+            coefficients = tuning[length - 1];
+        }
+
+        const Floats gain = splat (settings.gain);
+        Floats peak = zeroFloats();
+        runFilters (0, firstRetuned, xs, ys, [&initial] (int) -> const SectionCoefficients& { return initial; }, gain, peak);
+        runFilters (firstRetuned, length, xs, ys, [&tuning] (int k) -> const SectionCoefficients& { return tuning[k]; },
+                    gain, peak);
+
+        ys[2 * length] = ys[2 * length + 1] = 0.0f; // the pair after an odd last sample
+        // One loop per switch setting, so that none tests a switch per sample.
+        const int switches = (settings.saturationOn ? 4 : 0) + (settings.bit12On ? 2 : 0) + (settings.noiseOn ? 1 : 0);
+        switch (switches)
+        {
+            case 0: runLoFi<false, false, false> (ys, shared.noise, length, output); break;
+            case 1: runLoFi<false, false, true> (ys, shared.noise, length, output); break;
+            case 2: runLoFi<false, true, false> (ys, shared.noise, length, output); break;
+            case 3: runLoFi<false, true, true> (ys, shared.noise, length, output); break;
+            case 4: runLoFi<true, false, false> (ys, shared.noise, length, output); break;
+            case 5: runLoFi<true, false, true> (ys, shared.noise, length, output); break;
+            case 6: runLoFi<true, true, false> (ys, shared.noise, length, output); break;
+            default: runLoFi<true, true, true> (ys, shared.noise, length, output); break;
+        }
+
+        return std::max (lane0 (peak), lane1 (peak));
+    }
+};
+
+// Two channels through a chunk, lane 0 the left and lane 1 the right.
+forcedinline float stereoChunk (ChannelState& leftState, ChannelState& rightState, float* left, float* right, int length,
+                                const SharedSamples& shared, const ChannelSettings& settings) noexcept
+{
+    LanePair lanes (leftState, rightState);
+    lanes.useSweepCache (shared.sweep, leftState, rightState);
+    const float peak = lanes.processChunk ([left, right] (int k) { return pair (left[k], right[k]); },
+                                           [left, right] (int k) { return interleaveLower (loadTwo (left + k), loadTwo (right + k)); },
+                                           [left, right] (int k, int count, Floats y)
+                                           {
+                                               // [left, right, next left, next right] to [left, next left, right, next right]
+                                               const Floats byChannel = swapMiddle (y);
+                                               if (count == 2)
+                                               {
+                                                   storeLowerTwo (left + k, byChannel);
+                                                   storeUpperTwo (right + k, byChannel);
+                                               }
+                                               else
+                                               {
+                                                   storeLane0 (left + k, byChannel);
+                                                   storeLane0 (right + k, upperHalf (byChannel));
+                                               }
+                                           },
+                                           length, shared, settings);
+    lanes.storeInto (leftState, false, settings.thresholdLevel);
+    lanes.storeInto (rightState, true, settings.thresholdLevel);
+    return peak;
+}
+
+// One channel through a chunk: the same channel in both lanes, lane 0 kept.
+forcedinline float monoChunk (ChannelState& state, float* samples, int length, const SharedSamples& shared,
+                              const ChannelSettings& settings) noexcept
+{
+    LanePair lanes (state, state);
+    lanes.useSweepCache (shared.sweep, state, state);
+    const float peak = lanes.processChunk ([samples] (int k) { return splat (samples[k]); },
+                                           [samples] (int k)
+                                           {
+                                               const Floats two = loadTwo (samples + k);
+                                               return interleaveLower (two, two);
+                                           },
+                                           [samples] (int k, int count, Floats y)
+                                           {
+                                               storeLane0 (samples + k, y);
+                                               if (count == 2)
+                                                   storeLane0 (samples + k + 1, upperHalf (y));
+                                           },
+                                           length, shared, settings);
+    lanes.storeInto (state, false, settings.thresholdLevel);
+    return peak;
+}
+
+// The chunk functions compiled twice: for SSE2, which every x86-64 processor has, and with the
+// AVX encoding of the same instructions (three operands, fewer register copies), taken where the
+// processor and system support it. Both perform the same float operations, so the output is the
+// same bits either way.
+  #define CRVD_LANE_CHUNK_VARIANT(name, attributes)                                                                      \
+      attributes float name (ChannelState& leftState, ChannelState& rightState, float* left, float* right, int length, \
+                             const SharedSamples& shared, const ChannelSettings& settings) noexcept                     \
+      {                                                                                                                \
+          return stereoChunk (leftState, rightState, left, right, length, shared, settings);                           \
+      }                                                                                                                \
+      attributes float name (ChannelState& state, float* samples, int length, const SharedSamples& shared,             \
+                             const ChannelSettings& settings) noexcept                                                 \
+      {                                                                                                                \
+          return monoChunk (state, samples, length, shared, settings);                                                 \
+      }
+
+CRVD_LANE_CHUNK_VARIANT (processChunkSse2, __attribute__ ((flatten)))
+CRVD_LANE_CHUNK_VARIANT (processChunkAvx, __attribute__ ((target ("avx"), flatten)))
+  #undef CRVD_LANE_CHUNK_VARIANT
+} // namespace
+
+float processChunkInLanes (ChannelState& leftState, ChannelState& rightState, float* left, float* right, int length,
+                           const SharedSamples& shared, const ChannelSettings& settings, Encoding encoding) noexcept
+{
+    return encoding == Encoding::avx ? processChunkAvx (leftState, rightState, left, right, length, shared, settings)
+                                     : processChunkSse2 (leftState, rightState, left, right, length, shared, settings);
+}
+
+float processChunkInLanes (ChannelState& state, float* samples, int length, const SharedSamples& shared,
+                           const ChannelSettings& settings, Encoding encoding) noexcept
+{
+    return encoding == Encoding::avx ? processChunkAvx (state, samples, length, shared, settings)
+                                     : processChunkSse2 (state, samples, length, shared, settings);
+}
+} // namespace crvd::chain::lanes
+#endif
