@@ -1,6 +1,7 @@
 #include "BenchmarkSignal.h"
 #include "Engines.h"
 #include "InstanceMemory.h"
+#include "LaneEncodings.h"
 #include "Scenarios.h"
 #include "SummaryReporter.h"
 
@@ -38,6 +39,8 @@ void registerBenchmarks()
         configure (benchmark::RegisterBenchmark (SummaryReporter::sweepName (blockSize).c_str(),
                                                  [&swept, blockSize] (benchmark::State& state)
                                                  { processBlocks (state, swept, blockSize); }));
+
+    registerLaneEncodingBenchmarks (configure);
 }
 } // namespace
 

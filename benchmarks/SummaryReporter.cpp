@@ -1,6 +1,7 @@
 #include "SummaryReporter.h"
 
 #include "BenchmarkSignal.h"
+#include "LaneEncodings.h"
 #include "Scenarios.h"
 
 #include <cmath>
@@ -105,6 +106,8 @@ void SummaryReporter::Finalize()
         }
         print ("target: within +-%.0f %% from 32 to 4096: %s\n", 100.0 * kSweepTolerance, within ? "met" : "MISSED");
     }
+
+    printLaneEncodingTable (out, medianNanosPerSample);
 
     out << "\nPer-instance memory: heap bytes allocated on the calling thread, and still held afterwards\n\n";
     print ("%-56s %12s %12s\n", "step", "allocated", "held");
