@@ -3,6 +3,7 @@
 #include "BenchmarkSignal.h"
 
 #include "source/processor/CorvidAudioProcessor.h"
+#include "tools/offline-host/OfflineHost.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -34,16 +35,27 @@ const std::array<float, 64>& cutoffSweep()
     return sweep;
 }
 
+// Blocks enough for the engine to settle, then one block per timed iteration.
+template <typename ProcessOne>
+void warmUpThenTime (benchmark::State& state, juce::AudioBuffer<float>& block, ProcessOne& processOne)
+{
+    for (int i = 0; i < kWarmUpBlocks; ++i)
+        processOne();
+
+    for (auto _ : state)
+    {
+        processOne();
+        benchmark::DoNotOptimize (block.getWritePointer (0));
+        benchmark::ClobberMemory();
+    }
+}
+
 void runCorvid (benchmark::State& state, const Scenario& scenario, int blockSize, bool cutoffPerBlock)
 {
     crvd::CorvidAudioProcessor processor;
     for (const auto& setting : scenario.settings)
-    {
-        auto* parameter = processor.parameters.getParameter (setting.id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (setting.value));
-    }
-    processor.setRateAndBufferSizeDetails (kSampleRate, blockSize);
-    processor.prepareToPlay (kSampleRate, blockSize);
+        crvd::offline::setParameter (processor, setting.id, setting.value);
+    crvd::offline::prepare (processor, kSampleRate, blockSize, kNumChannels);
 
     juce::AudioBuffer<float> block (kNumChannels, blockSize);
     juce::MidiBuffer midi;
@@ -61,15 +73,7 @@ void runCorvid (benchmark::State& state, const Scenario& scenario, int blockSize
         }
         processor.processBlock (block, midi);
     };
-    for (int i = 0; i < kWarmUpBlocks; ++i)
-        processOne();
-
-    for (auto _ : state)
-    {
-        processOne();
-        benchmark::DoNotOptimize (block.getWritePointer (0));
-        benchmark::ClobberMemory();
-    }
+    warmUpThenTime (state, block, processOne);
 }
 
 void runLadder (benchmark::State& state, bool cutoffPerBlock, int blockSize)
@@ -97,15 +101,7 @@ void runLadder (benchmark::State& state, bool cutoffPerBlock, int blockSize)
         filter.process (juce::dsp::ProcessContextReplacing<float> (audio));
     };
 
-    for (int i = 0; i < kWarmUpBlocks; ++i)
-        processOne();
-
-    for (auto _ : state)
-    {
-        processOne();
-        benchmark::DoNotOptimize (block.getWritePointer (0));
-        benchmark::ClobberMemory();
-    }
+    warmUpThenTime (state, block, processOne);
 }
 } // namespace
 

@@ -8,7 +8,7 @@ get_target_property(CORVID_JUCE_DSP_SOURCES juce_dsp INTERFACE_JUCE_MODULE_SOURC
 add_executable(corvid-bench ${CORVID_BENCH_SOURCES} ${CORVID_JUCE_DSP_SOURCES})
 corvid_link_shared_code(corvid-bench)
 target_compile_definitions(corvid-bench PRIVATE JUCE_MODULE_AVAILABLE_juce_dsp=1)
-target_link_libraries(corvid-bench PRIVATE benchmark::benchmark)
+target_link_libraries(corvid-bench PRIVATE corvid_offline_host benchmark::benchmark)
 corvid_warn_on_sources(${CORVID_BENCH_SOURCES})
 # tools/run-benchmarks.sh runs every executable in this folder.
 set_target_properties(corvid-bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/benchmarks")

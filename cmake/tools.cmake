@@ -4,6 +4,7 @@
 file(GLOB CORVID_RENDER_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tools/corvid-render/*.cpp")
 add_executable(corvid-render ${CORVID_RENDER_SOURCES})
 corvid_link_shared_code(corvid-render)
+target_link_libraries(corvid-render PRIVATE corvid_offline_host)
 target_link_libraries(corvid-render PRIVATE corvid_warnings)
 set_target_properties(corvid-render PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")
 
@@ -19,6 +20,7 @@ file(GLOB CORVID_PLOTS_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tools/co
 list(REMOVE_ITEM CORVID_PLOTS_SOURCES "${PROJECT_SOURCE_DIR}/tools/corvid-plots/main.cpp")
 add_library(corvid-plots-lib STATIC ${CORVID_PLOTS_SOURCES})
 corvid_link_shared_code(corvid-plots-lib)
+target_link_libraries(corvid-plots-lib PRIVATE corvid_offline_host)
 target_link_libraries(corvid-plots-lib PRIVATE corvid_warnings)
 add_executable(corvid-plots "${PROJECT_SOURCE_DIR}/tools/corvid-plots/main.cpp")
 corvid_link_shared_code(corvid-plots)

@@ -47,7 +47,7 @@ function(corvid_add_installed_host_tests)
     corvid_add_installed_copy(corvid_installed_vst3_host_tests corvid_vst3_host_tests
       RECOMPILE "${PROJECT_SOURCE_DIR}/tests/vst3/host/TestModule.cpp"
       DEFINITIONS "CORVID_VST3_BUNDLE=\"${CORVID_PACKAGING_ROOT}/usr/lib/vst3/Corvid.vst3\""
-      LIBRARIES Corvid corvid_vst3_sdk_interfaces GTest::gtest GTest::gmock ${CMAKE_DL_LIBS})
+      LIBRARIES Corvid corvid_offline_host corvid_vst3_sdk_interfaces GTest::gtest GTest::gmock ${CMAKE_DL_LIBS})
     list(APPEND copies corvid_installed_vst3_host_tests)
   endif()
   if(TARGET corvid_lv2_tests)

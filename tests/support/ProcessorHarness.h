@@ -2,6 +2,7 @@
 
 #include "source/processor/CorvidAudioProcessor.h"
 #include "source/processor/ParameterIds.h"
+#include "tools/offline-host/OfflineHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -10,8 +11,8 @@
 
 namespace testsupport
 {
-// Drives a processor the way a host does: parameters through the parameter objects, then
-// prepare, then blocks of audio.
+// Drives a processor the way a host does (tools/offline-host): parameters through the parameter
+// objects, then prepare, then blocks of audio.
 struct ProcessorHarness
 {
     std::unique_ptr<crvd::CorvidAudioProcessor> processor = std::make_unique<crvd::CorvidAudioProcessor>();
@@ -26,8 +27,8 @@ struct ProcessorHarness
     // Sets a parameter in its own units (Hz, dB, 0/1), as a host automating it would.
     void set (const char* id, float value) const
     {
-        auto& p = parameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (value));
+        [[maybe_unused]] const bool known = crvd::offline::setParameter (*processor, id, value);
+        jassert (known);
     }
 
     float get (const char* id) const { return processor->parameters.getRawParameterValue (id)->load(); }
@@ -43,13 +44,7 @@ struct ProcessorHarness
 
     void prepare (double sampleRate, int blockSize = 512, int channels = 2) const
     {
-        const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (set);
-        layout.outputBuses.add (set);
-        processor->setBusesLayout (layout);
-        processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
-        processor->prepareToPlay (sampleRate, blockSize);
+        crvd::offline::prepare (*processor, sampleRate, blockSize, channels);
     }
 
     void process (juce::AudioBuffer<float>& buffer) const
@@ -61,21 +56,7 @@ struct ProcessorHarness
     // Processes per-channel signals in blocks of the given length and returns the output.
     std::vector<std::vector<float>> run (const std::vector<std::vector<float>>& input, int blockSize) const
     {
-        const int numChannels = static_cast<int> (input.size());
-        const int length = static_cast<int> (input[0].size());
-        std::vector<std::vector<float>> output (input);
-        juce::AudioBuffer<float> buffer (numChannels, blockSize);
-        for (int start = 0; start < length; start += blockSize)
-        {
-            const int n = std::min (blockSize, length - start);
-            buffer.setSize (numChannels, n, false, false, true);
-            for (int c = 0; c < numChannels; ++c)
-                buffer.copyFrom (c, 0, input[static_cast<size_t> (c)].data() + start, n);
-            process (buffer);
-            for (int c = 0; c < numChannels; ++c)
-                std::copy_n (buffer.getReadPointer (c), n, output[static_cast<size_t> (c)].data() + start);
-        }
-        return output;
+        return crvd::offline::processChannels (*processor, input, blockSize);
     }
 };
 } // namespace testsupport

@@ -2,6 +2,7 @@
 
 #include "source/processor/CorvidAudioProcessor.h"
 #include "source/processor/NoiseSource.h"
+#include "tools/offline-host/OfflineHost.h"
 
 #include <cerrno>
 #include <charconv>
@@ -119,39 +120,14 @@ Channels processInProcess (const Audio& input, const std::vector<Setting>& setti
         processor.setStateInformation (state->getData(), static_cast<int> (state->getSize()));
     for (const auto& s : settings)
     {
-        auto* parameter = processor.parameters.getParameter (s.id);
-        if (parameter == nullptr)
+        if (! crvd::offline::setParameter (processor, s.id, s.value))
         {
             ADD_FAILURE() << "no parameter " << s.id;
             return {};
         }
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (s.value));
     }
-
-    const int numChannels = static_cast<int> (input.channels.size());
-    const auto set = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (set);
-    layout.outputBuses.add (set);
-    processor.setBusesLayout (layout);
-    processor.setRateAndBufferSizeDetails (input.sampleRate, blockSize);
-    processor.prepareToPlay (input.sampleRate, blockSize);
-
-    Channels output (input.channels);
-    juce::AudioBuffer<float> buffer (numChannels, blockSize);
-    juce::MidiBuffer midi;
-    const int frames = input.numFrames();
-    for (int start = 0; start < frames; start += blockSize)
-    {
-        const int n = std::min (blockSize, frames - start);
-        buffer.setSize (numChannels, n, false, false, true);
-        for (int c = 0; c < numChannels; ++c)
-            buffer.copyFrom (c, 0, input.channels[static_cast<std::size_t> (c)].data() + start, n);
-        processor.processBlock (buffer, midi);
-        for (int c = 0; c < numChannels; ++c)
-            std::copy_n (buffer.getReadPointer (c), n, output[static_cast<std::size_t> (c)].data() + start);
-    }
-    return output;
+    crvd::offline::prepare (processor, input.sampleRate, blockSize, static_cast<int> (input.channels.size()));
+    return crvd::offline::processChannels (processor, input.channels, blockSize);
 }
 
 void RenderTest::SetUp()

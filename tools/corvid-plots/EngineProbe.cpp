@@ -1,8 +1,10 @@
 #include "EngineProbe.h"
 
 #include "source/processor/ParameterIds.h"
+#include "tools/offline-host/OfflineHost.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace crvd::plots
 {
@@ -14,32 +16,24 @@ constexpr double kSettlingSeconds = 0.1; // well past the 20 ms ramps
 
 EngineProbe::EngineProbe (const EngineSettings& settings, double sampleRate)
 {
-    set (ids::cutoff, settings.cutoffHz);
-    set (ids::resonance, settings.resonance);
-    set (ids::envelopeAmount, settings.envelopeAmount);
-    set (ids::threshold, settings.thresholdDb);
-    set (ids::outputLevel, settings.outputLevelDb);
-    set (ids::bypass, 0.0f);
-    set (ids::monoSum, 0.0f);
-    set (ids::saturation, settings.saturation ? 1.0f : 0.0f);
-    set (ids::bit12, settings.bit12 ? 1.0f : 0.0f);
-    set (ids::noise, settings.noise ? 1.0f : 0.0f);
-
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::mono());
-    layout.outputBuses.add (juce::AudioChannelSet::mono());
-    processor.setBusesLayout (layout);
-    processor.setRateAndBufferSizeDetails (sampleRate, kMaximumBlockSize);
-    processor.prepareToPlay (sampleRate, kMaximumBlockSize);
+    const std::pair<const char*, float> values[] = {
+        { ids::cutoff, settings.cutoffHz },
+        { ids::resonance, settings.resonance },
+        { ids::envelopeAmount, settings.envelopeAmount },
+        { ids::threshold, settings.thresholdDb },
+        { ids::outputLevel, settings.outputLevelDb },
+        { ids::bypass, 0.0f },
+        { ids::monoSum, 0.0f },
+        { ids::saturation, settings.saturation ? 1.0f : 0.0f },
+        { ids::bit12, settings.bit12 ? 1.0f : 0.0f },
+        { ids::noise, settings.noise ? 1.0f : 0.0f },
+    };
+    for (const auto& [id, value] : values)
+        offline::setParameter (processor, id, value);
+    offline::prepare (processor, sampleRate, kMaximumBlockSize, 1);
 
     std::vector<float> silence (static_cast<size_t> (kSettlingSeconds * sampleRate), 0.0f);
     process (silence, kMaximumBlockSize);
-}
-
-void EngineProbe::set (const char* id, float value)
-{
-    if (auto* parameter = processor.parameters.getParameter (id))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
 void EngineProbe::process (float* samples, int numSamples)
@@ -52,9 +46,8 @@ void EngineProbe::process (float* samples, int numSamples)
 
 void EngineProbe::process (std::vector<float>& samples, int blockSize)
 {
-    const int length = static_cast<int> (samples.size());
-    blockSize = std::clamp (blockSize, 1, kMaximumBlockSize);
-    for (int start = 0; start < length; start += blockSize)
-        process (samples.data() + start, std::min (blockSize, length - start));
+    float* channels[] = { samples.data() };
+    juce::AudioBuffer<float> audio (channels, 1, static_cast<int> (samples.size()));
+    offline::processInBlocks (processor, audio, std::clamp (blockSize, 1, kMaximumBlockSize));
 }
 } // namespace crvd::plots

@@ -34,8 +34,6 @@ public:
     const ChannelState& channel() const noexcept { return processor.getChannelState (0); }
 
 private:
-    void set (const char* id, float value);
-
     CorvidAudioProcessor processor;
 };
 } // namespace crvd::plots

@@ -12,6 +12,7 @@
 #include "WavWriter.h"
 
 #include "source/processor/CorvidAudioProcessor.h"
+#include "tools/offline-host/OfflineHost.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -61,18 +62,6 @@ OutputOpened openAudioOutput (const OutputTarget& target, const juce::File& give
 std::string writeFailure (const juce::File& file, const WriteStatus& status)
 {
     return "writing " + named (file) + " failed: " + status.reason;
-}
-
-void prepareForFile (juce::AudioProcessor& processor, double sampleRate, int numChannels, int blockSize)
-{
-    const auto channels = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (channels);
-    layout.outputBuses.add (channels);
-    processor.setBusesLayout (layout);
-    processor.setNonRealtime (true);
-    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-    processor.prepareToPlay (sampleRate, blockSize);
 }
 } // namespace
 
@@ -137,7 +126,7 @@ std::optional<RenderFailure> render (const RenderJob& job)
     if (job.stateIn)
         processor->setStateInformation (state.data.getData(), static_cast<int> (state.data.getSize()));
     applySettings (checked.settings);
-    prepareForFile (*processor, reader.sampleRate, numChannels, job.blockSize);
+    offline::prepare (*processor, reader.sampleRate, job.blockSize, numChannels, offline::Rendering::offline);
 
     Progress progress (chooseProgressStyle (job.quiet, isatty (STDERR_FILENO) != 0, totalFrames, reader.sampleRate),
                        totalFrames);
@@ -145,7 +134,6 @@ std::optional<RenderFailure> render (const RenderJob& job)
     // and writes; the processor still sees consecutive blocks of exactly the chosen length.
     const int chunkFrames = std::max (1, kFramesPerChunk / job.blockSize) * job.blockSize;
     juce::AudioBuffer<float> chunk (numChannels, chunkFrames);
-    juce::MidiBuffer midi;
     const auto interrupted = [&] (int signal)
     {
         progress.finish();
@@ -163,13 +151,8 @@ std::optional<RenderFailure> render (const RenderJob& job)
             progress.finish();
             return fileFailure ("reading " + named (job.input) + " failed");
         }
-        for (int offset = 0; offset < length; offset += job.blockSize)
-        {
-            const int blockLength = std::min (job.blockSize, length - offset);
-            juce::AudioBuffer<float> block (chunk.getArrayOfWritePointers(), numChannels, offset, blockLength);
-            processor->processBlock (block, midi);
-            progress.update (position + offset + blockLength);
-        }
+        offline::processInBlocks (*processor, chunk, job.blockSize,
+                                  [&] (int framesDone) { progress.update (position + framesDone); });
         if (! output.writer->writeFromAudioSampleBuffer (chunk, 0, length) || output.file.status->failed)
         {
             progress.finish();
