@@ -2,6 +2,9 @@
 #include "Pictures.h"
 
 #include "source/update/UpdateSettings.h"
+#include "tools/common/NumberText.h"
+#include "tools/common/PngFile.h"
+#include "tools/common/ToolMain.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_graphics/juce_graphics.h>
@@ -42,9 +45,19 @@ std::optional<Options> parse (const juce::StringArray& args)
         const auto& a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == "--sample-rate" && hasValue)
-            options.picture.sampleRate = args[++i].getDoubleValue();
+        {
+            const auto rate = crvd::tools::parseNumber (args[++i].toStdString());
+            if (! rate)
+                return std::nullopt;
+            options.picture.sampleRate = *rate;
+        }
         else if (a == "--scale" && hasValue)
-            options.picture.scale = args[++i].getFloatValue();
+        {
+            const auto scale = crvd::tools::parseNumber (args[++i].toStdString());
+            if (! scale)
+                return std::nullopt;
+            options.picture.scale = static_cast<float> (*scale);
+        }
         else if (a == "--only" && hasValue)
             options.only = args[++i];
         else if (! a.startsWith ("--") && options.folder == juce::File())
@@ -61,53 +74,34 @@ std::optional<Options> parse (const juce::StringArray& args)
     return options;
 }
 
-bool writePng (const juce::Image& image, const juce::File& file)
+int drawPictures (const Options& options)
 {
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat png;
-    return stream.openedOk() && png.writeImageToStream (image, stream) && (stream.flush(), stream.getStatus().wasOk());
-}
-} // namespace
-
-int main (int argc, char** argv)
-{
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
-    if (args.contains ("--help") || args.contains ("-h"))
-    {
-        std::cout << kUsage;
-        return 0;
-    }
-    const auto options = parse (args);
-    if (! options)
-    {
-        std::cerr << kUsage;
-        return 2;
-    }
-
-    juce::ScopedJuceInitialiser_GUI juce;
     // Measuring needs no network, whatever feed this build was configured with.
     crvd::replaceFeedBaseAddressForNewWorkers ({});
 
-    if (! options->folder.createDirectory())
+    if (! options.folder.createDirectory())
     {
-        std::cerr << "corvid-plots: cannot create " << options->folder.getFullPathName() << "\n";
+        std::cerr << "corvid-plots: cannot create " << options.folder.getFullPathName() << "\n";
         return 1;
     }
     for (const auto& picture : crvd::plots::allPictures())
     {
-        if (options->only.isNotEmpty() && options->only != picture.fileName)
+        if (options.only.isNotEmpty() && options.only != picture.fileName)
             continue;
-        const auto image = picture.draw (options->picture);
-        const auto file = options->folder.getChildFile (picture.fileName);
-        if (! writePng (image, file))
+        const auto image = picture.draw (options.picture);
+        const auto file = options.folder.getChildFile (picture.fileName);
+        if (const auto failure = crvd::tools::writePngFile (image, file))
         {
-            std::cerr << "corvid-plots: cannot write " << file.getFullPathName() << "\n";
+            std::cerr << "corvid-plots: cannot write " << file.getFullPathName() << ": " << failure->reason << "\n";
             return 1;
         }
         std::cout << "Wrote " << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
     }
     return 0;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    return crvd::tools::runTool (argc, argv, kUsage, parse, drawPictures);
 }

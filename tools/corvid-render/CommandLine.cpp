@@ -1,8 +1,6 @@
 #include "CommandLine.h"
 
-#include <charconv>
-#include <cmath>
-#include <system_error>
+#include "tools/common/NumberText.h"
 
 namespace crvd::render
 {
@@ -52,7 +50,7 @@ struct Parser
     {
         if (! once (blockSizeGiven, "--block-size"))
             return;
-        const auto n = parseInteger (value);
+        const auto n = tools::parseInteger (value);
         if (! n || *n < kMinBlockSize || *n > kMaxBlockSize)
         {
             fail ("--block-size must be a whole number from " + std::to_string (kMinBlockSize) + " to "
@@ -66,7 +64,7 @@ struct Parser
     {
         if (! once (bitDepthGiven, "--bit-depth"))
             return;
-        const auto n = parseInteger (value);
+        const auto n = tools::parseInteger (value);
         if (! n || (*n != 16 && *n != 24 && *n != 32))
         {
             fail ("--bit-depth must be 16, 24 or 32, got " + quoted (value));
@@ -206,31 +204,4 @@ CommandLine parseCommandLine (const std::vector<std::string_view>& arguments)
     return Parser (arguments).run();
 }
 
-std::optional<long long> parseInteger (std::string_view text)
-{
-    long long value = 0;
-    const auto* end = text.data() + text.size();
-    const auto [last, status] = std::from_chars (text.data(), end, value);
-    if (text.empty() || status != std::errc() || last != end)
-        return std::nullopt;
-    return value;
-}
-
-std::optional<double> parseNumber (std::string_view text)
-{
-    // from_chars takes no leading '+', but people write one.
-    if (! text.empty() && text.front() == '+')
-    {
-        text.remove_prefix (1);
-        if (! text.empty() && text.front() == '-')
-            return std::nullopt;
-    }
-
-    double value = 0.0;
-    const auto* end = text.data() + text.size();
-    const auto [last, status] = std::from_chars (text.data(), end, value, std::chars_format::general);
-    if (status != std::errc() || last != end || ! std::isfinite (value))
-        return std::nullopt;
-    return value;
-}
 } // namespace crvd::render

@@ -50,10 +50,4 @@ struct CommandLine
 // --version, so a user who asks for either always gets it. Every long option that takes a value
 // takes it as `--option value` or `--option=value`.
 CommandLine parseCommandLine (const std::vector<std::string_view>& arguments);
-
-// A whole decimal integer, nothing before or after it.
-std::optional<long long> parseInteger (std::string_view text);
-
-// A whole finite decimal number ("12", "-35.5", "+2", "1e3"); no spaces, units, inf or nan.
-std::optional<double> parseNumber (std::string_view text);
 } // namespace crvd::render

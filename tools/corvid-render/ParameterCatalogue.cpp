@@ -1,6 +1,7 @@
 #include "ParameterCatalogue.h"
 
 #include "source/processor/ParameterIds.h"
+#include "tools/common/NumberText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -156,7 +157,7 @@ SettingCheck checkSettings (const std::vector<ParameterInfo>& parameters,
 
         const auto& info = *found;
         const auto takes = describeAccepted (info);
-        const auto value = parseNumber (setting.value);
+        const auto value = tools::parseNumber (setting.value);
         if (! value)
         {
             check.error = given + ": '" + setting.value + "' is not a number; " + takes;

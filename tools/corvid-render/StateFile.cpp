@@ -1,8 +1,7 @@
 #include "StateFile.h"
 
-#include "CommandLine.h"
-
 #include "framework/state/StateBlock.h"
+#include "tools/common/NumberText.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -40,7 +39,7 @@ std::string whyRefused (const juce::MemoryBlock& data, const juce::String& expec
     for (const auto* child : xml->getChildIterator())
     {
         const auto value = child->getStringAttribute ("value");
-        if (child->hasAttribute ("value") && ! parseNumber (value.toStdString()))
+        if (child->hasAttribute ("value") && ! tools::parseNumber (value.toStdString()))
             return "is refused: parameter '" + child->getStringAttribute ("id").toStdString() + "' has the value '"
                    + value.toStdString() + "'";
     }

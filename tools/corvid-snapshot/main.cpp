@@ -2,6 +2,10 @@
 #include "source/processor/CorvidAudioProcessor.h"
 #include "source/update/UpdateSettings.h"
 #include "source/update/UpdateStatus.h"
+#include "tools/common/NumberText.h"
+#include "tools/common/PngFile.h"
+#include "tools/common/ToolMain.h"
+#include "tools/offline-host/OfflineHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -37,23 +41,35 @@ std::optional<Options> parse (const juce::StringArray& args)
         const auto& a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == "--width" && hasValue)
-            options.width = args[++i].getIntValue();
+        {
+            const auto width = crvd::tools::parseInteger (args[++i].toStdString());
+            if (! width || *width < 460 || *width > 920)
+                return std::nullopt;
+            options.width = static_cast<int> (*width);
+        }
         else if (a == "--update-notice" && hasValue)
             options.noticeVersion = args[++i];
         else if (a == "--meter-peak" && hasValue)
-            options.meterPeakDb = args[++i].getFloatValue();
+        {
+            const auto peak = crvd::tools::parseNumber (args[++i].toStdString());
+            if (! peak)
+                return std::nullopt;
+            options.meterPeakDb = static_cast<float> (*peak);
+        }
         else if (a == "--set" && hasValue && args[i + 1].containsChar ('='))
         {
             const auto& s = args[++i];
-            options.settings.emplace_back (s.upToFirstOccurrenceOf ("=", false, false),
-                                           s.fromFirstOccurrenceOf ("=", false, false).getFloatValue());
+            const auto value = crvd::tools::parseNumber (s.fromFirstOccurrenceOf ("=", false, false).toStdString());
+            if (! value)
+                return std::nullopt;
+            options.settings.emplace_back (s.upToFirstOccurrenceOf ("=", false, false), static_cast<float> (*value));
         }
         else if (! a.startsWith ("--") && options.output == juce::File())
             options.output = juce::File::getCurrentWorkingDirectory().getChildFile (a);
         else
             return std::nullopt;
     }
-    if (options.output == juce::File() || options.width < 460 || options.width > 920)
+    if (options.output == juce::File())
         return std::nullopt;
     return options;
 }
@@ -72,13 +88,11 @@ int render (const Options& options)
     crvd::CorvidAudioProcessor processor;
     for (const auto& [id, value] : options.settings)
     {
-        auto* parameter = processor.parameters.getParameter (id);
-        if (parameter == nullptr)
+        if (! crvd::offline::setParameter (processor, id, value))
         {
             std::cerr << "corvid-snapshot: unknown parameter '" << id << "'\n";
             return 2;
         }
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
     processor.outputPeak.store (juce::Decibels::decibelsToGain (options.meterPeakDb, -100.0f));
 
@@ -92,12 +106,10 @@ int render (const Options& options)
     processor.editorBeingDeleted (editor.get());
     editor.reset();
 
-    options.output.deleteFile();
-    juce::FileOutputStream stream (options.output);
-    juce::PNGImageFormat png;
-    if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
+    if (const auto failure = crvd::tools::writePngFile (image, options.output))
     {
-        std::cerr << "corvid-snapshot: cannot write " << options.output.getFullPathName() << "\n";
+        std::cerr << "corvid-snapshot: cannot write " << options.output.getFullPathName() << ": " << failure->reason
+                  << "\n";
         return 1;
     }
     std::cout << "Wrote " << options.output.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
@@ -107,21 +119,5 @@ int render (const Options& options)
 
 int main (int argc, char** argv)
 {
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
-    if (args.contains ("--help") || args.contains ("-h"))
-    {
-        std::cout << kUsage;
-        return 0;
-    }
-    const auto options = parse (args);
-    if (! options)
-    {
-        std::cerr << kUsage;
-        return 2;
-    }
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    return render (*options);
+    return crvd::tools::runTool (argc, argv, kUsage, parse, render);
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+// Numbers as the command-line tools read them from their arguments and files.
+namespace crvd::tools
+{
+// A whole decimal integer, nothing before or after it.
+std::optional<long long> parseInteger (std::string_view text);
+
+// A whole finite decimal number ("12", "-35.5", "+2", "1e3"); no spaces, units, inf or nan.
+std::optional<double> parseNumber (std::string_view text);
+} // namespace crvd::tools

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+
+namespace crvd::tools
+{
+// The program's arguments after its name.
+juce::StringArray argumentsOf (int argc, char** argv);
+
+// How a drawing tool starts: --help or -h prints the usage and ends with 0, arguments that
+// parse (args) rejects (an empty optional) print it to the error stream and end with 2; otherwise
+// run (options) gives the exit code, with JUCE initialised (no display is needed).
+template <typename Parse, typename Run>
+int runTool (int argc, char** argv, const char* usage, Parse&& parse, Run&& run)
+{
+    const auto args = argumentsOf (argc, argv);
+    if (args.contains ("--help") || args.contains ("-h"))
+    {
+        std::cout << usage;
+        return 0;
+    }
+    const auto options = parse (args);
+    if (! options)
+    {
+        std::cerr << usage;
+        return 2;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    return run (*options);
+}
+} // namespace crvd::tools
