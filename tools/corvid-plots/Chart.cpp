@@ -6,6 +6,22 @@
 
 namespace crvd::plots
 {
+namespace
+{
+void strokeOrDash (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& stroke, bool dashed)
+{
+    if (! dashed)
+    {
+        g.strokePath (path, stroke);
+        return;
+    }
+    const float pattern[] = { 6.0f, 4.0f };
+    juce::Path dashes;
+    stroke.createDashedStroke (dashes, path, pattern, 2);
+    g.fillPath (dashes);
+}
+} // namespace
+
 double Axis::proportion (double value) const
 {
     if (logarithmic)
@@ -89,17 +105,7 @@ void Chart::strokeCurve (juce::Graphics& g, const std::vector<double>& xs, const
     g.reduceClipRegion (area.toNearestIntEdges());
     g.setColour (colour);
     juce::PathStrokeType stroke (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-    if (dashed)
-    {
-        const float pattern[] = { 6.0f, 4.0f };
-        juce::Path dashes;
-        stroke.createDashedStroke (dashes, path, pattern, 2);
-        g.fillPath (dashes);
-    }
-    else
-    {
-        g.strokePath (path, stroke);
-    }
+    strokeOrDash (g, path, stroke, dashed);
 }
 
 void Chart::horizontalLine (juce::Graphics& g, double y, juce::Colour colour, float thickness, bool dashed) const
@@ -114,17 +120,7 @@ void Chart::verticalLine (juce::Graphics& g, double x, juce::Colour colour, floa
     path.lineTo (pixelX (x), area.getBottom());
     g.setColour (colour);
     juce::PathStrokeType stroke (thickness);
-    if (dashed)
-    {
-        const float pattern[] = { 6.0f, 4.0f };
-        juce::Path dashes;
-        stroke.createDashedStroke (dashes, path, pattern, 2);
-        g.fillPath (dashes);
-    }
-    else
-    {
-        g.strokePath (path, stroke);
-    }
+    strokeOrDash (g, path, stroke, dashed);
 }
 
 void Chart::shadeX (juce::Graphics& g, double fromX, double toX, juce::Colour colour) const
