@@ -12,9 +12,9 @@ LIGHT = np.array([-0.45, -0.75, 1.0])
 LIGHT = LIGHT / np.linalg.norm(LIGHT)
 
 
-def pixel_grid(x0, y0, width, height):
+def pixel_grid(x0, y0, width, height, dtype=np.float32):
     """Pixel-centre coordinates of a width x height window whose top-left corner is (x0, y0)."""
-    ys, xs = np.mgrid[0:height, 0:width].astype(np.float32)
+    ys, xs = np.mgrid[0:height, 0:width].astype(dtype)
     return xs + 0.5 + x0, ys + 0.5 + y0
 
 

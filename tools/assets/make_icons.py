@@ -3,31 +3,44 @@
 "Quarry Lane Systems, Inc." below it.
 
 Writes corvid-16.png, corvid-32.png, corvid-48.png, corvid-256.png (RGBA), corvid.svg and the
-Windows icon Corvid.ico (all four sizes) into OUTPUT_DIR. Everything, lettering included, is drawn from the geometry in this file with the
-Python standard library only, so the same script always produces the same pixels on any machine.
+Windows icon Corvid.ico (all four sizes). Everything, lettering included, is drawn from the
+geometry in this file in double precision, so the same script always produces the same pixels on
+any machine.
 
 The small sizes are simplified, as small icons usually are: at 48 pixels the vendor line is left
 out, at 32 and 16 pixels all lettering, leaving a larger knob.
-
-Usage: /usr/bin/python3 tools/icons/generate-icons.py OUTPUT_DIR
 """
 
+import argparse
 import math
 import os
 import struct
 import sys
 import zlib
 
+sys.dont_write_bytecode = True  # keep the source tree free of caches
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import numpy as np  # noqa: E402
+
+import shading  # noqa: E402
+
 DESIGN = 256.0  # the artwork is laid out on a 256 x 256 canvas
 
-PANEL_TOP = (0xA6, 0xA9, 0xAD)
-PANEL_BOTTOM = (0x7B, 0x7E, 0x83)
-PANEL_EDGE = (0x4A, 0x4D, 0x52)
-INK = (0x16, 0x16, 0x17)
-KNOB = (0x0C, 0x0C, 0x0D)
-KNOB_RIM = (0x33, 0x34, 0x36)
-TICK = (0x26, 0x27, 0x29)
-POINTER = (0xF4, 0xF4, 0xF2)
+# Written as the SVG writes them.
+PANEL_TOP = "#A6A9AD"
+PANEL_BOTTOM = "#7B7E83"
+PANEL_EDGE = "#4A4D52"
+INK = "#161617"
+KNOB = "#0C0C0D"
+KNOB_RIM = "#333436"
+TICK = "#262729"
+POINTER = "#F4F4F2"
+
+
+def rgb(colour):
+    return tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5))
+
 
 # ---------------------------------------------------------------------------------------------
 # Lettering: a monoline sans drawn as strokes. Glyph coordinates have the baseline at y = 0 and
@@ -146,33 +159,20 @@ def layers_for(detail):
 
 # ---------------------------------------------------------------------------------------------
 # Rasterising: coverage per pixel from the distance to each shape's edge (one pixel of
-# anti-aliasing), composited "over" in 8-bit sRGB.
-
-
-def clamp01(v):
-    return 0.0 if v < 0.0 else 1.0 if v > 1.0 else v
-
-
-def rounded_rect_distance(x, y, rect):
-    x0, y0, x1, y1, radius = rect[:5]
-    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
-    hx, hy = (x1 - x0) / 2 - radius, (y1 - y0) / 2 - radius
-    qx, qy = abs(x - cx) - hx, abs(y - cy) - hy
-    outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
-    return outside + min(max(qx, qy), 0.0) - radius
+# anti-aliasing), composited "over" in 8-bit sRGB with straight alpha.
 
 
 def segment_distance(px, py, ax, ay, bx, by):
     dx, dy = bx - ax, by - ay
     length2 = dx * dx + dy * dy
-    t = 0.0 if length2 == 0.0 else clamp01(((px - ax) * dx + (py - ay) * dy) / length2)
-    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
+    t = 0.0 if length2 == 0.0 else np.clip(((px - ax) * dx + (py - ay) * dy) / length2, 0.0, 1.0)
+    return np.hypot(px - (ax + t * dx), py - (ay + t * dy))
 
 
 def stroke_coverage(size, scale, strokes, width):
-    """Coverage of round-capped strokes; only the pixels near each segment are visited."""
+    """Coverage of round-capped strokes; only the pixels near each segment are measured."""
     half = width * scale / 2
-    nearest = [1e9] * (size * size)
+    nearest = np.full((size, size), 1e9)
     for stroke in strokes:
         points = [(x * scale, y * scale) for x, y in stroke]
         segments = list(zip(points, points[1:])) if len(points) > 1 else [(points[0], points[0])]
@@ -181,65 +181,64 @@ def stroke_coverage(size, scale, strokes, width):
             x1 = min(int(math.ceil(max(ax, bx) + half + 1)), size - 1)
             y0 = max(int(math.floor(min(ay, by) - half - 1)), 0)
             y1 = min(int(math.ceil(max(ay, by) + half + 1)), size - 1)
-            for j in range(y0, y1 + 1):
-                for i in range(x0, x1 + 1):
-                    d = segment_distance(i + 0.5, j + 0.5, ax, ay, bx, by)
-                    k = j * size + i
-                    if d < nearest[k]:
-                        nearest[k] = d
-    return [clamp01(half - d + 0.5) for d in nearest]
+            if x1 < x0 or y1 < y0:
+                continue
+            px, py = shading.pixel_grid(x0, y0, x1 - x0 + 1, y1 - y0 + 1, np.float64)
+            window = nearest[y0:y1 + 1, x0:x1 + 1]
+            np.minimum(window, segment_distance(px, py, ax, ay, bx, by), out=window)
+    return shading.coverage(nearest - half)
 
 
 def shape_coverage(size, scale, kind, shape):
-    coverage = [0.0] * (size * size)
-    for j in range(size):
-        for i in range(size):
-            x, y = (i + 0.5) / scale, (j + 0.5) / scale
-            if kind == "panel":
-                d = rounded_rect_distance(x, y, shape)
-            elif kind == "ring_rect":
-                d = abs(rounded_rect_distance(x, y, shape) + shape[5] / 2) - shape[5] / 2
-            elif kind == "circle":
-                d = math.hypot(x - shape[0], y - shape[1]) - shape[2]
-            else:  # ring: centre, radius of the ring's middle, ring width
-                d = abs(math.hypot(x - shape[0], y - shape[1]) - shape[2]) - shape[3] / 2
-            coverage[j * size + i] = clamp01(0.5 - d * scale)
-    return coverage
+    xs, ys = shading.pixel_grid(0, 0, size, size, np.float64)
+    x, y = xs / scale, ys / scale
+    if kind in ("panel", "ring_rect"):
+        x0, y0, x1, y1, radius = shape[:5]
+        d = shading.rounded_box_distance(x, y, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, radius)
+        if kind == "ring_rect":
+            d = np.abs(d + shape[5] / 2) - shape[5] / 2
+    elif kind == "circle":
+        d = np.hypot(x - shape[0], y - shape[1]) - shape[2]
+    else:  # ring: centre, radius of the ring's middle, ring width
+        d = np.abs(np.hypot(x - shape[0], y - shape[1]) - shape[2]) - shape[3] / 2
+    return shading.coverage(d * scale)
 
 
 def render(size, detail):
+    """The artwork at one size: straight RGB 0..255 (size x size x 3) and alpha 0..1."""
     scale = size / DESIGN
-    pixels = [[0.0, 0.0, 0.0, 0.0] for _ in range(size * size)]  # straight RGB 0..255, alpha 0..1
+    colours = np.zeros((size, size, 3))
+    alpha = np.zeros((size, size))
+    rows = np.clip((np.arange(size) + 0.5) / size, 0.0, 1.0)[:, None, None]
+    top, bottom = np.array(rgb(PANEL_TOP)), np.array(rgb(PANEL_BOTTOM))
     for kind, shape, colour in layers_for(detail):
         if kind == "strokes":
-            coverage = stroke_coverage(size, scale, shape[0], shape[1])
+            a = stroke_coverage(size, scale, shape[0], shape[1])
         else:
-            coverage = shape_coverage(size, scale, kind, shape)
-        for j in range(size):
-            if colour == "gradient":
-                t = clamp01((j + 0.5) / size)
-                row_colour = tuple(PANEL_TOP[k] + (PANEL_BOTTOM[k] - PANEL_TOP[k]) * t for k in range(3))
-            else:
-                row_colour = colour
-            for i in range(size):
-                a = coverage[j * size + i]
-                if a <= 0.0:
-                    continue
-                p = pixels[j * size + i]
-                out_alpha = a + p[3] * (1.0 - a)
-                for k in range(3):
-                    p[k] = (row_colour[k] * a + p[k] * p[3] * (1.0 - a)) / out_alpha
-                p[3] = out_alpha
-    return pixels
+            a = shape_coverage(size, scale, kind, shape)
+        paint = top + (bottom - top) * rows if colour == "gradient" else np.array(rgb(colour)) * np.ones((size, size, 1))
+        painted = a > 0.0
+        a, under = a[painted][:, None], alpha[painted][:, None]
+        out_alpha = a + under * (1.0 - a)
+        colours[painted] = (np.broadcast_to(paint, colours.shape)[painted] * a
+                            + colours[painted] * under * (1.0 - a)) / out_alpha
+        alpha[painted] = out_alpha[:, 0]
+    return colours, alpha
 
 
-def png_bytes(size, pixels):
+def rgba_bytes(image, bgra=False, bottom_up=False):
+    """8-bit RGBA (or BGRA) rows of a rendered image, top row first unless bottom_up."""
+    colours, alpha = image
+    channels = np.round(colours[..., ::-1] if bgra else colours)
+    pixels = np.concatenate([channels, np.round(alpha * 255)[..., None]], axis=-1).astype(np.uint8)
+    return pixels[::-1] if bottom_up else pixels
+
+
+def png_bytes(size, image):
     rows = bytearray()
-    for j in range(size):
+    for row in rgba_bytes(image):
         rows.append(0)  # no filter
-        for i in range(size):
-            r, g, b, a = pixels[j * size + i]
-            rows += bytes((int(round(r)), int(round(g)), int(round(b)), int(round(a * 255))))
+        rows += row.tobytes()
 
     def chunk(tag, data):
         return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
@@ -253,18 +252,13 @@ def ico_bytes(images):
     """A Windows icon holding every size at 32 bits per pixel: the 256-pixel image as PNG, the
     smaller ones as bottom-up BGRA bitmaps with an empty AND mask (the alpha channel decides)."""
     entries, blobs = [], []
-    for size, pixels in images:
+    for size, image in images:
         if size >= 256:
-            blob = png_bytes(size, pixels)
+            blob = png_bytes(size, image)
         else:
             mask_row = ((size + 31) // 32) * 4
-            blob = bytearray(struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0, size * size * 4 + mask_row * size, 0, 0, 0, 0))
-            for j in reversed(range(size)):
-                for i in range(size):
-                    r, g, b, a = pixels[j * size + i]
-                    blob += bytes((int(round(b)), int(round(g)), int(round(r)), int(round(a * 255))))
-            blob += bytes(mask_row * size)
-            blob = bytes(blob)
+            blob = (struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0, size * size * 4 + mask_row * size, 0, 0, 0, 0)
+                    + rgba_bytes(image, bgra=True, bottom_up=True).tobytes() + bytes(mask_row * size))
         entries.append(size)
         blobs.append(blob)
 
@@ -283,16 +277,12 @@ def ico_bytes(images):
 # The vector version of the full artwork, from the same layers.
 
 
-def hex_colour(colour):
-    return "#%02X%02X%02X" % colour
-
-
 def svg_text():
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
            '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">',
            '  <defs><linearGradient id="panel" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" y2="256">'
            '<stop offset="0" stop-color="%s"/><stop offset="1" stop-color="%s"/></linearGradient></defs>'
-           % (hex_colour(PANEL_TOP), hex_colour(PANEL_BOTTOM))]
+           % (PANEL_TOP, PANEL_BOTTOM)]
     for kind, shape, colour in layers_for("full"):
         if kind == "panel":
             x0, y0, x1, y1, r = shape
@@ -300,21 +290,21 @@ def svg_text():
         elif kind == "ring_rect":
             x0, y0, x1, y1, r, w = shape
             out.append('  <rect x="%g" y="%g" width="%g" height="%g" rx="%g" fill="none" stroke="%s" stroke-width="%g"/>'
-                       % (x0 + w / 2, y0 + w / 2, x1 - x0 - w, y1 - y0 - w, r - w / 2, hex_colour(colour), w))
+                       % (x0 + w / 2, y0 + w / 2, x1 - x0 - w, y1 - y0 - w, r - w / 2, colour, w))
         elif kind == "circle":
-            out.append('  <circle cx="%g" cy="%g" r="%g" fill="%s"/>' % (shape[0], shape[1], shape[2], hex_colour(colour)))
+            out.append('  <circle cx="%g" cy="%g" r="%g" fill="%s"/>' % (shape[0], shape[1], shape[2], colour))
         elif kind == "ring":
             out.append('  <circle cx="%g" cy="%g" r="%g" fill="none" stroke="%s" stroke-width="%g"/>'
-                       % (shape[0], shape[1], shape[2], hex_colour(colour), shape[3]))
+                       % (shape[0], shape[1], shape[2], colour, shape[3]))
         else:
             strokes, width = shape
             path = " ".join("M" + " L".join("%.2f %.2f" % p for p in s) for s in strokes if len(s) > 1)
             out.append('  <path d="%s" fill="none" stroke="%s" stroke-width="%g" stroke-linecap="round" '
-                       'stroke-linejoin="round"/>' % (path, hex_colour(colour), width))
+                       'stroke-linejoin="round"/>' % (path, colour, width))
             # Dots as circles: not every renderer caps a zero-length line.
             for s in strokes:
                 if len(s) == 1:
-                    out.append('  <circle cx="%.2f" cy="%.2f" r="%g" fill="%s"/>' % (s[0][0], s[0][1], width / 2, hex_colour(colour)))
+                    out.append('  <circle cx="%.2f" cy="%.2f" r="%g" fill="%s"/>' % (s[0][0], s[0][1], width / 2, colour))
     out.append("</svg>")
     return "\n".join(out) + "\n"
 
@@ -322,16 +312,16 @@ def svg_text():
 SIZES = ((16, "knob"), (32, "knob"), (48, "name"), (256, "full"))
 
 
-def main(argv):
-    if len(argv) != 2 or argv[1] in ("-h", "--help"):
-        print(__doc__.strip())
-        return 0 if len(argv) == 2 else 2
-    output = argv[1]
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.strip(), formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--output-dir", default=os.path.join(os.path.dirname(__file__), "..", "..", "packaging", "icons"),
+                        help="folder to write the icons into (default: the repository's packaging/icons/)")
+    output = parser.parse_args().output_dir
     os.makedirs(output, exist_ok=True)
     images = [(size, render(size, detail)) for size, detail in SIZES]
-    for size, pixels in images:
+    for size, image in images:
         with open(os.path.join(output, "corvid-%d.png" % size), "wb") as f:
-            f.write(png_bytes(size, pixels))
+            f.write(png_bytes(size, image))
     with open(os.path.join(output, "Corvid.ico"), "wb") as f:
         f.write(ico_bytes(images))
     with open(os.path.join(output, "corvid.svg"), "w", encoding="utf-8") as f:
@@ -340,4 +330,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(main())
