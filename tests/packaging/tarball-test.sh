@@ -17,7 +17,8 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 tar -xzf "$archive" -C "$work"
-for entry in Corvid.vst3/Contents/x86_64-linux/Corvid.so Corvid.lv2/manifest.ttl Corvid corvid-render README install.sh; do
+for entry in Corvid.vst3/Contents/x86_64-linux/Corvid.so Corvid.lv2/manifest.ttl Corvid corvid-render README install.sh \
+             install-desktop-entry.sh; do
   [[ -e "${work}/${name}/${entry}" ]] || fail "archive lacks ${entry}"
 done
 others=$(tar -tzf "$archive" | grep -v "^${name}/" || true)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds dist/Corvid-<version>-linux-x86_64.tar.gz: the two plug-in bundles, the standalone program,
 # corvid-render, the icons and the menu entry, with a README and an install.sh that puts them
-# where `make install` does.
+# where `make install` does, the menu entry and icons by the same script (install-desktop-entry.sh).
 # usage: make-linux-tarball.sh <build-dir> <dist-dir>
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -26,6 +26,7 @@ while IFS= read -r -d '' elf; do strip_elf "$elf"; done \
 cp "${package_root}/packaging/linux/corvid.desktop" "${stage}/share/applications/corvid.desktop"
 sed "s/@VERSION@/${package_version}/" "${package_root}/packaging/linux/portable/README" > "${stage}/README"
 install -m 0755 "${package_root}/packaging/linux/portable/install.sh" "${stage}/install.sh"
+install -m 0755 "${package_root}/tools/install-desktop-entry.sh" "${stage}/install-desktop-entry.sh"
 
 normalise_tree "$stage"
 output="${dist}/${name}.tar.gz"
