@@ -4,14 +4,11 @@
 # that leaves nothing behind.
 # usage: deb-test.sh <dist-dir> <linux-build-dir>
 set -euo pipefail
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-dist=$(cd "$1" && pwd)
-build=$(cd "$2" && pwd)
-version=$(head -n1 "${here}/../../VERSION")
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+dist=$(absolute_folder "$1")
+build=$(absolute_folder "$2")
 deb="${dist}/corvid_${version}_amd64.deb"
 [[ -f "$deb" ]] || { echo "FAIL: no ${deb}" >&2; exit 1; }
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # Files: exactly the list, owned by root, nothing executable but the two programs.
 actual=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\.||' | sort)
@@ -78,4 +75,4 @@ left=$(cd "$root" && find . -mindepth 1 ! -path './var/lib/dpkg*' ! -path './var
 [[ -z "$left" ]] || fail "left behind after removal: ${left}"
 rm -rf "$root"
 
-[[ $failures -eq 0 ]] && echo "PASS: Debian package" || exit 1
+finish "Debian package"

@@ -6,14 +6,11 @@
 # full check from two clean builds.
 # usage: repackage-test.sh <dist-dir> <linux-build-dir> <windows-build-dir>
 set -euo pipefail
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-root="$(cd "${here}/../.." && pwd)"
-dist=$(cd "$1" && pwd)
-build=$(cd "$2" && pwd)
-windows_build=$(cd "$3" && pwd)
-version=$(head -n1 "${root}/VERSION")
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+root=$(absolute_folder "${here}/../..")
+dist=$(absolute_folder "$1")
+build=$(absolute_folder "$2")
+windows_build=$(absolute_folder "$3")
 
 # The release time the artefacts were packed with (their file times), not the newest commit's:
 # this checks the packing, and a commit made since must not count as a difference.
@@ -47,4 +44,4 @@ while IFS= read -r -d '' binary; do
     || fail "${binary#"$work"} was compiled on ${dates//$'\n'/, }, not at the release time (${release_date}); rebuild with SOURCE_DATE_EPOCH set (the Makefile sets it)"
 done < <(find "$work" -type f \( -name '*.so' -o -perm /111 \) -print0)
 
-[[ $failures -eq 0 ]] && echo "PASS: packages are reproducible from the build" || exit 1
+finish "packages are reproducible from the build"

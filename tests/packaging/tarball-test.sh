@@ -4,15 +4,12 @@
 # home as it found it.
 # usage: tarball-test.sh <dist-dir>
 set -euo pipefail
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 root="${here}/../.."
-dist=$(cd "$1" && pwd)
-version=$(head -n1 "${root}/VERSION")
+dist=$(absolute_folder "$1")
 name="Corvid-${version}-linux-x86_64"
 archive="${dist}/${name}.tar.gz"
 [[ -f "$archive" ]] || { echo "FAIL: no ${archive}" >&2; exit 1; }
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -55,4 +52,4 @@ HOME="$home" XDG_DATA_HOME= "${work}/${name}/install.sh" --uninstall > /dev/null
 after=$(cd "$home" && find . -type f ! -name 'icon-theme.cache' ! -name 'mimeinfo.cache' | sort)
 [[ "$before" == "$after" ]] || fail "after --uninstall the home holds: $(echo $after)"
 
-[[ $failures -eq 0 ]] && echo "PASS: Linux archive" || exit 1
+finish "Linux archive"

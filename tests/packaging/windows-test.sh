@@ -6,15 +6,12 @@
 # icons with the program's, and the zip's files with the installed ones.
 # usage: windows-test.sh <dist-dir> <windows-build-dir>
 set -euo pipefail
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-dist=$(cd "$1" && pwd)
-build=$(cd "$2" && pwd)
-version=$(head -n1 "${here}/../../VERSION")
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+dist=$(absolute_folder "$1")
+build=$(absolute_folder "$2")
 setup="${dist}/Corvid-${version}-windows-x64-setup.exe"
 archive="${dist}/Corvid-${version}-windows-x64.zip"
 [[ -f "$setup" && -f "$archive" ]] || { echo "FAIL: no ${setup} or ${archive}" >&2; exit 1; }
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # Debian's Python, which has python3-pefile.
 /usr/bin/python3 "${here}/compare-version-resources.py" "$setup" "${build}/Corvid_artefacts/Release/Standalone/Corvid.exe" \
@@ -104,4 +101,4 @@ done
 wine reg query "$key" > /dev/null 2>&1 && fail "the uninstall entry is still there"
 [[ -f "${settings_dir}/Corvid.settings" ]] || fail "the uninstaller removed the user's settings"
 
-[[ $failures -eq 0 ]] && echo "PASS: Windows installer" || exit 1
+finish "Windows installer"
