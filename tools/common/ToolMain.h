@@ -9,6 +9,12 @@ namespace crvd::tools
 // The program's arguments after its name.
 juce::StringArray argumentsOf (int argc, char** argv);
 
+// Reads an option's value (NumberText's rules) into `value`; false, leaving it as it was, when
+// the text is not a whole finite number that the type holds.
+bool readNumber (const juce::String& text, double& value);
+bool readNumber (const juce::String& text, float& value);
+bool readNumber (const juce::String& text, int& value);
+
 // How a drawing tool starts: --help or -h prints the usage and ends with 0, arguments that
 // parse (args) rejects (an empty optional) print it to the error stream and end with 2; otherwise
 // run (options) gives the exit code, with JUCE initialised (no display is needed).

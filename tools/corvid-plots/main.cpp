@@ -2,7 +2,6 @@
 #include "Pictures.h"
 
 #include "source/update/UpdateSettings.h"
-#include "tools/common/NumberText.h"
 #include "tools/common/PngFile.h"
 #include "tools/common/ToolMain.h"
 
@@ -39,30 +38,24 @@ struct Options
 
 std::optional<Options> parse (const juce::StringArray& args)
 {
+    using crvd::tools::readNumber;
     Options options;
     for (int i = 0; i < args.size(); ++i)
     {
         const auto& a = args[i];
         const bool hasValue = i + 1 < args.size();
+        bool valid = true;
         if (a == "--sample-rate" && hasValue)
-        {
-            const auto rate = crvd::tools::parseNumber (args[++i].toStdString());
-            if (! rate)
-                return std::nullopt;
-            options.picture.sampleRate = *rate;
-        }
+            valid = readNumber (args[++i], options.picture.sampleRate);
         else if (a == "--scale" && hasValue)
-        {
-            const auto scale = crvd::tools::parseNumber (args[++i].toStdString());
-            if (! scale)
-                return std::nullopt;
-            options.picture.scale = static_cast<float> (*scale);
-        }
+            valid = readNumber (args[++i], options.picture.scale);
         else if (a == "--only" && hasValue)
             options.only = args[++i];
         else if (! a.startsWith ("--") && options.folder == juce::File())
             options.folder = juce::File::getCurrentWorkingDirectory().getChildFile (a);
         else
+            valid = false;
+        if (! valid)
             return std::nullopt;
     }
     const bool knownPicture = options.only.isEmpty()

@@ -2,7 +2,6 @@
 #include "source/processor/CorvidAudioProcessor.h"
 #include "source/update/UpdateSettings.h"
 #include "source/update/UpdateStatus.h"
-#include "tools/common/NumberText.h"
 #include "tools/common/PngFile.h"
 #include "tools/common/ToolMain.h"
 #include "tools/offline-host/OfflineHost.h"
@@ -35,41 +34,34 @@ struct Options
 
 std::optional<Options> parse (const juce::StringArray& args)
 {
+    using crvd::tools::readNumber;
     Options options;
     for (int i = 0; i < args.size(); ++i)
     {
         const auto& a = args[i];
         const bool hasValue = i + 1 < args.size();
+        bool valid = true;
         if (a == "--width" && hasValue)
-        {
-            const auto width = crvd::tools::parseInteger (args[++i].toStdString());
-            if (! width || *width < 460 || *width > 920)
-                return std::nullopt;
-            options.width = static_cast<int> (*width);
-        }
+            valid = readNumber (args[++i], options.width);
         else if (a == "--update-notice" && hasValue)
             options.noticeVersion = args[++i];
         else if (a == "--meter-peak" && hasValue)
-        {
-            const auto peak = crvd::tools::parseNumber (args[++i].toStdString());
-            if (! peak)
-                return std::nullopt;
-            options.meterPeakDb = static_cast<float> (*peak);
-        }
+            valid = readNumber (args[++i], options.meterPeakDb);
         else if (a == "--set" && hasValue && args[i + 1].containsChar ('='))
         {
             const auto& s = args[++i];
-            const auto value = crvd::tools::parseNumber (s.fromFirstOccurrenceOf ("=", false, false).toStdString());
-            if (! value)
-                return std::nullopt;
-            options.settings.emplace_back (s.upToFirstOccurrenceOf ("=", false, false), static_cast<float> (*value));
+            float value = 0.0f;
+            valid = readNumber (s.fromFirstOccurrenceOf ("=", false, false), value);
+            options.settings.emplace_back (s.upToFirstOccurrenceOf ("=", false, false), value);
         }
         else if (! a.startsWith ("--") && options.output == juce::File())
             options.output = juce::File::getCurrentWorkingDirectory().getChildFile (a);
         else
+            valid = false;
+        if (! valid)
             return std::nullopt;
     }
-    if (options.output == juce::File())
+    if (options.output == juce::File() || options.width < 460 || options.width > 920)
         return std::nullopt;
     return options;
 }

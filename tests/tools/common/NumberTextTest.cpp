@@ -11,74 +11,64 @@ namespace
 using crvd::tools::parseInteger;
 using crvd::tools::parseNumber;
 
-struct NumberCase
+// Each text as both readers take it: parseNumber for values (--set, state files, the drawing
+// tools' options), parseInteger for counts (--block-size, --bit-depth, --width).
+struct Case
 {
     std::string_view text;
-    std::optional<double> expected;
+    std::optional<double> number;
+    std::optional<long long> integer;
+};
+
+constexpr auto none = std::nullopt;
+
+const Case kCases[] = {
+    { "512", 512.0, 512 },
+    { "0", 0.0, 0 },
+    { "-1", -1.0, -1 },
+    { "-35.5", -35.5, none },
+    { "0.032", 0.032, none },
+    { ".5", 0.5, none },
+    { "1e3", 1000.0, none },
+    { "+2", 2.0, none }, // people write the sign; counts take none
+    { "9223372036854775807", 9223372036854775807.0, std::numeric_limits<long long>::max() },
+    // Empty, signs alone, spaces, units and other junk around the number.
+    { "", none, none },
+    { "+", none, none },
+    { "-", none, none },
+    { "+-2", none, none },
+    { "--2", none, none },
+    { " 12", none, none },
+    { "12 ", none, none },
+    { "1200Hz", none, none },
+    { "64k", none, none },
+    { "12,5", none, none },
+    { "0x10", none, none },
+    // Out of range.
+    { "1e999", none, none },
+    { "9223372036854775808", 9223372036854775808.0, none },
+    // Not finite.
+    { "inf", none, none },
+    { "-inf", none, none },
+    { "infinity", none, none },
+    { "nan", none, none },
+    { "+nan", none, none },
 };
 
 TEST (NumberText, ReadsWholeFiniteNumbersOnly)
 {
-    const NumberCase cases[] = {
-        { "12", 12.0 },
-        { "-35.5", -35.5 },
-        { "+2", 2.0 },
-        { "1e3", 1000.0 },
-        { "0.032", 0.032 },
-        { ".5", 0.5 },
-        { "", std::nullopt },
-        { "+", std::nullopt },
-        { "+-2", std::nullopt },
-        { "--2", std::nullopt },
-        { " 12", std::nullopt },
-        { "12 ", std::nullopt },
-        { "1200Hz", std::nullopt },
-        { "12,5", std::nullopt },
-        { "0x10", std::nullopt },
-        { "1e999", std::nullopt }, // out of range
-        { "inf", std::nullopt },
-        { "-inf", std::nullopt },
-        { "infinity", std::nullopt },
-        { "nan", std::nullopt },
-        { "+nan", std::nullopt },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (parseNumber (c.text), c.expected) << "'" << c.text << "'";
+    for (const auto& c : kCases)
+    {
+        EXPECT_EQ (parseNumber (c.text), c.number) << "parseNumber ('" << c.text << "')";
+        EXPECT_EQ (parseInteger (c.text), c.integer) << "parseInteger ('" << c.text << "')";
+    }
 }
 
 TEST (NumberText, ReadsTheTextUpToItsEndNotToATerminator)
 {
-    // Views into a longer argument, as "--set cutoff=1200" is split.
+    // A view into a longer argument, as "--set cutoff=1200Hz" might be cut.
     constexpr std::string_view argument = "1200Hz";
     EXPECT_EQ (parseNumber (argument.substr (0, 4)), 1200.0);
     EXPECT_EQ (parseInteger (argument.substr (0, 4)), 1200);
-}
-
-struct IntegerCase
-{
-    std::string_view text;
-    std::optional<long long> expected;
-};
-
-TEST (NumberText, ReadsWholeIntegersOnly)
-{
-    const IntegerCase cases[] = {
-        { "512", 512 },
-        { "-1", -1 },
-        { "0", 0 },
-        { "9223372036854775807", std::numeric_limits<long long>::max() },
-        { "", std::nullopt },
-        { "+512", std::nullopt }, // unlike parseNumber
-        { "512.0", std::nullopt },
-        { "1e3", std::nullopt },
-        { "512 ", std::nullopt },
-        { " 512", std::nullopt },
-        { "64k", std::nullopt },
-        { "9223372036854775808", std::nullopt }, // out of range
-        { "nan", std::nullopt },
-        { "inf", std::nullopt },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (parseInteger (c.text), c.expected) << "'" << c.text << "'";
 }
 } // namespace
