@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -13,6 +14,26 @@ juce::StringArray argumentsOf (int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args.add (juce::String::fromUTF8 (argv[i]));
     return args;
+}
+
+bool readArguments (const juce::StringArray& args, const std::vector<Option>& options, juce::String& positional)
+{
+    positional = {};
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& a = args[i];
+        const auto option = std::find_if (options.begin(), options.end(), [&] (const Option& o) { return a == o.name; });
+        if (option != options.end())
+        {
+            if (i + 1 == args.size() || ! option->read (args[++i]))
+                return false;
+        }
+        else if (a.startsWith ("--") || positional.isNotEmpty() || a.isEmpty())
+            return false;
+        else
+            positional = a;
+    }
+    return true;
 }
 
 bool readNumber (const juce::String& text, double& value)

@@ -2,12 +2,26 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
 #include <iostream>
+#include <vector>
 
 namespace crvd::tools
 {
 // The program's arguments after its name.
 juce::StringArray argumentsOf (int argc, char** argv);
+
+// One "--name value" option: read takes the value, false when it is unusable.
+struct Option
+{
+    const char* name;
+    std::function<bool (const juce::String& value)> read;
+};
+
+// Reads the arguments as options of the table and one positional argument (empty when none was
+// given); false for an unknown option, an option without its value, a value it refuses or a
+// second positional argument.
+bool readArguments (const juce::StringArray& args, const std::vector<Option>& options, juce::String& positional);
 
 // Reads an option's value (NumberText's rules) into `value`; false, leaving it as it was, when
 // the text is not a whole finite number that the type holds.

@@ -40,24 +40,16 @@ std::optional<Options> parse (const juce::StringArray& args)
 {
     using crvd::tools::readNumber;
     Options options;
-    for (int i = 0; i < args.size(); ++i)
-    {
-        const auto& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        bool valid = true;
-        if (a == "--sample-rate" && hasValue)
-            valid = readNumber (args[++i], options.picture.sampleRate);
-        else if (a == "--scale" && hasValue)
-            valid = readNumber (args[++i], options.picture.scale);
-        else if (a == "--only" && hasValue)
-            options.only = args[++i];
-        else if (! a.startsWith ("--") && options.folder == juce::File())
-            options.folder = juce::File::getCurrentWorkingDirectory().getChildFile (a);
-        else
-            valid = false;
-        if (! valid)
-            return std::nullopt;
-    }
+    juce::String folder;
+    const bool read = crvd::tools::readArguments (
+        args,
+        { { "--sample-rate", [&] (const juce::String& v) { return readNumber (v, options.picture.sampleRate); } },
+          { "--scale", [&] (const juce::String& v) { return readNumber (v, options.picture.scale); } },
+          { "--only", [&] (const juce::String& v) { options.only = v; return true; } } },
+        folder);
+    if (! read || folder.isEmpty())
+        return std::nullopt;
+    options.folder = juce::File::getCurrentWorkingDirectory().getChildFile (folder);
     const bool knownPicture = options.only.isEmpty()
                               || std::any_of (crvd::plots::allPictures().begin(), crvd::plots::allPictures().end(),
                                               [&] (const auto& p) { return options.only == p.fileName; });

@@ -36,33 +36,25 @@ std::optional<Options> parse (const juce::StringArray& args)
 {
     using crvd::tools::readNumber;
     Options options;
-    for (int i = 0; i < args.size(); ++i)
+    juce::String output;
+    const auto setting = [&options] (const juce::String& s)
     {
-        const auto& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        bool valid = true;
-        if (a == "--width" && hasValue)
-            valid = readNumber (args[++i], options.width);
-        else if (a == "--update-notice" && hasValue)
-            options.noticeVersion = args[++i];
-        else if (a == "--meter-peak" && hasValue)
-            valid = readNumber (args[++i], options.meterPeakDb);
-        else if (a == "--set" && hasValue && args[i + 1].containsChar ('='))
-        {
-            const auto& s = args[++i];
-            float value = 0.0f;
-            valid = readNumber (s.fromFirstOccurrenceOf ("=", false, false), value);
-            options.settings.emplace_back (s.upToFirstOccurrenceOf ("=", false, false), value);
-        }
-        else if (! a.startsWith ("--") && options.output == juce::File())
-            options.output = juce::File::getCurrentWorkingDirectory().getChildFile (a);
-        else
-            valid = false;
-        if (! valid)
-            return std::nullopt;
-    }
-    if (options.output == juce::File() || options.width < 460 || options.width > 920)
+        float value = 0.0f;
+        if (! s.containsChar ('=') || ! readNumber (s.fromFirstOccurrenceOf ("=", false, false), value))
+            return false;
+        options.settings.emplace_back (s.upToFirstOccurrenceOf ("=", false, false), value);
+        return true;
+    };
+    const bool read = crvd::tools::readArguments (
+        args,
+        { { "--width", [&] (const juce::String& v) { return readNumber (v, options.width); } },
+          { "--update-notice", [&] (const juce::String& v) { options.noticeVersion = v; return true; } },
+          { "--meter-peak", [&] (const juce::String& v) { return readNumber (v, options.meterPeakDb); } },
+          { "--set", setting } },
+        output);
+    if (! read || output.isEmpty() || options.width < 460 || options.width > 920)
         return std::nullopt;
+    options.output = juce::File::getCurrentWorkingDirectory().getChildFile (output);
     return options;
 }
 

@@ -32,28 +32,13 @@ const Case kCases[] = {
     { "1e3", 1000.0, none },
     { "+2", 2.0, none }, // people write the sign; counts take none
     { "9223372036854775807", 9223372036854775807.0, std::numeric_limits<long long>::max() },
-    // Empty, signs alone, spaces, units and other junk around the number.
-    { "", none, none },
-    { "+", none, none },
-    { "-", none, none },
-    { "+-2", none, none },
-    { "--2", none, none },
-    { " 12", none, none },
-    { "12 ", none, none },
-    { "1200Hz", none, none },
-    { "64k", none, none },
-    { "12,5", none, none },
-    { "0x10", none, none },
-    // Out of range.
-    { "1e999", none, none },
-    { "9223372036854775808", 9223372036854775808.0, none },
-    // Not finite.
-    { "inf", none, none },
-    { "-inf", none, none },
-    { "infinity", none, none },
-    { "nan", none, none },
-    { "+nan", none, none },
+    { "9223372036854775808", 9223372036854775808.0, none }, // too large for a count
 };
+
+// Texts neither reader takes: empty, signs alone, spaces, units and other junk around the
+// number, out of range, not finite.
+constexpr std::string_view kRefused[] = { "", "+", "-", "+-2", "--2", " 12", "12 ", "1200Hz", "64k", "12,5", "0x10",
+                                          "1e999", "inf", "-inf", "infinity", "nan", "+nan" };
 
 TEST (NumberText, ReadsWholeFiniteNumbersOnly)
 {
@@ -61,6 +46,11 @@ TEST (NumberText, ReadsWholeFiniteNumbersOnly)
     {
         EXPECT_EQ (parseNumber (c.text), c.number) << "parseNumber ('" << c.text << "')";
         EXPECT_EQ (parseInteger (c.text), c.integer) << "parseInteger ('" << c.text << "')";
+    }
+    for (const auto text : kRefused)
+    {
+        EXPECT_EQ (parseNumber (text), std::nullopt) << "parseNumber ('" << text << "')";
+        EXPECT_EQ (parseInteger (text), std::nullopt) << "parseInteger ('" << text << "')";
     }
 }
 
