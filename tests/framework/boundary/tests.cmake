@@ -1,4 +1,4 @@
-# The framework never reaches into the product. Both tests read files only: no compile.
+# The framework never reaches into the product. The first two tests read files only.
 add_test(NAME FrameworkBoundary.FrameworkReachesNothingOfTheProduct
   COMMAND "${CMAKE_COMMAND}" "-DFRAMEWORK_DIR=${PROJECT_SOURCE_DIR}/framework"
           -P "${CMAKE_CURRENT_LIST_DIR}/FrameworkBoundary.cmake")
