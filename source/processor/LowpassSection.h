@@ -41,7 +41,10 @@ struct LowpassSection
         const Value q = StageValues<Value>::limited (kResonanceToQ * resonanceControl, kMinQ, kMaxQ);
         const Value alpha = sn / (2.0f * q);
         const Value a0 = 1.0f + alpha;
-        return { (1.0f - cs) / (2.0f * a0), (1.0f - cs) / a0, 2.0f * cs / a0, -(1.0f - alpha) / a0 };
+        // b0 = (1 - cs) / (2 a0) is b1 halved exactly: scaling by two commutes with rounding for
+        // normal values, and b1 is at least about 1e-6 (w >= 0.001, a0 <= 6).
+        const Value b1 = (1.0f - cs) / a0;
+        return { 0.5f * b1, b1, 2.0f * cs / a0, -(1.0f - alpha) / a0 };
     }
 
     void setCoefficients (float cutoffHz, float resonanceControl, float sampleRate) noexcept

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <complex>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -85,6 +88,34 @@ TEST (LowpassSection, AttenuatesTwelveDecibelsPerOctaveAboveCutoff)
     const double at4k = 20.0 * std::log10 (sectionMagnitude (s, 4000.0 / 44100.0));
     const double at8k = 20.0 * std::log10 (sectionMagnitude (s, 8000.0 / 44100.0));
     EXPECT_NEAR (at4k - at8k, 12.0, 1.5);
+}
+
+// The sections compute b0 as b1 halved, which is the cookbook's (1 - cs) / (2 a0) only while b1
+// stays a normal float: checked for every normalised cutoff the sections take (a step of 64
+// floats) at the ends and the middle of the resonance range and beyond its Q limits.
+TEST (LowpassSection, HalvedB1IsTheCookbooksB0)
+{
+    for (const float resonance : { 0.0f, 0.005f, 0.016f, 0.1f, 1.0f })
+    {
+        const auto next = [] (float w)
+        {
+            for (int step = 0; step < 64; ++step)
+                w = std::nextafter (w, 1.0f);
+            return w;
+        };
+        int checked = 0;
+        for (float w = LowpassSection::kMinNormalisedCutoff; w <= LowpassSection::kMaxNormalisedCutoff; w = next (w), ++checked)
+        {
+            LowpassSection s;
+            s.setCoefficients (w, resonance, 1.0f);
+            const auto [sn, cs] = crvd::portable::sinCos (6.2831855f * w);
+            const float q = std::min (std::max (LowpassSection::kResonanceToQ * resonance, LowpassSection::kMinQ), LowpassSection::kMaxQ);
+            const float a0 = 1.0f + sn / (2.0f * q);
+            const float cookbook = (1.0f - cs) / (2.0f * a0);
+            ASSERT_EQ (std::memcmp (&s.b0, &cookbook, sizeof (float)), 0) << "w " << w << " resonance " << resonance;
+        }
+        EXPECT_GT (checked, 100000);
+    }
 }
 
 TEST (LowpassSection, NonFiniteOutputClearsTheSection)
