@@ -103,10 +103,61 @@ forcedinline Floats stepRunningFollowers (FollowerState& f, Floats x, Floats thr
     return bitAnd (asFloats (running), f.level);
 }
 
+// How many of the next samples both followers run without ending a stage: none where one is idle.
+inline int samplesBothRunOn (const FollowerState& f) noexcept
+{
+    alignas (16) int stage[4], counter[4], rise[4], fall[4];
+    storeFourAligned (stage, f.stage);
+    storeFourAligned (counter, f.counter);
+    storeFourAligned (rise, f.riseSamples);
+    storeFourAligned (fall, f.fallSamples);
+    int samples = SharedSamples::kLength;
+    for (int lane = 0; lane < 2; ++lane)
+    {
+        if (stage[lane] == EnvelopeFollower::Idle)
+            return 0;
+        samples = std::min (samples, (stage[lane] == EnvelopeFollower::Rising ? rise[lane] : fall[lane]) - counter[lane]);
+    }
+    return std::max (samples, 0);
+}
+
+// What stepRunningFollowers does to lanes that both run and neither of which ends its stage: the
+// input unread, each level the stage's next, the counters one on.
+forcedinline Floats stepSteadyFollowers (FollowerState& f, const SweepCache* sweep, Ints& place) noexcept
+{
+    const Ints rising = equal (f.stage, splatInts (EnvelopeFollower::Rising));
+    const int risingLanes = anyOfBothLanes (rising);
+    const Floats riseLevel = risingLanes != 0 ? EnvelopeFollower::riseLevel (toFloats (f.counter), toFloats (f.riseSamples))
+                                              : zeroFloats();
+    Floats fallLevel = zeroFloats();
+    if (risingLanes != 3)
+    {
+        const int counterLeft = lane0 (f.counter), counterRight = lane1 (f.counter);
+        if (sweep != nullptr)
+        {
+            const float* levels = sweep->fallLevels.data();
+            fallLevel = pair ((risingLanes & 1) == 0 ? levels[counterLeft] : 0.0f, (risingLanes & 2) == 0 ? levels[counterRight] : 0.0f);
+        }
+        else
+        {
+            fallLevel = pair ((risingLanes & 1) == 0 ? EnvelopeFollower::fallLevel (counterLeft, lane0 (f.fallSamples)) : 0.0f,
+                              (risingLanes & 2) == 0 ? EnvelopeFollower::fallLevel (counterRight, lane1 (f.fallSamples)) : 0.0f);
+        }
+    }
+    if (sweep != nullptr)
+        place = select (rising, f.counter, add (f.counter, splatInts (sweep->fallingPlace (0))));
+    f.level = select (asFloats (rising), riseLevel, fallLevel);
+    f.counter = add (f.counter, splatInts (1));
+    return f.level;
+}
+
 // Both channels through a chunk: ChannelLocals::process per lane.
 struct LanePair : LaneState
 {
     using LaneState::LaneState;
+
+    // Samples the followers take in stepSteadyFollowers before one of them may end its stage.
+    int steadyFollowerSamples = 0;
 
     // LowpassSection's tuning in lanes 0 and 1, or in all four: two samples of both channels,
     // [left, right, next left, next right].
@@ -283,8 +334,18 @@ struct LanePair : LaneState
         else
         {
             Ints place = splatInts (-1);
-            const Floats envelope = stepRunningFollowers (follower, x, threshold, sweep, place);
-            anyFollowerRunning = anyOfBothLanes (equal (equal (follower.stage, zeroInts()), zeroInts())) != 0;
+            Floats envelope;
+            if (steadyFollowerSamples > 0)
+            {
+                --steadyFollowerSamples;
+                envelope = stepSteadyFollowers (follower, sweep, place);
+            }
+            else
+            {
+                envelope = stepRunningFollowers (follower, x, threshold, sweep, place);
+                anyFollowerRunning = anyOfBothLanes (equal (equal (follower.stage, zeroInts()), zeroInts())) != 0;
+                steadyFollowerSamples = samplesBothRunOn (follower);
+            }
             const Floats octaves = multiply (multiply (splat (kEnvelopeOctaves), envelope), splat (shared.depth[k]));
             tunedAtRest = false;
             if (anyOfBothLanes (notEqual (octaves, zeroFloats())))
