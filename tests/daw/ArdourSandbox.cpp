@@ -1,16 +1,12 @@
 #include "ArdourSandbox.h"
 
+#include "support/ChildProcess.h"
+
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <fstream>
-#include <iterator>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace daw
@@ -22,12 +18,6 @@ namespace fs = std::filesystem;
 // All of one test's runs together, so that a test ends (and ends its tools) before CTest's limit.
 constexpr auto kSandboxTimeLimit = std::chrono::seconds (100);
 constexpr const char* kInstallHint = "install Ardour with tools/daw/install-deps.sh";
-
-std::string contentsOf (const fs::path& path)
-{
-    std::ifstream file (path);
-    return std::string ((std::istreambuf_iterator<char> (file)), std::istreambuf_iterator<char>());
-}
 
 bool isExecutable (const std::string& path) { return ! path.empty() && access (path.c_str(), X_OK) == 0; }
 } // namespace
@@ -137,62 +127,40 @@ ToolRun ArdourSandbox::run (const std::string& executable, const std::vector<std
 
 ToolRun ArdourSandbox::runOnce (const std::string& executable, const std::vector<std::string>& arguments, int attempt)
 {
-    ToolRun result;
-    std::vector<std::string> argv { executable };
-    argv.insert (argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argPointers;
-    for (auto& a : argv)
-        argPointers.push_back (a.data());
-    argPointers.push_back (nullptr);
-    auto env = environment();
-    std::vector<char*> envPointers;
-    for (auto& e : env)
-        envPointers.push_back (e.data());
-    envPointers.push_back (nullptr);
-
-    const auto logFile = root / ("tool-" + std::to_string (attempt) + ".log");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
-    posix_spawn_file_actions_addchdir_np (&actions, root.c_str());
+    testsupport::ChildProcess::Options options;
+    options.arguments = { executable };
+    options.arguments.insert (options.arguments.end(), arguments.begin(), arguments.end());
+    options.environment = environment();
+    options.workingDirectory = root.string();
+    options.logFile = (root / ("tool-" + std::to_string (attempt) + ".log")).string();
+    options.truncateLog = true;
     // A process group of its own, so that whatever Ardour starts ends with it.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init (&attributes);
-    posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup (&attributes, 0);
-    pid_t child = -1;
-    const int spawned = posix_spawn (&child, executable.c_str(), &actions, &attributes, argPointers.data(), envPointers.data());
-    posix_spawnattr_destroy (&attributes);
-    posix_spawn_file_actions_destroy (&actions);
-    if (spawned != 0)
+    options.ownProcessGroup = true;
+    testsupport::ChildProcess tool (options);
+
+    ToolRun result;
+    if (! tool.started())
         return result;
     result.started = true;
 
-    int status = 0;
     const auto runDeadline = std::min (deadline, std::chrono::steady_clock::now() + runTimeLimit);
-    while (waitpid (child, &status, WNOHANG) == 0)
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (runDeadline - std::chrono::steady_clock::now());
+    auto status = tool.waitForExit (std::max (left, std::chrono::milliseconds (0)));
+    if (! status)
     {
-        if (std::chrono::steady_clock::now() > runDeadline)
-        {
-            result.timedOut = true;
-            kill (-child, SIGKILL);
-            waitpid (child, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        result.timedOut = true;
+        status = tool.stop (std::chrono::milliseconds (0));
     }
-    kill (-child, SIGKILL); // anything the tool left running in its group
+    tool.killProcessGroup(); // anything the tool left running in its group
 
-    if (! result.timedOut)
+    if (! result.timedOut && status)
     {
-        if (WIFSIGNALED (status))
-            result.signal = WTERMSIG (status);
-        else if (WIFEXITED (status))
-            result.exitStatus = WEXITSTATUS (status);
+        if (WIFSIGNALED (*status))
+            result.signal = WTERMSIG (*status);
+        else if (WIFEXITED (*status))
+            result.exitStatus = WEXITSTATUS (*status);
     }
-    result.log = contentsOf (logFile);
+    result.log = tool.logText();
     return result;
 }
 

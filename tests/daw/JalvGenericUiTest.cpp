@@ -2,9 +2,9 @@
 // values with patch:Get and shows what comes back. jalv runs on a JACK dummy server and an X
 // server of the test's own; its -d option prints every message from the plug-in to the UI.
 
-#include "framework/standalone/e2e/ChildProcess.h"
 #include "framework/standalone/e2e/JackServer.h"
-#include "framework/standalone/e2e/XvfbServer.h"
+#include "framework/standalone/e2e/VirtualDesktop.h"
+#include "support/ChildProcess.h"
 
 #include "source/processor/ParameterIds.h"
 
@@ -13,8 +13,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <thread>
@@ -37,12 +35,6 @@ std::map<std::string, float> valuesSentToTheUi (const std::string& log)
     return values;
 }
 
-std::string contentsOf (const fs::path& path)
-{
-    std::ifstream file (path);
-    return std::string ((std::istreambuf_iterator<char> (file)), std::istreambuf_iterator<char>());
-}
-
 class JalvGenericUiTest : public testing::Test
 {
 protected:
@@ -53,7 +45,7 @@ protected:
         folder = pattern;
         ASSERT_EQ (access (kJalv, X_OK), 0) << kJalv << " is missing: install jalv with tools/daw/install-deps.sh";
         std::string failure;
-        display = e2e::XvfbServer::start (folder.string(), failure);
+        display = e2e::VirtualDesktop::start (folder.string(), failure);
         ASSERT_NE (display, nullptr) << failure;
         jack = e2e::JackServer::start (folder.string(), failure);
         ASSERT_NE (jack, nullptr) << failure;
@@ -73,7 +65,7 @@ protected:
     // once every parameter has been heard of (or the time is up).
     std::map<std::string, float> openGenericUi (const std::vector<std::string>& settings, std::size_t expectedCount)
     {
-        e2e::ChildProcess::Options options;
+        testsupport::ChildProcess::Options options;
         // Line-buffered, so that its messages reach the log while it runs.
         options.arguments = { "/usr/bin/stdbuf", "-oL", kJalv, "-d", "-g" };
         for (const auto& setting : settings)
@@ -82,21 +74,21 @@ protected:
             options.arguments.push_back (setting);
         }
         options.arguments.push_back (kPluginUri);
-        options.environment = e2e::baseEnvironment();
-        options.environment.push_back ("DISPLAY=" + display->displayName());
-        options.environment.push_back ("JACK_DEFAULT_SERVER=" + jack->serverName());
-        options.environment.push_back ("LV2_PATH=" + fs::path (CORVID_LV2_BUNDLE).parent_path().string());
-        options.environment.push_back ("HOME=" + folder.string());
-        options.environment.push_back ("XDG_CONFIG_HOME=" + (folder / "config").string());
+        options.environment = testsupport::baseEnvironment();
+        options.environment->push_back ("DISPLAY=" + display->displayName());
+        options.environment->push_back ("JACK_DEFAULT_SERVER=" + jack->serverName());
+        options.environment->push_back ("LV2_PATH=" + fs::path (CORVID_LV2_BUNDLE).parent_path().string());
+        options.environment->push_back ("HOME=" + folder.string());
+        options.environment->push_back ("XDG_CONFIG_HOME=" + (folder / "config").string());
         options.logFile = (folder / "jalv.log").string();
-        jalv = std::make_unique<e2e::ChildProcess> (options);
+        jalv = std::make_unique<testsupport::ChildProcess> (options);
         EXPECT_TRUE (jalv->started()) << "cannot start " << kJalv;
 
         std::map<std::string, float> values;
         const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
         while (std::chrono::steady_clock::now() < deadline && jalv->isRunning())
         {
-            values = valuesSentToTheUi (contentsOf (options.logFile));
+            values = valuesSentToTheUi (jalv->logText());
             if (values.size() >= expectedCount)
                 break;
             std::this_thread::sleep_for (std::chrono::milliseconds (50));
@@ -109,9 +101,9 @@ protected:
 
     static constexpr const char* kJalv = "/usr/bin/jalv.gtk3";
     fs::path folder;
-    std::unique_ptr<e2e::XvfbServer> display;
+    std::unique_ptr<e2e::VirtualDesktop> display;
     std::unique_ptr<e2e::JackServer> jack;
-    std::unique_ptr<e2e::ChildProcess> jalv;
+    std::unique_ptr<testsupport::ChildProcess> jalv;
 };
 
 TEST_F (JalvGenericUiTest, ShowsEveryParameterAtItsCurrentValue)

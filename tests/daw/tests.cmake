@@ -32,17 +32,15 @@ file(GLOB CORVID_DAW_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/*
 file(GLOB CORVID_DAW_LV2_HOST_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/lv2/host/*.cpp")
 # jalv runs on the X server and JACK dummy server the standalone end-to-end tests start.
 set(CORVID_DAW_SERVER_SOURCES
-  "${PROJECT_SOURCE_DIR}/tests/framework/standalone/e2e/ChildProcess.cpp"
   "${PROJECT_SOURCE_DIR}/tests/framework/standalone/e2e/JackServer.cpp"
-  "${PROJECT_SOURCE_DIR}/tests/framework/standalone/e2e/XvfbServer.cpp")
+  "${PROJECT_SOURCE_DIR}/tests/framework/standalone/e2e/VirtualDesktop.cpp")
 add_executable(corvid_daw_tests ${CORVID_DAW_TEST_SOURCES} ${CORVID_DAW_LV2_HOST_SOURCES} ${CORVID_DAW_SERVER_SOURCES}
   "${PROJECT_SOURCE_DIR}/tests/lv2/WavFile.cpp"
   "${PROJECT_SOURCE_DIR}/tests/lv2/CorvidRender.cpp"
   "${PROJECT_SOURCE_DIR}/tests/lv2/CorvidBundle.cpp")
 target_include_directories(corvid_daw_tests PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
-find_package(X11 REQUIRED)
 pkg_check_modules(CORVID_DAW_JACK REQUIRED IMPORTED_TARGET jack)
-target_link_libraries(corvid_daw_tests PRIVATE PkgConfig::CORVID_DAW_LILV PkgConfig::CORVID_DAW_JACK X11::X11 X11::Xtst
+target_link_libraries(corvid_daw_tests PRIVATE PkgConfig::CORVID_DAW_LILV PkgConfig::CORVID_DAW_JACK corvid_test_xvfb X11::Xtst
   GTest::gtest GTest::gtest_main)
 target_link_libraries(corvid_daw_tests PRIVATE corvid_warnings)
 target_compile_definitions(corvid_daw_tests PRIVATE

@@ -29,7 +29,7 @@ function(corvid_add_lv2_test_suite name)
   add_executable(${name} ${ARGN} ${CORVID_LV2_HOST_SOURCES})
   # The parameter IDs and the noise level come from the product's headers, which need nothing else.
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
-  target_link_libraries(${name} PRIVATE PkgConfig::CORVID_LILV GTest::gtest)
+  target_link_libraries(${name} PRIVATE PkgConfig::CORVID_LILV GTest::gtest corvid_test_child_process)
   target_link_libraries(${name} PRIVATE corvid_warnings)
   target_compile_definitions(${name} PRIVATE
     "CORVID_LV2_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:Corvid_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>\""
@@ -43,5 +43,4 @@ corvid_add_lv2_test_suite(corvid_lv2_tests ${CORVID_LV2_TEST_SOURCES})
 # The editor as an LV2 UI, on an X server of its own: JUCE in the plug-in connects to the display
 # when the first instance starts, so this suite runs in a process whose DISPLAY is set from the start.
 corvid_add_lv2_test_suite(corvid_lv2_ui_tests ${CORVID_LV2_UI_TEST_SOURCES} "${CMAKE_CURRENT_LIST_DIR}/CorvidBundle.cpp")
-find_package(X11 REQUIRED)
-target_link_libraries(corvid_lv2_ui_tests PRIVATE X11::X11 ${CMAKE_DL_LIBS})
+target_link_libraries(corvid_lv2_ui_tests PRIVATE corvid_test_xvfb ${CMAKE_DL_LIBS})

@@ -55,7 +55,7 @@ function(corvid_add_installed_host_tests)
       RECOMPILE "${PROJECT_SOURCE_DIR}/tests/lv2/CorvidBundle.cpp" "${PROJECT_SOURCE_DIR}/tests/lv2/CorvidRender.cpp"
       DEFINITIONS "CORVID_LV2_BUNDLE=\"${CORVID_PACKAGING_ROOT}/usr/lib/lv2/Corvid.lv2\""
                   "CORVID_RENDER_EXECUTABLE=\"${CORVID_PACKAGING_ROOT}/usr/bin/corvid-render\""
-      LIBRARIES PkgConfig::CORVID_LILV GTest::gtest)
+      LIBRARIES PkgConfig::CORVID_LILV GTest::gtest corvid_test_child_process)
     list(APPEND copies corvid_installed_lv2_tests)
   endif()
   add_custom_target(corvid_packaging_tests DEPENDS corvid_packaging_feed_tests ${copies})

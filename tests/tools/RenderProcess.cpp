@@ -1,5 +1,7 @@
 #include "RenderProcess.h"
 
+#include "support/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,13 +9,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace rendertest
 {
@@ -51,41 +49,28 @@ RenderProcess::RenderProcess (const std::vector<std::string>& arguments, Options
     else if (::pipe2 (err, O_CLOEXEC) != 0)
         throw std::runtime_error ("pipe failed");
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_adddup2 (&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2 (&actions, err[1], STDERR_FILENO);
-    posix_spawn_file_actions_addopen (&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (! options.workingDirectory.empty())
-        posix_spawn_file_actions_addchdir_np (&actions, options.workingDirectory.c_str());
-
-    std::vector<char*> argv;
-    std::string program = CORVID_RENDER_EXECUTABLE;
-    argv.push_back (program.data());
-    std::vector<std::string> copies (arguments);
-    for (auto& a : copies)
-        argv.push_back (a.data());
-    argv.push_back (nullptr);
-
-    const int spawned = ::posix_spawn (&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy (&actions);
+    testsupport::ChildProcess::Options spawn;
+    spawn.arguments = { CORVID_RENDER_EXECUTABLE };
+    spawn.arguments.insert (spawn.arguments.end(), arguments.begin(), arguments.end());
+    spawn.workingDirectory = options.workingDirectory;
+    spawn.standardOutput = out[1];
+    spawn.standardError = err[1];
+    child = std::make_unique<testsupport::ChildProcess> (spawn);
     ::close (out[1]);
     ::close (err[1]);
     outPipe = out[0];
     errPipe = err[0];
     ::fcntl (outPipe, F_SETFL, O_NONBLOCK);
     ::fcntl (errPipe, F_SETFL, O_NONBLOCK);
-    if (spawned != 0)
-        throw std::runtime_error ("cannot start " + program);
+    if (! child->started())
+        throw std::runtime_error (std::string ("cannot start ") + CORVID_RENDER_EXECUTABLE);
 }
+
+pid_t RenderProcess::pid() const { return child->processId(); }
 
 RenderProcess::~RenderProcess()
 {
-    if (! exited && child > 0)
-    {
-        ::kill (child, SIGKILL);
-        ::waitpid (child, nullptr, 0);
-    }
+    child->stop (std::chrono::milliseconds (0));
     ::close (outPipe);
     ::close (errPipe);
 }
@@ -99,9 +84,7 @@ void RenderProcess::drain()
 bool RenderProcess::hasExited()
 {
     drain();
-    if (! exited && ::waitpid (child, &status, WNOHANG) == child)
-        exited = true;
-    return exited;
+    return ! child->isRunning();
 }
 
 ProcessResult RenderProcess::wait()
@@ -111,9 +94,8 @@ ProcessResult RenderProcess::wait()
     {
         if (std::chrono::steady_clock::now() > deadline)
         {
-            ::kill (child, SIGKILL);
-            ::waitpid (child, &status, 0);
-            exited = true;
+            child->sendSignal (SIGKILL);
+            child->waitForExit (std::chrono::seconds (5));
             ADD_FAILURE() << "corvid-render did not finish within a minute";
             break;
         }
@@ -121,6 +103,7 @@ ProcessResult RenderProcess::wait()
         ::poll (fds, 2, 5);
     }
     drain();
+    const int status = child->waitForExit (std::chrono::milliseconds (0)).value_or (testsupport::kStatusLost);
     result.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
     return result;
 }

@@ -2,8 +2,14 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace testsupport
+{
+class ChildProcess;
+}
 
 namespace rendertest
 {
@@ -27,7 +33,7 @@ public:
     RenderProcess (const std::vector<std::string>& arguments, Options options);
     ~RenderProcess();
 
-    pid_t pid() const { return child; }
+    pid_t pid() const;
     bool hasExited();
 
     // Waits (at most a minute, then kills the child) and returns what it printed.
@@ -39,10 +45,8 @@ public:
 private:
     void drain();
 
-    pid_t child = -1;
+    std::unique_ptr<testsupport::ChildProcess> child;
     int outPipe = -1, errPipe = -1;
-    int status = 0;
-    bool exited = false;
     ProcessResult result;
 };
 

@@ -7,5 +7,5 @@ if(TARGET corvid-render)
     CORVID_RENDER_REFERENCE_DIR="${CMAKE_CURRENT_LIST_DIR}/reference"
     CORVID_VERSION_FILE="${PROJECT_SOURCE_DIR}/VERSION")
   # openpty, for the progress bar on a terminal.
-  target_link_libraries(corvid_render_tests PRIVATE util)
+  target_link_libraries(corvid_render_tests PRIVATE util corvid_test_child_process)
 endif()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/ui/focus/XvfbServer.h"
 #include "support/ProcessorHarness.h"
+#include "support/XvfbServer.h"
 
 #include "source/editor/CorvidAudioProcessorEditor.h"
 #include "source/editor/PanelGeometry.h"
@@ -48,17 +48,10 @@ class DesktopEditor : public ::testing::Test
 protected:
     static constexpr float kScale = 0.8f;
 
-    // The server stays up until the process ends: JUCE keeps its display connection until its own
-    // shutdown after the last test.
-    static void SetUpTestSuite()
-    {
-        if (server == nullptr)
-            server = std::make_unique<XvfbServer>();
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE (server->isRunning()) << server->error();
+        const auto& display = processDisplay();
+        ASSERT_NE (display.server, nullptr) << display.failure;
         harness.prepare (44100.0);
         editor.reset (harness.processor->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
@@ -92,7 +85,7 @@ protected:
         return condition();
     }
 
-    juce::Point<float> onScreen (juce::Point<float> design) const { return design * kScale; }
+    juce::Point<float> onScreen (juce::Point<float> canvasPoint) const { return canvasPoint * kScale; }
 
     // The centre of a panel element, in the editor's coordinates.
     juce::Point<float> centreOf (crvd::panel::Bounds b) const
@@ -152,7 +145,6 @@ protected:
 
     int indexOf (const char* id) const { return harness.parameter (id).getParameterIndex(); }
 
-    static inline std::unique_ptr<XvfbServer> server;
     ProcessorHarness harness;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     HostRecord host;

@@ -17,7 +17,7 @@
 
 namespace
 {
-constexpr double kDesignAspect = 920.0 / 421.0;
+constexpr double kCanvasAspect = 920.0 / 421.0;
 
 int ignoreXErrors (Display*, XErrorEvent*) { return 0; }
 
@@ -119,7 +119,7 @@ TEST_F (Lv2EditorTest, OpensInsideTheHostWindowAtItsOwnSizeAndPaintsThePanel)
 
     // It tells the host the size it opens at: the panel's proportions.
     ASSERT_GT (ui->requestedHeight(), 0) << "the UI never asked the host for a size";
-    EXPECT_NEAR (static_cast<double> (ui->requestedWidth()) / ui->requestedHeight(), kDesignAspect, 0.01);
+    EXPECT_NEAR (static_cast<double> (ui->requestedWidth()) / ui->requestedHeight(), kCanvasAspect, 0.01);
 
     EXPECT_TRUE (idleUntil ([this] {
         const auto a = uiWindow();

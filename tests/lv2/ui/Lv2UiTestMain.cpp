@@ -1,8 +1,6 @@
-#include "XvfbDisplay.h"
+#include "support/XvfbServer.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace
 {
@@ -13,16 +11,9 @@ class XvfbEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
-        std::string failure;
-        server = lv2ui::XvfbDisplay::start (failure);
-        ASSERT_NE (server, nullptr) << failure;
-        setenv ("DISPLAY", server->name().c_str(), 1);
+        const auto& display = testsupport::processDisplay();
+        ASSERT_NE (display.server, nullptr) << display.failure;
     }
-
-    void TearDown() override { server.reset(); }
-
-private:
-    std::unique_ptr<lv2ui::XvfbDisplay> server;
 };
 } // namespace
 

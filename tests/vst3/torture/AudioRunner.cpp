@@ -1,6 +1,7 @@
 #include "AudioRunner.h"
 
 #include "support/AllocationCounter.h"
+#include "vst3/host/AudioBlock.h"
 #include "vst3/host/ParameterChanges.h"
 #include "vst3/host/ParameterId.h"
 #include "vst3/host/TestModule.h"
@@ -92,25 +93,10 @@ BlockReport AudioRunner::process (int numSamples, Input input, Vst::IParameterCh
     for (auto& channel : outputs)
         std::fill (channel.begin(), channel.begin() + numSamples, std::nanf (""));
 
-    Vst::AudioBusBuffers inputBus {};
-    inputBus.numChannels = static_cast<int32> (inputs.size());
-    inputBus.channelBuffers32 = inputPointers.data();
-    Vst::AudioBusBuffers outputBus {};
-    outputBus.numChannels = static_cast<int32> (outputs.size());
-    outputBus.channelBuffers32 = outputPointers.data();
-
-    Vst::ProcessData data {};
-    data.processMode = Vst::kRealtime;
-    data.symbolicSampleSize = Vst::kSample32;
-    data.numSamples = numSamples;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &inputBus;
-    data.outputs = &outputBus;
-    data.inputParameterChanges = changes;
-
+    vst3host::AudioBlock block (inputPointers.data(), outputPointers.data(), static_cast<int> (inputs.size()), numSamples,
+                                changes);
     BlockReport report;
-    const auto counted = countedProcess (processor, data, report.result);
+    const auto counted = countedProcess (processor, block.data, report.result);
     report.allocations = static_cast<long long> (counted) - wrapperBaseline;
 
     for (const auto& channel : outputs)

@@ -1,5 +1,7 @@
 #include "EditorHost.h"
 
+#include "support/XvfbServer.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -119,6 +121,17 @@ void PlugFrame::pump (std::chrono::milliseconds duration)
                 t.handler->onTimer();
             }
     } while (Clock::now() < end);
+}
+
+std::unique_ptr<EditorHost> EditorHost::onPrivateDisplay (std::string& error)
+{
+    const auto& display = testsupport::processDisplay();
+    if (display.server == nullptr)
+    {
+        error = display.failure;
+        return nullptr;
+    }
+    return create (error);
 }
 
 std::unique_ptr<EditorHost> EditorHost::create (std::string& error)

@@ -69,6 +69,9 @@ class EditorHost
 {
 public:
     static std::unique_ptr<EditorHost> create (std::string& error);
+    // On the test process's own X server (testsupport::processDisplay), started first: the
+    // module's framework connects to the display when its first window opens.
+    static std::unique_ptr<EditorHost> onPrivateDisplay (std::string& error);
     ~EditorHost();
 
     // Opens the editor and serves its events until its window shows inside the host window, for

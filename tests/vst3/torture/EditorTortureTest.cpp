@@ -19,11 +19,8 @@ class Vst3EditorTortureTest : public testing::Test
 protected:
     void SetUp() override
     {
-        // The display comes first: the module's framework connects when its first window opens.
-        const auto& display = privateDisplay();
-        ASSERT_TRUE (display.isRunning()) << display.error();
         std::string error;
-        host = EditorHost::create (error);
+        host = EditorHost::onPrivateDisplay (error);
         ASSERT_NE (host, nullptr) << error;
     }
 
@@ -131,9 +128,7 @@ TEST_F (Vst3EditorTortureTest, OpensWithProcessingReleased)
     ASSERT_EQ (instance->component().setActive (true), kResultOk);
     ASSERT_EQ (instance->processor().setProcessing (true), kResultTrue);
     const auto report = runner.run (20, 256, Input::noise);
-    EXPECT_EQ (report.result, kResultTrue);
-    EXPECT_EQ (report.allocations, 0);
-    EXPECT_EQ (report.badSamples, 0u);
+    EXPECT_TRUE (isCleanRun (report));
 }
 
 TEST_F (Vst3EditorTortureTest, OpensBeforeTheFirstPrepareAndStaysOpenThroughIt)

@@ -71,9 +71,7 @@ TEST (Vst3LifecycleTortureTest, PreparingAgainWithoutReleaseKeepsProcessingSound
     ASSERT_EQ (instance->component().setActive (true), kResultOk);
 
     const auto report = runner.run (40, 1024, Input::noise);
-    EXPECT_EQ (report.result, kResultTrue);
-    EXPECT_EQ (report.allocations, 0);
-    EXPECT_EQ (report.badSamples, 0u);
+    EXPECT_TRUE (isCleanRun (report));
     EXPECT_FALSE (isSilent (runner, 2, 1024)) << "the instance stopped processing after the second prepare";
 }
 
@@ -193,9 +191,7 @@ TEST (Vst3LifecycleTortureTest, ModuleTakesABlockTwiceThePreparedSize)
             SCOPED_TRACE (block);
             const auto report = runner.process (2 * prepared, Input::noise);
             referenceRunner.process (2 * prepared, Input::noise);
-            EXPECT_EQ (report.result, kResultTrue);
-            EXPECT_EQ (report.allocations, 0);
-            EXPECT_EQ (report.badSamples, 0u);
+            EXPECT_TRUE (isCleanRun (report));
             ASSERT_TRUE (sameOutput (runner, referenceRunner, 2, 2 * prepared));
             ASSERT_FALSE (isSilent (runner, 2, 2 * prepared));
         }

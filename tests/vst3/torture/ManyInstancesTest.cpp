@@ -25,9 +25,7 @@ void roundOfInstances (int count, std::chrono::milliseconds lifetime, EditorHost
         ASSERT_TRUE (instances.back()->prepare (i % 2 == 0 ? 44100.0 : 48000.0, 256, 1 + i % 2));
         AudioRunner runner (instances.back()->processor(), 1 + i % 2, 256, static_cast<unsigned> (i));
         const auto report = runner.run (4, 256, Input::noise);
-        EXPECT_EQ (report.result, kResultTrue);
-        EXPECT_EQ (report.allocations, 0);
-        EXPECT_EQ (report.badSamples, 0u);
+        EXPECT_TRUE (isCleanRun (report));
     }
 
     std::string error;
@@ -45,10 +43,8 @@ void roundOfInstances (int count, std::chrono::milliseconds lifetime, EditorHost
 
 TEST (Vst3ManyInstancesTortureTest, CreatedAndDestroyedTogetherLeaveNoThreadBehind)
 {
-    const auto& display = privateDisplay();
-    ASSERT_TRUE (display.isRunning()) << display.error();
     std::string error;
-    auto host = EditorHost::create (error);
+    auto host = EditorHost::onPrivateDisplay (error);
     ASSERT_NE (host, nullptr) << error;
 
     // The first round starts the module's own lasting threads; after it the count must hold.

@@ -72,10 +72,8 @@ TEST (Vst3StateTortureTest, RandomValuesRestoreByteForByteAndWithinATenth)
 
 TEST (Vst3StateTortureTest, StateSetFromABackgroundThreadWhileTheEditorOpens)
 {
-    const auto& display = privateDisplay();
-    ASSERT_TRUE (display.isRunning()) << display.error();
     std::string error;
-    auto host = EditorHost::create (error);
+    auto host = EditorHost::onPrivateDisplay (error);
     ASSERT_NE (host, nullptr) << error;
 
     std::mt19937 random (77);

@@ -2,7 +2,6 @@
 
 #include "AudioRunner.h"
 
-#include "framework/ui/focus/XvfbServer.h"
 #include "source/processor/ParameterIds.h"
 #include "vst3/host/ParameterChanges.h"
 #include "vst3/host/ParameterId.h"
@@ -54,21 +53,21 @@ inline std::unique_ptr<vst3host::ParameterChanges> changesFor (const Automation&
     return changes;
 }
 
+// A run a host can rely on: every block accepted, nothing allocated, every output sample sound.
+inline testing::AssertionResult isCleanRun (const BlockReport& report)
+{
+    if (report.result == Steinberg::kResultTrue && report.allocations == 0 && report.badSamples == 0)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "process() returned " << report.result << ", allocated " << report.allocations
+                                       << " times more than the wrapper and wrote " << report.badSamples << " bad samples";
+}
+
 inline std::unique_ptr<vst3host::PluginInstance> newInstance()
 {
     std::string error;
     auto instance = vst3host::createInstance (error);
     EXPECT_NE (instance, nullptr) << error;
     return instance;
-}
-
-// One private X server for the whole test process, started on first use. It is never stopped
-// from here: the module's framework keeps its connection to the end of the process, and the
-// server, bound to this process, goes with it.
-inline const testsupport::XvfbServer& privateDisplay()
-{
-    static const auto* server = new testsupport::XvfbServer();
-    return *server;
 }
 
 // The threads of this process, from /proc.

@@ -9,9 +9,8 @@ if(NOT TARGET corvid_vst3_sdk_interfaces)
   return()
 endif()
 
-find_package(X11 REQUIRED)
 corvid_add_test_suite(corvid_vst3_torture_tests DIRS vst3/host vst3/host/linux vst3/torture
   FILES "${PROJECT_SOURCE_DIR}/tests/support/AllocationCounter.cpp")
-target_link_libraries(corvid_vst3_torture_tests PRIVATE corvid_vst3_sdk_interfaces X11::X11 ${CMAKE_DL_LIBS})
+target_link_libraries(corvid_vst3_torture_tests PRIVATE corvid_vst3_sdk_interfaces corvid_test_xvfb ${CMAKE_DL_LIBS})
 target_compile_definitions(corvid_vst3_torture_tests PRIVATE "CORVID_VST3_BUNDLE=\"${CORVID_VST3_BUNDLE}\"")
 add_dependencies(corvid_vst3_torture_tests Corvid_VST3)

@@ -37,13 +37,13 @@ std::unique_ptr<JackServer> JackServer::start (const std::string& workFolder, st
     std::unique_ptr<JackServer> server (new JackServer());
     server->name = "e2e-" + std::to_string (::getpid()) + "-" + std::to_string (serial++);
 
-    ChildProcess::Options options;
+    testsupport::ChildProcess::Options options;
     options.arguments = { kJackdPath, "--no-realtime", "--name", server->name, "-d", "dummy",
                           "-r", std::to_string (kSampleRate), "-p", "256", "-w", "5333", "-C", "2", "-P", "2" };
-    options.environment = baseEnvironment();
-    options.environment.push_back ("JACK_NO_AUDIO_RESERVATION=1");
+    options.environment = testsupport::baseEnvironment();
+    options.environment->push_back ("JACK_NO_AUDIO_RESERVATION=1");
     options.logFile = workFolder + "/jackd.log";
-    server->process = std::make_unique<ChildProcess> (options);
+    server->process = std::make_unique<testsupport::ChildProcess> (options);
 
     jack_set_error_function (quietJack);
     jack_set_info_function (quietJack);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <array>
 #include <atomic>
@@ -26,7 +26,7 @@ public:
 private:
     JackServer() = default;
 
-    std::unique_ptr<ChildProcess> process;
+    std::unique_ptr<testsupport::ChildProcess> process;
     std::string name;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XvfbServer.h"
+#include "VirtualDesktop.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -19,6 +19,9 @@ namespace e2e
 {
 namespace
 {
+using testsupport::describeWaitStatus;
+using testsupport::exitedCleanly;
+
 constexpr const char* kSettingsKeys[] = { "filterState", "audioSetup", "shouldMuteInput", "windowX", "windowY" };
 constexpr const char* kDialogTitle = "Audio/MIDI Settings";
 const juce::Colour kNoticeFill = juce::Colours::lightgoldenrodyellow;
@@ -101,29 +104,62 @@ double toneAmplitude (const std::vector<float>& samples, size_t begin, size_t en
     return 2.0 * std::hypot (re, im) / static_cast<double> (end - begin);
 }
 
+// Launches the program, which must open its window centred as it does without saved settings,
+// then closes it as a window manager does; the program must end cleanly.
+void startCentredAndCloseCleanly (StandaloneSession& session)
+{
+    session.launch();
+    std::string failure;
+    const auto window = session.waitForMainWindow (failure);
+    ASSERT_TRUE (window) << failure;
+    EXPECT_EQ (window->x, VirtualDesktop::kWidth / 2 - window->width / 2);
+    EXPECT_EQ (window->y, VirtualDesktop::kHeight / 2 - window->height / 2);
+
+    const auto status = session.closeAndWait (*window);
+    ASSERT_TRUE (status) << "the program did not end after the close request\n" << session.diagnostics();
+    EXPECT_TRUE (exitedCleanly (*status)) << describeWaitStatus (*status) << "\n" << session.diagnostics();
+}
+
 std::string programPort (const char* suffix) { return kProgramName.toStdString() + ":" + suffix; }
 } // namespace
 
 class StandaloneEndToEnd : public testing::Test
 {
 protected:
+    // The program's first start (no settings file yet) on a display of the session's own: its main
+    // window, or nothing with the failure reported.
+    std::optional<WindowInfo> firstStart()
+    {
+        if (const auto displayFailure = session.startDisplay(); ! displayFailure.empty())
+        {
+            ADD_FAILURE() << displayFailure;
+            return std::nullopt;
+        }
+        if (session.settingsFile().exists())
+        {
+            ADD_FAILURE() << "a settings file exists before the first start: " << session.settingsFile().getFullPathName();
+            return std::nullopt;
+        }
+        session.launch();
+        std::string failure;
+        auto window = session.waitForMainWindow (failure);
+        if (! window)
+            ADD_FAILURE() << failure;
+        return window;
+    }
+
     StandaloneSession session { currentTestName() };
 };
 
 TEST_F (StandaloneEndToEnd, FirstStartShowsTheCentredWindowAndTheAudioSettingsDialogWithoutAnyAudioDevice)
 {
     // No JACK server and no sound card: the window and the dialog must work regardless.
-    const auto displayFailure = session.startDisplay();
-    ASSERT_TRUE (displayFailure.empty()) << displayFailure;
-    ASSERT_FALSE (session.settingsFile().exists());
-
-    session.launch();
+    const auto window = firstStart();
+    ASSERT_TRUE (window);
     std::string failure;
-    const auto window = session.waitForMainWindow (failure);
-    ASSERT_TRUE (window) << failure;
     EXPECT_EQ (window->name, kProgramName.toStdString());
-    EXPECT_EQ (window->x, XvfbServer::kWidth / 2 - window->width / 2);
-    EXPECT_EQ (window->y, XvfbServer::kHeight / 2 - window->height / 2);
+    EXPECT_EQ (window->x, VirtualDesktop::kWidth / 2 - window->width / 2);
+    EXPECT_EQ (window->y, VirtualDesktop::kHeight / 2 - window->height / 2);
 
     const auto shotPath = session.screenshotPath ("window");
     ASSERT_TRUE (session.display().screenshot (shotPath, failure)) << failure;
@@ -332,14 +368,9 @@ TEST_F (StandaloneEndToEnd, CloseRequestEndsTheProgramWithoutAnyFurtherEvent)
 TEST_F (StandaloneEndToEnd, CtrlQInTheFocusedWindowQuitsAndSavesAsACloseRequestDoes)
 {
     // A first start, so everything in the settings file afterwards was saved by the quit.
-    const auto displayFailure = session.startDisplay();
-    ASSERT_TRUE (displayFailure.empty()) << displayFailure;
-    ASSERT_FALSE (session.settingsFile().exists());
-
-    session.launch();
+    const auto window = firstStart();
+    ASSERT_TRUE (window);
     std::string failure;
-    const auto window = session.waitForMainWindow (failure);
-    ASSERT_TRUE (window) << failure;
 
     session.display().focus (*window);
     const auto status = session.pressCtrlQAndWait (failure);
@@ -403,16 +434,7 @@ TEST_F (StandaloneEndToEnd, SettingsFileThatCannotBeReadIsLeftAsItIs)
     session.settingsFile().getParentDirectory().createDirectory();
     ASSERT_TRUE (standalone_fixtures::linkToUnreadableFile (path)) << path;
 
-    session.launch();
-    std::string failure;
-    const auto window = session.waitForMainWindow (failure);
-    ASSERT_TRUE (window) << failure;
-    EXPECT_EQ (window->x, XvfbServer::kWidth / 2 - window->width / 2);
-    EXPECT_EQ (window->y, XvfbServer::kHeight / 2 - window->height / 2);
-
-    const auto status = session.closeAndWait (*window);
-    ASSERT_TRUE (status) << "the program did not end after the close request\n" << session.diagnostics();
-    EXPECT_TRUE (exitedCleanly (*status)) << describeWaitStatus (*status) << "\n" << session.diagnostics();
+    ASSERT_NO_FATAL_FAILURE (startCentredAndCloseCleanly (session));
 
     EXPECT_TRUE (standalone_fixtures::isLinkToUnreadableFile (path)) << "the program replaced " << path;
     EXPECT_FALSE (session.settingsFile().getSiblingFile (session.settingsFile().getFileName() + ".bad").exists());
@@ -449,12 +471,12 @@ TEST_P (StandaloneWindowPosition, SavedOffScreenIsPulledBackOntoTheScreen)
     std::string failure;
     const auto window = session.waitForMainWindow (failure);
     ASSERT_TRUE (window) << failure;
-    EXPECT_EQ (window->x, juce::jlimit (0, std::max (0, XvfbServer::kWidth - window->width), saved.x));
-    EXPECT_EQ (window->y, juce::jlimit (0, std::max (0, XvfbServer::kHeight - window->height), saved.y));
+    EXPECT_EQ (window->x, juce::jlimit (0, std::max (0, VirtualDesktop::kWidth - window->width), saved.x));
+    EXPECT_EQ (window->y, juce::jlimit (0, std::max (0, VirtualDesktop::kHeight - window->height), saved.y));
     EXPECT_GE (window->x, 0);
     EXPECT_GE (window->y, 0);
-    EXPECT_LE (window->x + window->width, XvfbServer::kWidth);
-    EXPECT_LE (window->y + window->height, XvfbServer::kHeight);
+    EXPECT_LE (window->x + window->width, VirtualDesktop::kWidth);
+    EXPECT_LE (window->y + window->height, VirtualDesktop::kHeight);
 
     const auto status = session.closeAndWait (*window);
     ASSERT_TRUE (status) << "the program did not end after the close request\n" << session.diagnostics();
@@ -492,16 +514,7 @@ TEST_P (StandaloneCorruptSettings, AreIgnoredAndTheProgramStartsWithDefaults)
     juce::MemoryBlock written;
     ASSERT_TRUE (session.settingsFile().loadFileAsData (written));
 
-    session.launch();
-    std::string failure;
-    const auto window = session.waitForMainWindow (failure);
-    ASSERT_TRUE (window) << failure;
-    EXPECT_EQ (window->x, XvfbServer::kWidth / 2 - window->width / 2);
-    EXPECT_EQ (window->y, XvfbServer::kHeight / 2 - window->height / 2);
-
-    const auto status = session.closeAndWait (*window);
-    ASSERT_TRUE (status) << "the program did not end after the close request\n" << session.diagnostics();
-    EXPECT_TRUE (exitedCleanly (*status)) << describeWaitStatus (*status) << "\n" << session.diagnostics();
+    ASSERT_NO_FATAL_FAILURE (startCentredAndCloseCleanly (session));
 
     auto settings = session.openSettings();
     EXPECT_EQ (missingKeys (*settings), "");

@@ -27,7 +27,7 @@ StandaloneSession::~StandaloneSession()
 std::string StandaloneSession::startDisplay()
 {
     std::string failure;
-    xvfb = XvfbServer::start (folder.getFullPathName().toStdString(), failure);
+    xvfb = VirtualDesktop::start (folder.getFullPathName().toStdString(), failure);
     return xvfb != nullptr ? std::string() : failure;
 }
 
@@ -59,18 +59,18 @@ void StandaloneSession::launch()
 {
     program.reset();
 
-    ChildProcess::Options options;
+    testsupport::ChildProcess::Options options;
     options.arguments = { CORVID_STANDALONE_EXECUTABLE };
-    options.environment = baseEnvironment();
-    options.environment.push_back ("HOME=" + home.getFullPathName().toStdString());
+    options.environment = testsupport::baseEnvironment();
+    options.environment->push_back ("HOME=" + home.getFullPathName().toStdString());
     if (xvfb != nullptr)
-        options.environment.push_back ("DISPLAY=" + xvfb->displayName());
+        options.environment->push_back ("DISPLAY=" + xvfb->displayName());
     // Without a server of its own the program must not find anybody else's.
-    options.environment.push_back ("JACK_DEFAULT_SERVER="
+    options.environment->push_back ("JACK_DEFAULT_SERVER="
                                    + (jack != nullptr ? jack->serverName() : "absent-" + std::to_string (::getpid())));
-    options.environment.push_back ("JACK_NO_START_SERVER=1");
+    options.environment->push_back ("JACK_NO_START_SERVER=1");
     options.logFile = folder.getChildFile ("program-" + juce::String (++launches) + ".log").getFullPathName().toStdString();
-    program = std::make_unique<ChildProcess> (options);
+    program = std::make_unique<testsupport::ChildProcess> (options);
 }
 
 std::optional<WindowInfo> StandaloneSession::waitForMainWindow (std::string& failure)

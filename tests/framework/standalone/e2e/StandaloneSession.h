@@ -1,8 +1,9 @@
 #pragma once
 
-#include "ChildProcess.h"
 #include "JackServer.h"
-#include "XvfbServer.h"
+#include "VirtualDesktop.h"
+
+#include "support/ChildProcess.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -26,7 +27,7 @@ public:
     std::string startDisplay();
     std::string startAudioServer();
 
-    XvfbServer& display() { return *xvfb; }
+    VirtualDesktop& display() { return *xvfb; }
     JackProbeClient& probe() { return *jackProbe; }
 
     // ~/.config/<name>/<name>.settings inside the session's home folder.
@@ -34,7 +35,7 @@ public:
     std::unique_ptr<juce::PropertiesFile> openSettings() const;
 
     void launch();
-    ChildProcess& app() { return *program; }
+    testsupport::ChildProcess& app() { return *program; }
 
     // The program's main window once it is shown and settled; a failure message otherwise.
     std::optional<WindowInfo> waitForMainWindow (std::string& failure);
@@ -55,10 +56,10 @@ private:
     int launches = 0;
 
     // Declaration order is start order; destruction stops the program first, the display last.
-    std::unique_ptr<XvfbServer> xvfb;
+    std::unique_ptr<VirtualDesktop> xvfb;
     std::unique_ptr<JackServer> jack;
     std::unique_ptr<JackProbeClient> jackProbe;
-    std::unique_ptr<ChildProcess> program;
+    std::unique_ptr<testsupport::ChildProcess> program;
 };
 
 inline const juce::String kProgramName = JucePlugin_Name;

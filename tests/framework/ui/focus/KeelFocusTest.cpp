@@ -1,12 +1,14 @@
-#include "framework/ui/PixelProbe.h"
-#include "framework/ui/focus/XvfbServer.h"
+#include "support/PixelProbe.h"
+#include "support/XvfbServer.h"
 
 #include "framework/ui/KeelLookAndFeel.h"
 #include "framework/ui/Palette.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 
@@ -19,15 +21,11 @@ using testsupport::coloursMatch;
 class KeelFocus : public testing::Test
 {
 protected:
-    // The server stays up until the process ends: JUCE keeps its display connection until its own
-    // shutdown after the last test, and a connection lost before then ends the process.
-    static void SetUpTestSuite()
+    void SetUp() override
     {
-        if (server == nullptr)
-            server = std::make_unique<testsupport::XvfbServer>();
+        const auto& display = testsupport::processDisplay();
+        ASSERT_NE (display.server, nullptr) << display.failure;
     }
-
-    void SetUp() override { ASSERT_TRUE (server->isRunning()) << server->error(); }
 
     // Puts `content` in a window on the desktop and waits (bounded) until `target`, the content
     // itself or one of its children, holds keyboard focus (it or a child of its own).
@@ -53,6 +51,20 @@ protected:
 
     testing::AssertionResult focus (juce::Component& content) { return focus (content, content); }
 
+    // Styles `component` with the look and feel, gives it keyboard focus on the desktop and paints
+    // it with `draw` into an image of its size; nothing, with a test failure, when it gets no focus.
+    std::optional<juce::Image> paintFocused (juce::Component& component, int width, int height,
+                                             const std::function<void (juce::Graphics&)>& draw)
+    {
+        component.setLookAndFeel (&lookAndFeel);
+        component.setBounds (10, 10, width, height);
+        const auto focused = focus (component);
+        EXPECT_TRUE (focused);
+        if (! focused)
+            return std::nullopt;
+        return testsupport::paintImage (width, height, draw);
+    }
+
     void TearDown() override
     {
         window.removeAllChildren();
@@ -60,7 +72,6 @@ protected:
             window.removeFromDesktop();
     }
 
-    static inline std::unique_ptr<testsupport::XvfbServer> server;
     KeelLookAndFeel lookAndFeel;
     juce::Component window;
 };
@@ -68,20 +79,17 @@ protected:
 TEST_F (KeelFocus, FocusedComboBoxDrawsTwoPixelAccentOutline)
 {
     juce::ComboBox box;
-    box.setLookAndFeel (&lookAndFeel);
-    box.setBounds (10, 10, 120, 24);
-    ASSERT_TRUE (focus (box));
-
-    const auto image = testsupport::paintImage (120, 24, [&] (juce::Graphics& g)
+    const auto image = paintFocused (box, 120, 24, [&] (juce::Graphics& g)
     {
         lookAndFeel.drawComboBox (g, 120, 24, false, 0, 0, 0, 0, box);
     });
+    ASSERT_TRUE (image);
 
     for (auto p : { juce::Point<int> (0, 12), { 1, 12 }, { 40, 0 }, { 40, 1 }, { 119, 12 }, { 118, 12 }, { 40, 23 },
                     { 40, 22 } })
-        EXPECT_TRUE (coloursMatch (image.getPixelAt (p.x, p.y), palette::accent)) << p.toString();
-    EXPECT_TRUE (coloursMatch (image.getPixelAt (2, 12), palette::surface));
-    EXPECT_TRUE (coloursMatch (image.getPixelAt (40, 2), palette::surface));
+        EXPECT_TRUE (coloursMatch (image->getPixelAt (p.x, p.y), palette::accent)) << p.toString();
+    EXPECT_TRUE (coloursMatch (image->getPixelAt (2, 12), palette::surface));
+    EXPECT_TRUE (coloursMatch (image->getPixelAt (40, 2), palette::surface));
 
     box.setLookAndFeel (nullptr);
 }
@@ -89,18 +97,15 @@ TEST_F (KeelFocus, FocusedComboBoxDrawsTwoPixelAccentOutline)
 TEST_F (KeelFocus, FocusedTextEditorDrawsItsFocusedOutlineColour)
 {
     juce::TextEditor editor;
-    editor.setLookAndFeel (&lookAndFeel);
-    editor.setBounds (10, 10, 80, 24);
-    ASSERT_TRUE (focus (editor));
-
-    const auto image = testsupport::paintImage (80, 24, [&] (juce::Graphics& g)
+    const auto image = paintFocused (editor, 80, 24, [&] (juce::Graphics& g)
     {
         lookAndFeel.drawTextEditorOutline (g, 80, 24, editor);
     });
+    ASSERT_TRUE (image);
 
     for (auto p : { juce::Point<int> (0, 12), { 40, 0 }, { 79, 12 }, { 40, 23 } })
-        EXPECT_EQ (image.getPixelAt (p.x, p.y), palette::accent) << p.toString();
-    EXPECT_EQ (image.getPixelAt (1, 12).getAlpha(), 0);
+        EXPECT_EQ (image->getPixelAt (p.x, p.y), palette::accent) << p.toString();
+    EXPECT_EQ (image->getPixelAt (1, 12).getAlpha(), 0);
 
     editor.setLookAndFeel (nullptr);
 }

@@ -1,12 +1,10 @@
-#include "XvfbServer.h"
+#include "VirtualDesktop.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <thread>
 #include <unistd.h>
 
@@ -14,7 +12,6 @@ namespace e2e
 {
 namespace
 {
-constexpr const char* kXvfbPath = "/usr/bin/Xvfb";
 constexpr const char* kImportPath = "/usr/bin/import";
 
 // Windows come and go while the test looks at them; a vanished window is not an error here.
@@ -50,93 +47,35 @@ std::string windowTitle (Display* display, Window window)
 void pause (int milliseconds) { std::this_thread::sleep_for (std::chrono::milliseconds (milliseconds)); }
 } // namespace
 
-std::unique_ptr<XvfbServer> XvfbServer::start (const std::string& workFolder, std::string& failure)
+std::unique_ptr<VirtualDesktop> VirtualDesktop::start (const std::string& workFolder, std::string& failure)
 {
-    if (::access (kXvfbPath, X_OK) != 0)
-    {
-        failure = std::string ("Xvfb cannot start: ") + kXvfbPath + " is missing (Debian package xvfb, see tools/install-deps.sh)";
+    std::unique_ptr<VirtualDesktop> desktop (new VirtualDesktop());
+    desktop->workFolder = workFolder;
+    desktop->server = testsupport::XvfbServer::start ({ kWidth, kHeight, workFolder + "/xvfb.log" }, failure);
+    if (desktop->server == nullptr)
         return nullptr;
-    }
 
-    // Display :0 is where JUCE connects when DISPLAY is unset, so other test processes could latch
-    // onto a server there and die when it stops. Use a high number instead; Xvfb exits at once when
-    // the number is taken, and then the next one is tried.
-    const auto firstDisplay = 200 + static_cast<int> (::getpid() % 600);
-    std::unique_ptr<XvfbServer> server;
-    std::string number;
-    for (int attempt = 0; attempt < 20; ++attempt)
-    {
-        int displayPipe[2];
-        if (::pipe2 (displayPipe, O_CLOEXEC) != 0)
-        {
-            failure = "Xvfb cannot start: no pipe for -displayfd";
-            return nullptr;
-        }
-
-        server.reset (new XvfbServer());
-        server->workFolder = workFolder;
-        ChildProcess::Options options;
-        options.arguments = { kXvfbPath, ":" + std::to_string (firstDisplay + attempt), "-displayfd", "3",
-                              "-screen", "0", std::to_string (kWidth) + "x" + std::to_string (kHeight) + "x24",
-                              "-dpi", "96", "-nolisten", "tcp", "-noreset" };
-        options.environment = baseEnvironment();
-        options.logFile = workFolder + "/xvfb.log";
-        options.passAsFd3 = displayPipe[1];
-        server->process = std::make_unique<ChildProcess> (options);
-        ::close (displayPipe[1]);
-
-        // Xvfb writes its display number to fd 3 once it accepts connections.
-        number.clear();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (15);
-        while (std::chrono::steady_clock::now() < deadline && number.find ('\n') == std::string::npos)
-        {
-            pollfd entry { displayPipe[0], POLLIN, 0 };
-            if (::poll (&entry, 1, 100) > 0)
-            {
-                char buffer[32];
-                const auto n = ::read (displayPipe[0], buffer, sizeof (buffer));
-                if (n <= 0)
-                    break;
-                number.append (buffer, static_cast<size_t> (n));
-            }
-            if (! server->process->isRunning())
-                break;
-        }
-        ::close (displayPipe[0]);
-        // Only a server that exited (its number taken) is worth another number.
-        if (number.find ('\n') != std::string::npos || ! server->process->waitForExit (std::chrono::seconds (5)))
-            break;
-    }
-
-    if (number.find ('\n') == std::string::npos)
-    {
-        failure = "Xvfb did not start (" + server->process->describeExit() + ")\n" + server->process->logTail();
-        return nullptr;
-    }
-
-    server->name = ":" + number.substr (0, number.find ('\n'));
     XSetErrorHandler (ignoreXErrors);
-    auto* display = XOpenDisplay (server->name.c_str());
+    auto* display = XOpenDisplay (desktop->displayName().c_str());
     if (display == nullptr)
     {
-        failure = "Xvfb started on " + server->name + " but refuses connections\n" + server->process->logTail();
+        failure = "Xvfb runs on " + desktop->displayName() + " but refuses the test's connection";
         return nullptr;
     }
 
-    server->display = display;
-    server->wmProtocols = XInternAtom (display, "WM_PROTOCOLS", False);
-    server->wmDeleteWindow = XInternAtom (display, "WM_DELETE_WINDOW", False);
-    XSync (display, False);
-    return server;
+    desktop->display = display;
+    desktop->wmProtocols = XInternAtom (display, "WM_PROTOCOLS", False);
+    desktop->wmDeleteWindow = XInternAtom (display, "WM_DELETE_WINDOW", False);
+    return desktop;
 }
 
-XvfbServer::~XvfbServer()
+VirtualDesktop::~VirtualDesktop()
 {
     if (display != nullptr)
         XCloseDisplay (asDisplay (display));
 }
 
-std::vector<WindowInfo> XvfbServer::viewableTopLevelWindows()
+std::vector<WindowInfo> VirtualDesktop::viewableTopLevelWindows()
 {
     auto* d = asDisplay (display);
     std::vector<WindowInfo> windows;
@@ -167,7 +106,7 @@ std::vector<WindowInfo> XvfbServer::viewableTopLevelWindows()
     return windows;
 }
 
-std::optional<WindowInfo> XvfbServer::findWindow (const std::string& title)
+std::optional<WindowInfo> VirtualDesktop::findWindow (const std::string& title)
 {
     for (auto& window : viewableTopLevelWindows())
         if (window.name == title && ! window.overrideRedirect)
@@ -175,7 +114,7 @@ std::optional<WindowInfo> XvfbServer::findWindow (const std::string& title)
     return std::nullopt;
 }
 
-std::optional<WindowInfo> XvfbServer::waitForSettledWindow (const std::string& title, std::chrono::milliseconds timeout)
+std::optional<WindowInfo> VirtualDesktop::waitForSettledWindow (const std::string& title, std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::optional<WindowInfo> last;
@@ -194,7 +133,7 @@ std::optional<WindowInfo> XvfbServer::waitForSettledWindow (const std::string& t
     return std::nullopt;
 }
 
-std::optional<WindowInfo> XvfbServer::waitForPopup (std::chrono::milliseconds timeout)
+std::optional<WindowInfo> VirtualDesktop::waitForPopup (std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline)
@@ -207,7 +146,7 @@ std::optional<WindowInfo> XvfbServer::waitForPopup (std::chrono::milliseconds ti
     return std::nullopt;
 }
 
-bool XvfbServer::waitUntilGone (const std::string& title, std::chrono::milliseconds timeout)
+bool VirtualDesktop::waitUntilGone (const std::string& title, std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline)
@@ -219,7 +158,7 @@ bool XvfbServer::waitUntilGone (const std::string& title, std::chrono::milliseco
     return false;
 }
 
-void XvfbServer::sendCloseRequest (const WindowInfo& window)
+void VirtualDesktop::sendCloseRequest (const WindowInfo& window)
 {
     auto* d = asDisplay (display);
     XEvent event {};
@@ -233,21 +172,21 @@ void XvfbServer::sendCloseRequest (const WindowInfo& window)
     XSync (d, False);
 }
 
-void XvfbServer::holdOtherClients()
+void VirtualDesktop::holdOtherClients()
 {
     auto* d = asDisplay (display);
     XGrabServer (d);
     XSync (d, False);
 }
 
-void XvfbServer::releaseOtherClients()
+void VirtualDesktop::releaseOtherClients()
 {
     auto* d = asDisplay (display);
     XUngrabServer (d);
     XSync (d, False);
 }
 
-void XvfbServer::click (int x, int y)
+void VirtualDesktop::click (int x, int y)
 {
     auto* d = asDisplay (display);
     XTestFakeMotionEvent (d, -1, x, y, CurrentTime);
@@ -261,14 +200,14 @@ void XvfbServer::click (int x, int y)
     XSync (d, False);
 }
 
-void XvfbServer::focus (const WindowInfo& window)
+void VirtualDesktop::focus (const WindowInfo& window)
 {
     auto* d = asDisplay (display);
     XSetInputFocus (d, window.id, RevertToPointerRoot, CurrentTime);
     XSync (d, False);
 }
 
-bool XvfbServer::pressKeys (const std::vector<std::string>& keysymNames)
+bool VirtualDesktop::pressKeys (const std::vector<std::string>& keysymNames)
 {
     auto* d = asDisplay (display);
     std::vector<unsigned int> keycodes;
@@ -296,7 +235,7 @@ bool XvfbServer::pressKeys (const std::vector<std::string>& keysymNames)
     return true;
 }
 
-bool XvfbServer::screenshot (const std::string& pngPath, std::string& failure)
+bool VirtualDesktop::screenshot (const std::string& pngPath, std::string& failure)
 {
     if (::access (kImportPath, X_OK) != 0)
     {
@@ -304,13 +243,13 @@ bool XvfbServer::screenshot (const std::string& pngPath, std::string& failure)
         return false;
     }
 
-    ChildProcess::Options options;
-    options.arguments = { kImportPath, "-display", name, "-window", "root", pngPath };
-    options.environment = baseEnvironment();
+    testsupport::ChildProcess::Options options;
+    options.arguments = { kImportPath, "-display", displayName(), "-window", "root", pngPath };
+    options.environment = testsupport::baseEnvironment();
     options.logFile = workFolder + "/import.log";
-    ChildProcess import (options);
+    testsupport::ChildProcess import (options);
     const auto status = import.waitForExit (std::chrono::seconds (20));
-    if (! status || ! exitedCleanly (*status))
+    if (! status || ! testsupport::exitedCleanly (*status))
     {
         failure = "import " + import.describeExit() + "\n" + import.logTail();
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChildProcess.h"
+#include "support/XvfbServer.h"
 
 #include <chrono>
 #include <memory>
@@ -18,21 +18,19 @@ struct WindowInfo
     bool overrideRedirect = false; // popup menus and tooltips
 };
 
-// A private X display for one test: Xvfb on a free display number well above :0, with the test's
-// own connection to it. The connection interns WM_PROTOCOLS and WM_DELETE_WINDOW at once, so a
-// program started afterwards finds them (a bare server without a window manager has neither) and
-// accepts close requests.
-class XvfbServer
+// A private X display for one test (testsupport::XvfbServer) with the test's own connection to it,
+// through which the test looks at the windows on it and acts as their user and window manager.
+class VirtualDesktop
 {
 public:
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 1024;
 
     // Nothing, with the reason in `failure`, when the server cannot start.
-    static std::unique_ptr<XvfbServer> start (const std::string& workFolder, std::string& failure);
-    ~XvfbServer();
+    static std::unique_ptr<VirtualDesktop> start (const std::string& workFolder, std::string& failure);
+    ~VirtualDesktop();
 
-    const std::string& displayName() const { return name; }
+    const std::string& displayName() const { return server->displayName(); }
 
     std::vector<WindowInfo> viewableTopLevelWindows();
     std::optional<WindowInfo> findWindow (const std::string& title);
@@ -62,10 +60,9 @@ public:
     bool screenshot (const std::string& pngPath, std::string& failure);
 
 private:
-    XvfbServer() = default;
+    VirtualDesktop() = default;
 
-    std::unique_ptr<ChildProcess> process;
-    std::string name;
+    std::unique_ptr<testsupport::XvfbServer> server;
     std::string workFolder;
     void* display = nullptr; // ::Display*, kept out of this header with Xlib's macros
     unsigned long wmProtocols = 0;

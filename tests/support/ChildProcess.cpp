@@ -12,7 +12,9 @@
 #include <thread>
 #include <unistd.h>
 
-namespace e2e
+extern char** environ;
+
+namespace testsupport
 {
 namespace
 {
@@ -24,19 +26,41 @@ std::vector<char*> pointersTo (std::vector<std::string>& strings)
     pointers.push_back (nullptr);
     return pointers;
 }
+
+// In the child: `fd` becomes `target`, open across exec.
+void becomeDescriptor (int fd, int target)
+{
+    if (fd == target)
+        ::fcntl (target, F_SETFD, 0);
+    else if (fd >= 0)
+        ::dup2 (fd, target);
+}
 } // namespace
 
-ChildProcess::ChildProcess (const Options& options) : logPath (options.logFile)
+ChildProcess::ChildProcess (const Options& options) : hasGroup (options.ownProcessGroup), logPath (options.logFile)
 {
     if (options.arguments.empty())
         return;
 
     programPath = options.arguments.front();
     auto arguments = options.arguments;
-    auto environment = options.environment;
+    auto environment = options.environment.value_or (std::vector<std::string> {});
     auto argv = pointersTo (arguments);
     auto envp = pointersTo (environment);
+    char** childEnvironment = options.environment ? envp.data() : environ;
+    const int logFlags = O_WRONLY | O_CREAT | O_CLOEXEC | (options.truncateLog ? O_TRUNC : O_APPEND);
     const auto parent = ::getpid();
+    // The child reports a failed exec through this pipe; a successful one closes it unwritten.
+    int execFailure[2] = { -1, -1 };
+    if (::pipe2 (execFailure, O_CLOEXEC) != 0)
+        return;
+    // Above the descriptors the child rearranges, so that they cannot replace it.
+    for (auto& fd : execFailure)
+    {
+        const int high = ::fcntl (fd, F_DUPFD_CLOEXEC, 10);
+        ::close (fd);
+        fd = high;
+    }
 
     // Everything the child needs is prepared before fork: after it, only async-signal-safe calls.
     pid = ::fork();
@@ -45,23 +69,32 @@ ChildProcess::ChildProcess (const Options& options) : logPath (options.logFile)
         ::prctl (PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit (127);
+        if (options.ownProcessGroup)
+            ::setpgid (0, 0);
 
-        const int log = ::open (logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (log >= 0)
-        {
-            ::dup2 (log, STDOUT_FILENO);
-            ::dup2 (log, STDERR_FILENO);
-        }
+        const int log = logPath.empty() ? -1 : ::open (logPath.c_str(), logFlags, 0644);
+        becomeDescriptor (options.standardOutput >= 0 ? options.standardOutput : log, STDOUT_FILENO);
+        becomeDescriptor (options.standardError >= 0 ? options.standardError : log, STDERR_FILENO);
         const int devNull = ::open ("/dev/null", O_RDONLY | O_CLOEXEC);
         if (devNull >= 0)
             ::dup2 (devNull, STDIN_FILENO);
-        if (options.passAsFd3 == 3)
-            ::fcntl (3, F_SETFD, 0);
-        else if (options.passAsFd3 >= 0)
-            ::dup2 (options.passAsFd3, 3);
-
-        ::execve (argv[0], argv.data(), envp.data());
+        becomeDescriptor (options.passAsFd3, 3);
+        if (options.workingDirectory.empty() || ::chdir (options.workingDirectory.c_str()) == 0)
+            ::execve (argv[0], argv.data(), childEnvironment);
+        const int error = errno;
+        [[maybe_unused]] const auto written = ::write (execFailure[1], &error, sizeof (error));
         ::_exit (127);
+    }
+    ::close (execFailure[1]);
+    int childError = 0;
+    auto reported = ::read (execFailure[0], &childError, sizeof (childError));
+    while (reported < 0 && errno == EINTR)
+        reported = ::read (execFailure[0], &childError, sizeof (childError));
+    ::close (execFailure[0]);
+    if (pid > 0 && reported > 0)
+    {
+        ::waitpid (pid, nullptr, 0);
+        pid = -1;
     }
 }
 
@@ -69,10 +102,12 @@ ChildProcess::~ChildProcess() { stop(); }
 
 bool ChildProcess::isRunning() { return started() && ! waitForExit (std::chrono::milliseconds (0)).has_value(); }
 
+void ChildProcess::signalProcess (int signal) { ::kill (hasGroup ? -pid : pid, signal); }
+
 void ChildProcess::sendSignal (int signal)
 {
     if (isRunning())
-        ::kill (pid, signal);
+        signalProcess (signal);
 }
 
 std::optional<int> ChildProcess::waitForExit (std::chrono::milliseconds timeout)
@@ -92,7 +127,7 @@ std::optional<int> ChildProcess::waitForExit (std::chrono::milliseconds timeout)
         }
         if (std::chrono::steady_clock::now() >= deadline)
             return std::nullopt;
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
     }
 }
 
@@ -101,12 +136,18 @@ std::optional<int> ChildProcess::stop (std::chrono::milliseconds grace)
     if (! started() || exitStatus)
         return exitStatus;
 
-    ::kill (pid, SIGTERM);
+    signalProcess (SIGTERM);
     if (auto status = waitForExit (grace))
         return status;
 
-    ::kill (pid, SIGKILL);
+    signalProcess (SIGKILL);
     return waitForExit (std::chrono::milliseconds (5000));
+}
+
+void ChildProcess::killProcessGroup()
+{
+    if (started() && hasGroup)
+        ::kill (-pid, SIGKILL);
 }
 
 std::string ChildProcess::describeExit() const
@@ -114,12 +155,17 @@ std::string ChildProcess::describeExit() const
     return exitStatus ? describeWaitStatus (*exitStatus) : std::string ("still running");
 }
 
-std::string ChildProcess::logTail (size_t maxBytes) const
+std::string ChildProcess::logText() const
 {
     std::ifstream in (logPath, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
-    auto text = buffer.str();
+    return buffer.str();
+}
+
+std::string ChildProcess::logTail (size_t maxBytes) const
+{
+    auto text = logText();
     if (text.size() > maxBytes)
         text = "..." + text.substr (text.size() - maxBytes);
     return programPath + " log (" + logPath + "):\n" + text;
@@ -149,4 +195,4 @@ std::vector<std::string> baseEnvironment()
         environment.push_back ("PATH=/usr/bin:/bin");
     return environment;
 }
-} // namespace e2e
+} // namespace testsupport

@@ -6,19 +6,30 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace e2e
+namespace testsupport
 {
-// A program the test started, with exactly the environment the test gave it and its output in a
-// log file. It dies with the test process and is stopped (TERM, then KILL) when this goes away.
+// A program the test started, its standard input on /dev/null and its output where the test said.
+// It dies with the test process and is stopped (TERM, then KILL) when this goes away. No JUCE, no
+// GoogleTest: the host tests that link neither use it too.
 class ChildProcess
 {
 public:
     struct Options
     {
         std::vector<std::string> arguments; // arguments[0] is the program's path
-        std::vector<std::string> environment;
+        // Exactly these variables; nothing: the test's own.
+        std::optional<std::vector<std::string>> environment;
+        std::string workingDirectory; // empty: the test's own
+        // Standard output and error together, appended (or, with truncateLog, started afresh).
         std::string logFile;
+        bool truncateLog = false;
+        // Descriptors the program gets as its standard output and error instead of the log (pipes,
+        // a terminal); -1 keeps the log, or with no log the test's own.
+        int standardOutput = -1;
+        int standardError = -1;
         int passAsFd3 = -1; // a descriptor the program finds as fd 3 (Xvfb's -displayfd)
+        // A process group of its own, so that signals reach whatever the program starts too.
+        bool ownProcessGroup = false;
     };
 
     explicit ChildProcess (const Options& options);
@@ -28,21 +39,30 @@ public:
     ChildProcess& operator= (const ChildProcess&) = delete;
 
     bool started() const { return pid > 0; }
+    pid_t processId() const { return pid; }
     bool isRunning();
     void sendSignal (int signal);
 
     // The wait status once the program has ended, or nothing if it still runs after `timeout`.
     std::optional<int> waitForExit (std::chrono::milliseconds timeout);
 
-    // TERM, a grace period, then KILL; returns the wait status.
+    // TERM (to the group when it has one), a grace period, then KILL; returns the wait status.
     std::optional<int> stop (std::chrono::milliseconds grace = std::chrono::milliseconds (3000));
+
+    // Kills whatever the program left running in its process group, after it ended too.
+    void killProcessGroup();
 
     std::string describeExit() const;
     std::string logTail (size_t maxBytes = 2000) const;
+    // The whole log as it stands.
+    std::string logText() const;
     const std::string& program() const { return programPath; }
 
 private:
+    void signalProcess (int signal);
+
     pid_t pid = -1;
+    bool hasGroup = false;
     std::optional<int> exitStatus;
     std::string programPath;
     std::string logPath;
@@ -55,4 +75,4 @@ bool exitedCleanly (int status);
 
 // The environment variables a launched program keeps from the test's own (PATH, locale).
 std::vector<std::string> baseEnvironment();
-} // namespace e2e
+} // namespace testsupport
