@@ -1,4 +1,4 @@
-#include "framework/ui/PixelProbe.h"
+#include "support/PixelProbe.h"
 
 #include "framework/ui/Palette.h"
 #include "source/editor/SSM2044LookAndFeel.h"

@@ -1,4 +1,4 @@
-#include "framework/ui/PixelProbe.h"
+#include "support/PixelProbe.h"
 
 #include "source/editor/SSM2044LookAndFeel.h"
 
@@ -42,7 +42,7 @@ juce::Point<float> alongPointer (const Knob& knob, float angle, float fraction)
 
 juce::Colour pixelUnder (const juce::Image& image, juce::Point<float> p)
 {
-    return image.getPixelAt ((int) std::floor (p.x), (int) std::floor (p.y));
+    return testsupport::pixelAtLogical (image, 1.0f, p.x, p.y);
 }
 
 struct AngleCase

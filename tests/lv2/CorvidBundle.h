@@ -2,6 +2,7 @@
 
 #include "lv2/host/Lv2Host.h"
 #include "lv2/host/Lv2Instance.h"
+#include "support/ProcessingCases.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,7 @@ std::string parameterUri (const std::string& stringId);
 // The folder the build writes Corvid.lv2 into, which holds nothing else: the host's LV2 path.
 std::filesystem::path buildLv2Path();
 
-struct Setting
-{
-    const char* id;
-    float value; // in the parameter's own units (Hz, dB, 0/1)
-};
+using Setting = testsupport::ParameterSetting;
 
 std::vector<lv2host::PropertyValue> asPatchSets (const std::vector<Setting>& settings);
 

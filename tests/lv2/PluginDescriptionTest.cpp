@@ -53,7 +53,32 @@ constexpr ExpectedParameter kParameters[] = {
     { crvd::ids::noise, "Noise", 1.0f, 0.0f, 1.0f, true, nullptr, false },
 };
 
-using Lv2DescriptionTest = lv2test::Lv2BundleTest;
+class Lv2DescriptionTest : public lv2test::Lv2BundleTest
+{
+protected:
+    void SetUp() override
+    {
+        lv2test::Lv2BundleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        inputPort = host->uri (LV2_CORE__InputPort);
+        outputPort = host->uri (LV2_CORE__OutputPort);
+    }
+
+    // The plug-in's ports, in index order, for which `wanted` holds.
+    template <typename Predicate>
+    static std::vector<const LilvPort*> portsWhere (const LilvPlugin* plugin, Predicate wanted)
+    {
+        std::vector<const LilvPort*> ports;
+        for (uint32_t i = 0; i < lilv_plugin_get_num_ports (plugin); ++i)
+            if (const auto* port = lilv_plugin_get_port_by_index (plugin, i); wanted (port))
+                ports.push_back (port);
+        return ports;
+    }
+
+    // The port classes of either direction; members of this class go before the base's host.
+    lv2host::Node inputPort, outputPort;
+};
 
 TEST_F (Lv2DescriptionTest, NamesThePluginByOurUriWithTheProductNameAndVendor)
 {
@@ -75,10 +100,8 @@ TEST_F (Lv2DescriptionTest, HasAStereoPairOfAudioPortsEachWay)
     ASSERT_NE (plugin, nullptr);
 
     const auto audio = host->uri (LV2_CORE__AudioPort);
-    const auto input = host->uri (LV2_CORE__InputPort);
-    const auto output = host->uri (LV2_CORE__OutputPort);
-    EXPECT_EQ (lilv_plugin_get_num_ports_of_class (plugin, audio.get(), input.get(), nullptr), 2u);
-    EXPECT_EQ (lilv_plugin_get_num_ports_of_class (plugin, audio.get(), output.get(), nullptr), 2u);
+    EXPECT_EQ (lilv_plugin_get_num_ports_of_class (plugin, audio.get(), inputPort.get(), nullptr), 2u);
+    EXPECT_EQ (lilv_plugin_get_num_ports_of_class (plugin, audio.get(), outputPort.get(), nullptr), 2u);
 
     // Each pair is the main group, left then right, so hosts wire a stereo track straight.
     for (const auto* direction : { LV2_PORT_GROUPS__mainInput, LV2_PORT_GROUPS__mainOutput })
@@ -86,16 +109,16 @@ TEST_F (Lv2DescriptionTest, HasAStereoPairOfAudioPortsEachWay)
         SCOPED_TRACE (direction);
         const auto group = host->get (lilv_plugin_get_uri (plugin), direction);
         ASSERT_NE (group, nullptr);
-        std::vector<std::string> designations;
-        for (uint32_t i = 0; i < lilv_plugin_get_num_ports (plugin); ++i)
-        {
-            const auto* port = lilv_plugin_get_port_by_index (plugin, i);
-            const auto groupNode = host->uri (LV2_PORT_GROUPS__group);
+        const auto groupNode = host->uri (LV2_PORT_GROUPS__group);
+        const auto inGroup = [&] (const LilvPort* port) {
             LilvNodes* groups = lilv_port_get_value (plugin, port, groupNode.get());
-            const bool inGroup = groups != nullptr && lilv_nodes_contains (groups, group.get());
+            const bool found = groups != nullptr && lilv_nodes_contains (groups, group.get());
             lilv_nodes_free (groups);
-            if (! inGroup)
-                continue;
+            return found;
+        };
+        std::vector<std::string> designations;
+        for (const auto* port : portsWhere (plugin, inGroup))
+        {
             EXPECT_TRUE (lilv_port_is_a (plugin, port, audio.get()));
             const auto designation = host->uri (LV2_CORE__designation);
             LilvNodes* values = lilv_port_get_value (plugin, port, designation.get());
@@ -112,9 +135,8 @@ TEST_F (Lv2DescriptionTest, TakesParameterChangesAsPatchMessagesOnItsControlPort
     ASSERT_NE (plugin, nullptr);
 
     const auto atomPort = host->uri (LV2_ATOM__AtomPort);
-    const auto input = host->uri (LV2_CORE__InputPort);
     const auto control = host->uri (LV2_CORE__control);
-    const auto* port = lilv_plugin_get_port_by_designation (plugin, input.get(), control.get());
+    const auto* port = lilv_plugin_get_port_by_designation (plugin, inputPort.get(), control.get());
     ASSERT_NE (port, nullptr) << "no atom input designated lv2:control";
     EXPECT_TRUE (lilv_port_is_a (plugin, port, atomPort.get()));
     const auto patchMessage = host->uri (LV2_PATCH__Message);
@@ -122,12 +144,10 @@ TEST_F (Lv2DescriptionTest, TakesParameterChangesAsPatchMessagesOnItsControlPort
 
     // No parameter is a control port: hosts automate them through the patch properties alone.
     const auto controlPort = host->uri (LV2_CORE__ControlPort);
-    for (uint32_t i = 0; i < lilv_plugin_get_num_ports (plugin); ++i)
+    const auto isControlPort = [&] (const LilvPort* port) { return lilv_port_is_a (plugin, port, controlPort.get()); };
+    for (const auto* port : portsWhere (plugin, isControlPort))
     {
-        const auto* p = lilv_plugin_get_port_by_index (plugin, i);
-        if (! lilv_port_is_a (plugin, p, controlPort.get()))
-            continue;
-        const std::string symbol = lv2host::nodeText (lilv_port_get_symbol (plugin, p));
+        const std::string symbol = lv2host::nodeText (lilv_port_get_symbol (plugin, port));
         for (const auto& expected : kParameters)
             EXPECT_NE (symbol, expected.stringId);
     }

@@ -48,17 +48,7 @@ lv2host::Signal makeBursts (int numChannels, int numFrames)
 // hisses, each within six standard deviations.
 constexpr float kTwoHisses = 2.0f * 6.0f * crvd::NoiseSource::kScale;
 
-struct ProcessingCase
-{
-    const char* name;
-    int blockSize;
-    std::vector<Setting> settings;
-    float tolerance;
-};
-
-void PrintTo (const ProcessingCase& c, std::ostream* os) { *os << c.name; }
-
-class Lv2ReferenceTest : public lv2test::Lv2BundleTest, public testing::WithParamInterface<ProcessingCase>
+class Lv2ReferenceTest : public lv2test::Lv2BundleTest, public testing::WithParamInterface<testsupport::ProcessingCase>
 {
 };
 
@@ -82,30 +72,14 @@ TEST_P (Lv2ReferenceTest, OutputEqualsCorvidRenderOnTheSameFile)
     ASSERT_NE (instance, nullptr);
     ASSERT_EQ (instance->numAudioInputs(), 2u);
     const auto actual = instance->process (input->channels, param.blockSize, lv2test::asPatchSets (param.settings));
-    EXPECT_TRUE (lv2test::closeSamples (actual, expected->channels, param.tolerance));
+    EXPECT_TRUE (lv2test::closeSamples (actual, expected->channels, param.hasNoise() ? kTwoHisses : 0.0f));
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Settings, Lv2ReferenceTest,
-    testing::Values (ProcessingCase { "DefaultsWithoutNoise", 512, { { crvd::ids::noise, 0.0f } }, 0.0f },
-                     ProcessingCase { "OpenResonantLoud",
-                                      512,
-                                      { { crvd::ids::noise, 0.0f },
-                                        { crvd::ids::cutoff, 2500.0f },
-                                        { crvd::ids::resonance, 0.15f },
-                                        { crvd::ids::threshold, -50.0f },
-                                        { crvd::ids::outputLevel, 6.0f } },
-                                      0.0f },
-                     ProcessingCase { "MonoSumWithoutColouringInSmallBlocks",
-                                      100,
-                                      { { crvd::ids::noise, 0.0f },
-                                        { crvd::ids::monoSum, 1.0f },
-                                        { crvd::ids::saturation, 0.0f },
-                                        { crvd::ids::bit12, 0.0f },
-                                        { crvd::ids::envelopeAmount, 0.5f } },
-                                      0.0f },
-                     ProcessingCase { "DefaultsWithNoise", 512, {}, kTwoHisses }),
-    [] (const testing::TestParamInfo<ProcessingCase>& info) { return std::string (info.param.name); });
+// The bundle's audio ports are a stereo pair each way, so the mono cases are left to the VST3 host.
+INSTANTIATE_TEST_SUITE_P (Settings, Lv2ReferenceTest,
+                          testing::ValuesIn (testsupport::processingCasesWhere (
+                              [] (const testsupport::ProcessingCase& c) { return c.numChannels == 2; })),
+                          [] (const testing::TestParamInfo<testsupport::ProcessingCase>& info) { return std::string (info.param.name); });
 
 using Lv2HostBypassTest = lv2test::Lv2BundleTest;
 

@@ -2,6 +2,7 @@
 // and unchanged under the host's bypass, the processor's own bypass, or both.
 
 #include "source/processor/ParameterIds.h"
+#include "support/ProcessingCases.h"
 #include "support/ProcessorHarness.h"
 #include "vst3/host/ParameterId.h"
 #include "vst3/host/TestModule.h"
@@ -23,7 +24,8 @@ constexpr double kSampleRate = 44100.0;
 constexpr int kMaxBlock = 512;
 constexpr double kTwoPi = 6.283185307179586;
 
-using Settings = std::vector<std::pair<const char*, float>>; // string id, value in its own units
+using Settings = std::vector<testsupport::ParameterSetting>;
+using testsupport::ProcessingCase;
 
 // Tone bursts with quiet gaps between them, so that the envelope fires; the channels differ.
 Signal bursts (int numChannels, int length)
@@ -91,14 +93,6 @@ protected:
     }
 };
 
-struct ProcessingCase
-{
-    const char* name;
-    int numChannels;
-    int blockSize;
-    Settings settings; // the noise stays off: its seed differs between processor instances
-};
-
 class Vst3ReferenceTest : public Vst3ProcessingTest, public testing::WithParamInterface<ProcessingCase>
 {
 };
@@ -121,27 +115,11 @@ TEST_P (Vst3ReferenceTest, ModuleOutputEqualsTheProcessorInThisProcess)
     EXPECT_TRUE (sameSamples (actual, expected));
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Settings, Vst3ReferenceTest,
-    testing::Values (ProcessingCase { "DefaultsWithoutNoise", 2, 512, { { crvd::ids::noise, 0.0f } } },
-                     ProcessingCase { "OpenResonantLoud",
-                                      2,
-                                      512,
-                                      { { crvd::ids::noise, 0.0f },
-                                        { crvd::ids::cutoff, 2500.0f },
-                                        { crvd::ids::resonance, 0.15f },
-                                        { crvd::ids::threshold, -50.0f },
-                                        { crvd::ids::outputLevel, 6.0f } } },
-                     ProcessingCase { "MonoSumWithoutColouring",
-                                      2,
-                                      100,
-                                      { { crvd::ids::noise, 0.0f },
-                                        { crvd::ids::monoSum, 1.0f },
-                                        { crvd::ids::saturation, 0.0f },
-                                        { crvd::ids::bit12, 0.0f },
-                                        { crvd::ids::envelopeAmount, 0.5f } } },
-                     ProcessingCase { "MonoTrack", 1, 512, { { crvd::ids::noise, 0.0f }, { crvd::ids::cutoff, 800.0f } } }),
-    [] (const testing::TestParamInfo<ProcessingCase>& info) { return std::string (info.param.name); });
+// Exact comparison leaves out the noise: its seed differs between processor instances.
+INSTANTIATE_TEST_SUITE_P (Settings, Vst3ReferenceTest,
+                          testing::ValuesIn (testsupport::processingCasesWhere (
+                              [] (const ProcessingCase& c) { return ! c.hasNoise(); })),
+                          [] (const testing::TestParamInfo<ProcessingCase>& info) { return std::string (info.param.name); });
 
 struct BypassCase
 {

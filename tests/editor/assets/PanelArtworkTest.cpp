@@ -7,6 +7,7 @@
 #include <string>
 
 #include "source/editor/PanelGeometry.h"
+#include "support/PixelProbe.h"
 
 // The editor's controls are invisible: what the user sees under each one is the artwork. These
 // tests read the decoded panel under the control bounds, so artwork that no longer lines up with
@@ -31,11 +32,10 @@ Point centreOf (const Bounds& b)
     return { (float) b.x + (float) b.width * 0.5f, (float) b.y + (float) b.height * 0.5f };
 }
 
-// Reads the artwork at a point given in design pixels.
+// Reads the artwork at a point given in canvas pixels.
 juce::Colour artworkAt (const juce::Image& image, Point p)
 {
-    const auto scale = (float) panel::kArtworkScale;
-    return image.getPixelAt ((int) std::floor (p.x * scale), (int) std::floor (p.y * scale));
+    return testsupport::pixelAtLogical (image, (float) panel::kArtworkScale, p.x, p.y);
 }
 
 float luma (juce::Colour c)
@@ -63,7 +63,7 @@ protected:
     juce::Image image = loadPanel();
 };
 
-TEST_F (PanelArtwork, decodesAtTwiceTheDesignSize)
+TEST_F (PanelArtwork, decodesAtTwiceTheCanvasSize)
 {
     ASSERT_TRUE (image.isValid());
     EXPECT_EQ (image.getWidth(), panel::kCanvasWidth * panel::kArtworkScale);

@@ -70,7 +70,7 @@ TEST_F (EditorFixture, OpensAtEightyPercentWithoutLetterbox)
 
     auto sliders = childrenOfType<juce::Slider> (*editor);
     ASSERT_EQ (sliders.size(), 5u);
-    // The cutoff knob's design bounds, scaled by 0.8 with no offset.
+    // The cutoff knob's canvas bounds, scaled by 0.8 with no offset.
     const auto onScreen = sliders[0]->getBounds().toFloat().transformedBy (sliders[0]->getTransform());
     EXPECT_NEAR (onScreen.getX(), 87 * 0.8f, 0.01f);
     EXPECT_NEAR (onScreen.getY(), 150 * 0.8f, 0.01f);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-// The artwork is made at twice the design size, so a small window shows it at a quarter of its
+// The artwork is made at twice the canvas size, so a small window shows it at a quarter of its
 // pixels. These tests compare what the editor paints with an exact area-average reduction of the
 // same artwork (every source pixel weighted by how much of it an output pixel covers), the
 // reference a careful photo editor would give, and measure the mean absolute difference of luma
@@ -58,7 +58,7 @@ std::vector<float> areaAverageLuma (const juce::Image& image, int width, int hei
     return reduce (rows, sh, height, width, false);          // width x height
 }
 
-// Design-pixel boxes around printed captions: the name plate and its subtitle, OUTPUT, the four
+// Canvas-pixel boxes around printed captions: the name plate and its subtitle, OUTPUT, the four
 // knob captions and the bottom strip's words.
 struct Caption
 {
@@ -85,7 +85,7 @@ struct Placement
 };
 
 // Mean absolute luma difference between `image` at `panel` and `reference` (panel-sized) over a
-// design-pixel box (the whole panel when empty).
+// canvas-pixel box (the whole panel when empty).
 double meanDifference (const juce::Image& image, Placement panel, const std::vector<float>& reference,
                        const Caption* box = nullptr)
 {

@@ -1,4 +1,4 @@
-#include "framework/ui/PixelProbe.h"
+#include "support/PixelProbe.h"
 
 #include "framework/ui/Fonts.h"
 #include "framework/ui/KeelLookAndFeel.h"

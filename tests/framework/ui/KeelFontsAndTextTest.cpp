@@ -1,4 +1,4 @@
-#include "framework/ui/PixelProbe.h"
+#include "support/PixelProbe.h"
 
 #include "framework/ui/Fonts.h"
 #include "framework/ui/KeelLookAndFeel.h"
@@ -73,36 +73,27 @@ TEST (KeelLabelFont, ExplicitlyChosenTypefaceIsKept)
     EXPECT_EQ (lookAndFeel.getLabelFont (serif).getTypefaceName(), juce::Font::getDefaultSerifFontName());
 }
 
-TEST (KeelTextEditorOutline, DisabledEditorDrawsNothing)
+// The outline the look and feel draws around an 80 x 24 editor.
+juce::Image outlineOf (juce::TextEditor& editor, KeelLookAndFeel& lookAndFeel)
 {
-    KeelLookAndFeel lookAndFeel;
-    juce::TextEditor editor;
-    editor.setSize (80, 24);
-    editor.setEnabled (false);
-
-    const auto image = testsupport::paintImage (80, 24, [&] (juce::Graphics& g)
-    {
-        lookAndFeel.drawTextEditorOutline (g, 80, 24, editor);
-    });
-
-    EXPECT_TRUE (testsupport::isBlank (image));
+    return testsupport::paintImage (80, 24, [&] (juce::Graphics& g) { lookAndFeel.drawTextEditorOutline (g, 80, 24, editor); });
 }
 
-TEST (KeelTextEditorOutline, DisabledParentCountsAsDisabled)
+// A disabled parent counts as disabling the editor too.
+TEST (KeelTextEditorOutline, DisabledEditorOrParentDrawsNothing)
 {
-    KeelLookAndFeel lookAndFeel;
-    juce::Component parent;
-    juce::TextEditor editor;
-    parent.addChildComponent (editor);
-    editor.setSize (80, 24);
-    parent.setEnabled (false);
-
-    const auto image = testsupport::paintImage (80, 24, [&] (juce::Graphics& g)
+    for (const bool disableParent : { false, true })
     {
-        lookAndFeel.drawTextEditorOutline (g, 80, 24, editor);
-    });
+        SCOPED_TRACE (disableParent ? "parent disabled" : "editor disabled");
+        KeelLookAndFeel lookAndFeel;
+        juce::Component parent;
+        juce::TextEditor editor;
+        parent.addChildComponent (editor);
+        editor.setSize (80, 24);
+        (disableParent ? static_cast<juce::Component&> (parent) : editor).setEnabled (false);
 
-    EXPECT_TRUE (testsupport::isBlank (image));
+        EXPECT_TRUE (testsupport::isBlank (outlineOf (editor, lookAndFeel)));
+    }
 }
 
 TEST (KeelTextEditorOutline, UnfocusedEditorDrawsItsOutlineColourOnePixelWide)
@@ -112,19 +103,13 @@ TEST (KeelTextEditorOutline, UnfocusedEditorDrawsItsOutlineColourOnePixelWide)
     editor.setLookAndFeel (&lookAndFeel);
     editor.setSize (80, 24);
 
-    const auto defaultImage = testsupport::paintImage (80, 24, [&] (juce::Graphics& g)
-    {
-        lookAndFeel.drawTextEditorOutline (g, 80, 24, editor);
-    });
+    const auto defaultImage = outlineOf (editor, lookAndFeel);
     // Reading back a translucent pixel un-premultiplies it, which may lose a unit.
     EXPECT_TRUE (testsupport::coloursMatch (defaultImage.getPixelAt (0, 12), juce::Colour (0x80888888), 1));
     EXPECT_TRUE (testsupport::coloursMatch (defaultImage.getPixelAt (79, 23), juce::Colour (0x80888888), 1));
 
     editor.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xffff0000));
-    const auto image = testsupport::paintImage (80, 24, [&] (juce::Graphics& g)
-    {
-        lookAndFeel.drawTextEditorOutline (g, 80, 24, editor);
-    });
+    const auto image = outlineOf (editor, lookAndFeel);
 
     for (auto p : { juce::Point<int> (0, 12), { 40, 0 }, { 79, 12 }, { 40, 23 }, { 0, 0 } })
         EXPECT_EQ (image.getPixelAt (p.x, p.y), juce::Colour (0xffff0000)) << p.toString();

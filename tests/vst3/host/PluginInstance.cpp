@@ -1,5 +1,7 @@
 #include "PluginInstance.h"
 
+#include "AudioBlock.h"
+
 #include <pluginterfaces/vst/vstspeaker.h>
 
 #include <algorithm>
@@ -156,23 +158,8 @@ tresult PluginInstance::processBlock (const Signal& input, Signal& output, const
         outputPointers.push_back (output[c].data());
     }
 
-    Vst::AudioBusBuffers inputBus {};
-    inputBus.numChannels = numChannels;
-    inputBus.channelBuffers32 = inputPointers.data();
-    Vst::AudioBusBuffers outputBus {};
-    outputBus.numChannels = numChannels;
-    outputBus.channelBuffers32 = outputPointers.data();
-
-    Vst::ProcessData data {};
-    data.processMode = Vst::kRealtime;
-    data.symbolicSampleSize = Vst::kSample32;
-    data.numSamples = numSamples;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &inputBus;
-    data.outputs = &outputBus;
-    data.inputParameterChanges = &parameterChanges;
-    return processorPtr->process (data);
+    AudioBlock block (inputPointers.data(), outputPointers.data(), numChannels, numSamples, &parameterChanges);
+    return processorPtr->process (block.data);
 }
 
 Signal PluginInstance::run (const Signal& input, int blockSize, const ParameterValues& changes)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -90,9 +91,8 @@ protected:
         if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
             return false;
         for (int c = 0; c < a.getNumChannels(); ++c)
-            for (int k = 0; k < a.getNumSamples(); ++k)
-                if (a.getSample (c, k) != b.getSample (c, k))
-                    return false;
+            if (! std::equal (a.getReadPointer (c), a.getReadPointer (c) + a.getNumSamples(), b.getReadPointer (c)))
+                return false;
         return true;
     }
 
