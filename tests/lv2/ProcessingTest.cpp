@@ -7,6 +7,7 @@
 
 #include "source/processor/NoiseSource.h"
 #include "source/processor/ParameterIds.h"
+#include "support/CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -48,9 +49,7 @@ lv2host::Signal makeBursts (int numChannels, int numFrames)
 // hisses, each within six standard deviations.
 constexpr float kTwoHisses = 2.0f * 6.0f * crvd::NoiseSource::kScale;
 
-class Lv2ReferenceTest : public lv2test::Lv2BundleTest, public testing::WithParamInterface<testsupport::ProcessingCase>
-{
-};
+using Lv2ReferenceTest = testsupport::ForEachCase<lv2test::Lv2BundleTest, testsupport::ProcessingCase>;
 
 TEST_P (Lv2ReferenceTest, OutputEqualsCorvidRenderOnTheSameFile)
 {
@@ -79,7 +78,7 @@ TEST_P (Lv2ReferenceTest, OutputEqualsCorvidRenderOnTheSameFile)
 INSTANTIATE_TEST_SUITE_P (Settings, Lv2ReferenceTest,
                           testing::ValuesIn (testsupport::processingCasesWhere (
                               [] (const testsupport::ProcessingCase& c) { return c.numChannels == 2; })),
-                          [] (const testing::TestParamInfo<testsupport::ProcessingCase>& info) { return std::string (info.param.name); });
+                          testsupport::CaseName());
 
 using Lv2HostBypassTest = lv2test::Lv2BundleTest;
 

@@ -1,6 +1,7 @@
 #include "RenderFixtures.h"
 
 #include "source/processor/CorvidAudioProcessor.h"
+#include "support/CaseTable.h"
 
 namespace rendertest
 {
@@ -70,9 +71,7 @@ struct BadState
 
 void PrintTo (const BadState& c, std::ostream* os) { *os << c.name; }
 
-class BadStates : public StateFiles, public testing::WithParamInterface<BadState>
-{
-};
+using BadStates = testsupport::ForEachCase<StateFiles, BadState>;
 
 // The processor ignores a block it cannot use; the renderer must not turn that into a render
 // with default settings that looks like success.
@@ -133,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P (
                        f.replaceWithData (block.getData(), block.getSize());
                    },
                    "is not a saved Corvid state" }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    testsupport::CaseName());
 
 // The guard refuses only what it must: a hand-written block of plain values is used.
 TEST_F (StateFiles, HandWrittenBlockIsUsed)
@@ -160,9 +159,7 @@ struct StateOutFailure
 
 void PrintTo (const StateOutFailure& c, std::ostream* os) { *os << c.name; }
 
-class StateOutFailures : public StateFiles, public testing::WithParamInterface<StateOutFailure>
-{
-};
+using StateOutFailures = testsupport::ForEachCase<StateFiles, StateOutFailure>;
 
 // After a good render, a state file that cannot be written must leave the old OUTPUT in place.
 TEST_P (StateOutFailures, ReplaceNothingAndSayWhy)
@@ -192,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P (
                      StateOutFailure { "Unwritable",
                                        [] (RenderTest&) { return juce::File ("/proc/corvid-render-test.state"); },
                                        "No such file or directory" }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    testsupport::CaseName());
 
 TEST_F (StateFiles, UnwritableStateOutFailsBeforeRendering)
 {

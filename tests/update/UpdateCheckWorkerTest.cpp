@@ -5,6 +5,7 @@
 #include "source/update/UpdateCheckWorker.h"
 #include "source/update/UpdateSettings.h"
 #include "source/update/UpdateStatus.h"
+#include "support/CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,14 @@ using testsupport::LoopbackHttpServer;
 
 const std::string kFeedRequest = "GET /feeds/corvid/versions.json HTTP/1.1";
 constexpr auto kResultTimeout = 20s;
+
+// A feed that offers 1.0.2 on every platform, answered after `delay`.
+HttpAnswer updateOfferedAfter (std::chrono::milliseconds delay)
+{
+    HttpAnswer answer { 200, feeds::everyPlatform ("1.0.2") };
+    answer.delay = delay;
+    return answer;
+}
 
 std::unique_ptr<crvd::CorvidAudioProcessor> makeProcessor() { return std::make_unique<crvd::CorvidAudioProcessor>(); }
 
@@ -112,10 +121,7 @@ struct NothingToOffer
     HttpAnswer answer;
 };
 
-class UpdateCheckWorkerNothingToOffer : public UpdateCheckWorkerScenario,
-                                        public ::testing::WithParamInterface<NothingToOffer>
-{
-};
+using UpdateCheckWorkerNothingToOffer = testsupport::ForEachCase<UpdateCheckWorkerScenario, NothingToOffer>;
 
 TEST_P (UpdateCheckWorkerNothingToOffer, PublishesStateOneWithAnEmptyRecord)
 {
@@ -162,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P (Answers, UpdateCheckWorkerNothingToOffer,
                                              NothingToOffer { "body70000Bytes", answer (200, oversizeNewerFeed()) },
                                              NothingToOffer { "sameVersion", answer (200, feeds::everyPlatform ("1.0.1")) },
                                              NothingToOffer { "notJson", answer (200, "<html>hello</html>") }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          testsupport::CaseName());
 
 TEST_F (UpdateCheckWorkerScenario, NobodyListeningPublishesStateOne)
 {
@@ -179,9 +185,7 @@ TEST_F (UpdateCheckWorkerScenario, TwoProcessorsMakeOneRequest)
     if (! startScenario())
         return;
     // The answer comes late, so that both workers are surely past their check step before it.
-    HttpAnswer slow { 200, feeds::everyPlatform ("1.0.2") };
-    slow.delay = 500ms;
-    LoopbackHttpServer server (slow);
+    LoopbackHttpServer server (updateOfferedAfter (500ms));
     checkAgainst (server);
 
     auto first = makeProcessor();
@@ -218,9 +222,7 @@ TEST_F (UpdateCheckWorkerScenario, AProcessorGoneDuringItsRequestPublishesNothin
 {
     if (! startScenario())
         return;
-    HttpAnswer slow { 200, feeds::everyPlatform ("1.0.2") };
-    slow.delay = 1500ms;
-    LoopbackHttpServer server (slow);
+    LoopbackHttpServer server (updateOfferedAfter (1500ms));
     checkAgainst (server);
 
     auto first = makeProcessor();
@@ -254,10 +256,7 @@ struct WorkerThreadCase
     int threadsAdded;
 };
 
-class UpdateCheckWorkerThread : public UpdateCheckWorkerScenario,
-                                public ::testing::WithParamInterface<WorkerThreadCase>
-{
-};
+using UpdateCheckWorkerThread = testsupport::ForEachCase<UpdateCheckWorkerScenario, WorkerThreadCase>;
 
 // With no feed address the check is off: a processor costs the process no thread at all. With
 // one, its worker thread waits out the start delay, so it is there right after construction.
@@ -285,7 +284,7 @@ void PrintTo (const WorkerThreadCase& c, std::ostream* out) { *out << c.name; }
 INSTANTIATE_TEST_SUITE_P (FeedAddresses, UpdateCheckWorkerThread,
                           ::testing::Values (WorkerThreadCase { "none", false, 0 },
                                              WorkerThreadCase { "loopback", true, 1 }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          testsupport::CaseName());
 
 TEST_F (UpdateCheckWorkerScenario, AnEmptyBaseAddressNeverClaimsTheCheck)
 {

@@ -2,6 +2,7 @@
 
 #include "vst3/host/TestModule.h"
 #include "vst3/host/Vst3Strings.h"
+#include "support/CaseTable.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
@@ -72,9 +73,7 @@ struct ArrangementCase
     bool accepted;
 };
 
-class Vst3ArrangementTest : public Vst3BusesTest, public testing::WithParamInterface<ArrangementCase>
-{
-};
+using Vst3ArrangementTest = testsupport::ForEachCase<Vst3BusesTest, ArrangementCase>;
 
 TEST_P (Vst3ArrangementTest, AcceptsOnlyMatchingMonoOrStereo)
 {
@@ -106,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P (
                      ArrangementCase { "SurroundToSurround", SpeakerArr::k51, SpeakerArr::k51, false },
                      ArrangementCase { "StereoToSurround", SpeakerArr::kStereo, SpeakerArr::k51, false },
                      ArrangementCase { "NoInputToStereo", SpeakerArr::kEmpty, SpeakerArr::kStereo, false }),
-    [] (const testing::TestParamInfo<ArrangementCase>& info) { return std::string (info.param.name); });
+    testsupport::CaseName());
 
 TEST_F (Vst3BusesTest, ProcessesSinglePrecisionOnlyWithoutLatencyOrTail)
 {

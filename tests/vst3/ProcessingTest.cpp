@@ -6,6 +6,7 @@
 #include "support/ProcessorHarness.h"
 #include "vst3/host/ParameterId.h"
 #include "vst3/host/TestModule.h"
+#include "support/CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -93,9 +94,7 @@ protected:
     }
 };
 
-class Vst3ReferenceTest : public Vst3ProcessingTest, public testing::WithParamInterface<ProcessingCase>
-{
-};
+using Vst3ReferenceTest = testsupport::ForEachCase<Vst3ProcessingTest, ProcessingCase>;
 
 TEST_P (Vst3ReferenceTest, ModuleOutputEqualsTheProcessorInThisProcess)
 {
@@ -119,7 +118,7 @@ TEST_P (Vst3ReferenceTest, ModuleOutputEqualsTheProcessorInThisProcess)
 INSTANTIATE_TEST_SUITE_P (Settings, Vst3ReferenceTest,
                           testing::ValuesIn (testsupport::processingCasesWhere (
                               [] (const ProcessingCase& c) { return ! c.hasNoise(); })),
-                          [] (const testing::TestParamInfo<ProcessingCase>& info) { return std::string (info.param.name); });
+                          testsupport::CaseName());
 
 struct BypassCase
 {
@@ -129,9 +128,7 @@ struct BypassCase
     bool processorBypass;
 };
 
-class Vst3BypassTest : public Vst3ProcessingTest, public testing::WithParamInterface<BypassCase>
-{
-};
+using Vst3BypassTest = testsupport::ForEachCase<Vst3ProcessingTest, BypassCase>;
 
 TEST_P (Vst3BypassTest, PassesTheInputUnchanged)
 {
@@ -158,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P (Switches, Vst3BypassTest,
                                            BypassCase { "ProcessorMono", 1, false, true },
                                            BypassCase { "BothStereo", 2, true, true },
                                            BypassCase { "BothMono", 1, true, true }),
-                          [] (const testing::TestParamInfo<BypassCase>& info) { return std::string (info.param.name); });
+                          testsupport::CaseName());
 
 TEST_F (Vst3ProcessingTest, HostBypassLeavesTheProcessorStateAsItWas)
 {
