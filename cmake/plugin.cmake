@@ -30,6 +30,10 @@ juce_add_plugin(Corvid
   NEEDS_WEB_BROWSER FALSE
   COPY_PLUGIN_AFTER_BUILD FALSE)  # `make install` copies the bundle to ~/.vst3
 
+# Where the build puts the bundles, for the tests that load them from the build tree.
+set(CORVID_VST3_BUNDLE "$<GENEX_EVAL:$<TARGET_PROPERTY:Corvid_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
+set(CORVID_LV2_BUNDLE "$<GENEX_EVAL:$<TARGET_PROPERTY:Corvid_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>")
+
 file(GLOB_RECURSE CORVID_SOURCES CONFIGURE_DEPENDS
   "${PROJECT_SOURCE_DIR}/source/*.cpp" "${PROJECT_SOURCE_DIR}/source/*.h"
   "${PROJECT_SOURCE_DIR}/framework/*.cpp" "${PROJECT_SOURCE_DIR}/framework/*.h")

@@ -4,8 +4,6 @@
 include_guard(GLOBAL)
 
 set(CORVID_VST3_SDK_DIR "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK")
-# The bundle as the build tree holds it.
-set(CORVID_VST3_BUNDLE "$<GENEX_EVAL:$<TARGET_PROPERTY:Corvid_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
 
 # The interface identifiers and FUID helpers of the SDK, for our host. Third-party code: built
 # without our warning flags and included as system headers.

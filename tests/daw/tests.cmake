@@ -44,8 +44,8 @@ target_link_libraries(corvid_daw_tests PRIVATE PkgConfig::CORVID_DAW_LILV PkgCon
   GTest::gtest GTest::gtest_main)
 target_link_libraries(corvid_daw_tests PRIVATE corvid_warnings)
 target_compile_definitions(corvid_daw_tests PRIVATE
-  "CORVID_LV2_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:Corvid_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>\""
-  "CORVID_VST3_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:Corvid_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>\""
+  "CORVID_LV2_BUNDLE=\"${CORVID_LV2_BUNDLE}\""
+  "CORVID_VST3_BUNDLE=\"${CORVID_VST3_BUNDLE}\""
   "CORVID_RENDER_EXECUTABLE=\"$<TARGET_FILE:corvid-render>\""
   "CORVID_DAW_LUA_DIR=\"${CMAKE_CURRENT_LIST_DIR}/lua\""
   "CORVID_ARDOUR_LUA=\"${CORVID_ARDOUR_LUA}\""

@@ -32,7 +32,7 @@ function(corvid_add_lv2_test_suite name)
   target_link_libraries(${name} PRIVATE PkgConfig::CORVID_LILV GTest::gtest corvid_test_child_process)
   target_link_libraries(${name} PRIVATE corvid_warnings)
   target_compile_definitions(${name} PRIVATE
-    "CORVID_LV2_BUNDLE=\"$<GENEX_EVAL:$<TARGET_PROPERTY:Corvid_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>\""
+    "CORVID_LV2_BUNDLE=\"${CORVID_LV2_BUNDLE}\""
     "CORVID_RENDER_EXECUTABLE=\"$<TARGET_FILE:corvid-render>\"")
   add_dependencies(${name} Corvid_LV2 corvid-render)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
