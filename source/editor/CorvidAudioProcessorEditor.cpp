@@ -257,7 +257,7 @@ void CorvidAudioProcessorEditor::refreshUpdateNotice()
     updateNoticeBar.setVisible (show);
 
     // Keep the current width scale while the design height changes.
-    const double b = juce::jlimit (0.5, 1.0, getWidth() / static_cast<double> (panel::kCanvasWidth));
+    const double b = juce::jlimit (kSmallestScale, 1.0, getWidth() / static_cast<double> (panel::kCanvasWidth));
     setSize (juce::roundToInt (panel::kCanvasWidth * b), juce::roundToInt (getDesignHeight() * b));
     applySizeLimits();
     resized();
@@ -282,7 +282,8 @@ void CorvidAudioProcessorEditor::applySizeLimits()
     const int designHeight = getDesignHeight();
     if (auto* c = getConstrainer())
         c->setFixedAspectRatio (std::max (0.0, panel::kCanvasWidth / static_cast<double> (designHeight)));
-    setResizeLimits (460, juce::roundToInt (designHeight * 0.5), panel::kCanvasWidth, designHeight);
+    setResizeLimits (juce::roundToInt (panel::kCanvasWidth * kSmallestScale), juce::roundToInt (designHeight * kSmallestScale),
+                     panel::kCanvasWidth, designHeight);
 }
 
 CorvidAudioProcessorEditor::CanvasPlacement CorvidAudioProcessorEditor::getCanvasPlacement() const

@@ -30,8 +30,9 @@ public:
     void resized() override;
 
     static constexpr int kNoticeBarHeight = 24;
-    // The first size of the window, as a fraction of the design canvas.
+    // The window's first and smallest sizes, as fractions of the design canvas; it never grows past it.
     static constexpr double kOpeningScale = 0.8;
+    static constexpr double kSmallestScale = 0.5;
 
     // Opens the notice's download link. The default hands it to the system's browser; tests
     // replace it to record the link instead.
