@@ -166,14 +166,10 @@ struct LanePair : LaneState
     {
         const Floats w0 = LowpassSection::angleOf (f, joinLower (sampleRate, sampleRate));
         Floats sn, cs;
-        portable::lanes::sinCos (w0, sn, cs);
         if constexpr (fourLanes)
-        {
-            Floats laterSn, laterCs;
-            portable::lanes::sinCos (upperHalf (w0), laterSn, laterCs);
-            sn = joinLower (sn, laterSn);
-            cs = joinLower (cs, laterCs);
-        }
+            portable::lanes::sinCosOfFour (w0, sn, cs);
+        else
+            portable::lanes::sinCos (w0, sn, cs);
         return LowpassSection::tuningFor (sn, cs, r);
     }
 

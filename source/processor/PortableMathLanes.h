@@ -3,7 +3,7 @@
 #include "PortableMath.h"
 
 #if defined(__SSE2__)
-  #include <emmintrin.h>
+  #include <immintrin.h>
 
 // PortableMath.h's sinCos and exp2 for lanes 0 and 1 of an SSE register at once, widened to the
 // two doubles of another: its reductions and polynomials themselves, on a register of doubles,
@@ -50,6 +50,30 @@ inline void sinCos (__m128 x, __m128& sinOut, __m128& cosOut) noexcept
     const __m128d cosSign = _mm_castsi128_pd (_mm_slli_epi64 (_mm_and_si128 (_mm_add_epi64 (quadrant, _mm_set1_epi64x (1)), two), 62));
     sinOut = narrowed (_mm_xor_pd (sinValue, sinSign));
     cosOut = narrowed (_mm_xor_pd (cosValue, cosSign));
+}
+
+// sinCos for all four lanes at once, in GCC's generic vectors of four doubles: compiled into
+// the lane chain's AVX encoding they take whole AVX registers, elsewhere pairs of SSE2 ones, with
+// the same bits either way. The same reduction and polynomials; the quadrant's choice and signs
+// are applied after rounding to float, which gives the same bits (rounding commutes with
+// negation), and k = t - kRoundingShift is the quadrant exactly.
+typedef double FourDoubles __attribute__ ((vector_size (32)));
+typedef float FourFloats __attribute__ ((vector_size (16)));
+typedef int FourInts __attribute__ ((vector_size (16)));
+
+inline void sinCosOfFour (__m128 x, __m128& sinOut, __m128& cosOut) noexcept
+{
+    using namespace detail;
+    const auto [t, r] = quarterTurnsOf (__builtin_convertvector (static_cast<FourFloats> (x), FourDoubles));
+    const auto [s, c] = sinAndCosOfReduced (r);
+    const FourInts quadrant = __builtin_convertvector (t - kRoundingShift, FourInts);
+    const FourInts sinValue = reinterpret_cast<FourInts> (__builtin_convertvector (s, FourFloats));
+    const FourInts cosValue = reinterpret_cast<FourInts> (__builtin_convertvector (c, FourFloats));
+    const FourInts swap = (quadrant & 1) != 0;
+    const FourInts sinBits = ((swap & cosValue) | (~swap & sinValue)) ^ ((quadrant & 2) << 30);
+    const FourInts cosBits = ((swap & sinValue) | (~swap & cosValue)) ^ (((quadrant + 1) & 2) << 30);
+    sinOut = reinterpret_cast<__m128> (sinBits);
+    cosOut = reinterpret_cast<__m128> (cosBits);
 }
 
 inline __m128 exp2 (__m128 x) noexcept

@@ -157,7 +157,7 @@ TEST (PortableMath, SineAndCosineInEveryQuadrant)
     }
 }
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if defined(__SSE2__)
 // Each lane of the two-lane forms gives the scalar form's bits, whichever value shares the register.
 TEST (PortableMathLanes, EachLaneIsTheScalarResult)
 {
@@ -186,6 +186,18 @@ TEST (PortableMathLanes, EachLaneIsTheScalarResult)
             }
             ASSERT_EQ (s[2], 0.0f);
             ASSERT_EQ (e[3], 0.0f);
+
+            // The four-lane sinCos, with the values in other lanes and in another order.
+            const float fours[4] = { b, a, -a, b * 0.75f };
+            portable::lanes::sinCosOfFour (_mm_loadu_ps (fours), sinLanes, cosLanes);
+            _mm_store_ps (s, sinLanes);
+            _mm_store_ps (c, cosLanes);
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                const auto scalar = portable::sinCos (fours[lane]);
+                ASSERT_EQ (bitsOf (s[lane]), bitsOf (scalar.sin)) << fours[lane];
+                ASSERT_EQ (bitsOf (c[lane]), bitsOf (scalar.cos)) << fours[lane];
+            }
         }
     }
 }
