@@ -6,6 +6,10 @@
 
   #include <limits>
 
+  // The four-lane math's vectors of doubles pass only between functions inlined here, so GCC's
+  // note that their passing changed between its versions does not apply.
+  #pragma GCC diagnostic ignored "-Wpsabi"
+
 // Two channels side by side in lane registers, lane 0 and lane 1 (lanes 2 and 3 idle along, or
 // holding a second sample). Every lane performs, operation for operation, the float arithmetic of
 // ChannelLocals::process, so each channel's output is bit for bit the one it gets alone: the
@@ -151,7 +155,9 @@ forcedinline Floats stepSteadyFollowers (FollowerState& f, const SweepCache* swe
     return f.level;
 }
 
-// Both channels through a chunk: ChannelLocals::process per lane.
+// Both channels through a chunk: ChannelLocals::process per lane, in the instructions of an
+// encoding.
+template <Encoding encoding>
 struct LanePair : LaneState
 {
     using LaneState::LaneState;
@@ -253,11 +259,26 @@ struct LanePair : LaneState
         return Retuning::deferred;
     }
 
-    // The cutoffs of a sweeping sample, as ChannelLocals::process computes them.
+    // The cutoffs of a sweeping sample, as ChannelLocals::process computes them; or of two, one in
+    // lanes 0 and 1 and the other in 2 and 3.
     Floats sweptCutoff (Floats octaves, float cutoff) const noexcept
     {
         const Floats unmodulated = splat (cutoff);
         return clampCutoff (select (equal (octaves, zeroFloats()), unmodulated, multiply (unmodulated, portable::lanes::exp2 (octaves))));
+    }
+
+    Floats sweptCutoffs (Floats octaves, float cutoff, float laterCutoff) const noexcept
+    {
+        const Floats unmodulated = packed (cutoff, cutoff, laterCutoff, laterCutoff);
+        // Four lanes of doubles take whole AVX registers; SSE2 is quicker with two of its own pairs.
+        Floats raised;
+        if constexpr (encoding == Encoding::avx)
+            raised = portable::lanes::exp2OfFour (octaves);
+        else
+            raised = joinLower (portable::lanes::exp2 (octaves), portable::lanes::exp2 (upperHalf (octaves)));
+        const Floats f = select (equal (octaves, zeroFloats()), unmodulated, multiply (unmodulated, raised));
+        const Floats limit = joinLower (maxCutoff, maxCutoff);
+        return select (lessThan (f, splat (kMinCutoffHz)), splat (kMinCutoffHz), minimum (f, limit));
     }
 
     // The sweep cache's entries for a sample's lanes, from its cutoffs and coefficients.
@@ -539,12 +560,21 @@ struct LanePair : LaneState
         {
             // The deferred cutoffs and coefficients, two samples' coefficients at a time: no
             // sample's wait on its exponential, sine and divisions holds up the next one's.
+            int sweeping[SharedSamples::kLength];
+            int sweepingCount = 0;
             for (int d = 0; d < deferredCount; ++d)
+                if (swept[deferred[d]])
+                    sweeping[sweepingCount++] = deferred[d];
+            int w = 0;
+            for (; w + 1 < sweepingCount; w += 2)
             {
-                const int k = deferred[d];
-                if (swept[k])
-                    cutoffs[k] = sweptCutoff (octaves[k], shared.cutoff[k]);
+                const int a = sweeping[w], b = sweeping[w + 1];
+                const Floats both = sweptCutoffs (joinLower (octaves[a], octaves[b]), shared.cutoff[a], shared.cutoff[b]);
+                cutoffs[a] = both;
+                cutoffs[b] = upperHalf (both);
             }
+            if (w < sweepingCount)
+                cutoffs[sweeping[w]] = sweptCutoff (octaves[sweeping[w]], shared.cutoff[sweeping[w]]);
             if (anyOfBothLanes (isNaN (cachedCutoff)))
                 cachedCutoff = cutoffs[deferred[deferredCount - 1]];
             int d = 0;
@@ -597,10 +627,11 @@ struct LanePair : LaneState
 };
 
 // Two channels through a chunk, lane 0 the left and lane 1 the right.
+template <Encoding encoding>
 forcedinline float stereoChunk (ChannelState& leftState, ChannelState& rightState, float* left, float* right, int length,
                                 const SharedSamples& shared, const ChannelSettings& settings) noexcept
 {
-    LanePair lanes (leftState, rightState);
+    LanePair<encoding> lanes (leftState, rightState);
     lanes.useSweepCache (shared.sweep, leftState, rightState);
     const float peak = lanes.processChunk ([left, right] (int k) { return pair (left[k], right[k]); },
                                            [left, right] (int k) { return interleaveLower (loadTwo (left + k), loadTwo (right + k)); },
@@ -626,10 +657,11 @@ forcedinline float stereoChunk (ChannelState& leftState, ChannelState& rightStat
 }
 
 // One channel through a chunk: the same channel in both lanes, lane 0 kept.
+template <Encoding encoding>
 forcedinline float monoChunk (ChannelState& state, float* samples, int length, const SharedSamples& shared,
                               const ChannelSettings& settings) noexcept
 {
-    LanePair lanes (state, state);
+    LanePair<encoding> lanes (state, state);
     lanes.useSweepCache (shared.sweep, state, state);
     const float peak = lanes.processChunk ([samples] (int k) { return splat (samples[k]); },
                                            [samples] (int k)
@@ -652,20 +684,20 @@ forcedinline float monoChunk (ChannelState& state, float* samples, int length, c
 // AVX encoding of the same instructions (three operands, fewer register copies), taken where the
 // processor and system support it. Both perform the same float operations, so the output is the
 // same bits either way.
-  #define CRVD_LANE_CHUNK_VARIANT(name, attributes)                                                                      \
+  #define CRVD_LANE_CHUNK_VARIANT(name, encoding, attributes)                                                      \
       attributes float name (ChannelState& leftState, ChannelState& rightState, float* left, float* right, int length, \
                              const SharedSamples& shared, const ChannelSettings& settings) noexcept                     \
       {                                                                                                                \
-          return stereoChunk (leftState, rightState, left, right, length, shared, settings);                           \
+          return stereoChunk<encoding> (leftState, rightState, left, right, length, shared, settings);                 \
       }                                                                                                                \
       attributes float name (ChannelState& state, float* samples, int length, const SharedSamples& shared,             \
                              const ChannelSettings& settings) noexcept                                                 \
       {                                                                                                                \
-          return monoChunk (state, samples, length, shared, settings);                                                 \
+          return monoChunk<encoding> (state, samples, length, shared, settings);                                       \
       }
 
-CRVD_LANE_CHUNK_VARIANT (processChunkSse2, __attribute__ ((flatten)))
-CRVD_LANE_CHUNK_VARIANT (processChunkAvx, __attribute__ ((target ("avx"), flatten)))
+CRVD_LANE_CHUNK_VARIANT (processChunkSse2, Encoding::sse2, __attribute__ ((flatten)))
+CRVD_LANE_CHUNK_VARIANT (processChunkAvx, Encoding::avx, __attribute__ ((target ("avx"), flatten)))
   #undef CRVD_LANE_CHUNK_VARIANT
 } // namespace
 

@@ -59,6 +59,11 @@ inline double powerOfTwoFrom (double t) noexcept
 // every sample of an envelope sweep. Value is a double, or a register of doubles in
 // PortableMathLanes.h, which then performs these very operations lane by lane.
 
+// PortableMathLanes.h also takes these on vectors of four doubles, whose passing GCC warns may
+// differ between compilers; they are inline and never passed between separately built code.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 // sin r and cos r for |r| <= pi/4; both polynomials are in r squared.
 template <typename Value>
 struct SinAndCos
@@ -67,7 +72,7 @@ struct SinAndCos
 };
 
 template <typename Value>
-inline SinAndCos<Value> sinAndCosOfReduced (Value r) noexcept
+inline SinAndCos<Value> sinAndCosOfReduced (const Value& r) noexcept
 {
     const Value s = r * r;
     const Value s2 = s * s;
@@ -83,7 +88,7 @@ inline SinAndCos<Value> sinAndCosOfReduced (Value r) noexcept
 
 // e^y for |y| <= ln 2 / 2.
 template <typename Value>
-inline Value expOfReduced (Value y) noexcept
+inline Value expOfReduced (const Value& y) noexcept
 {
     const Value y2 = y * y;
     const Value y4 = y2 * y2;
@@ -109,7 +114,7 @@ struct Reduction
 
 // x = k pi/2 + r.
 template <typename Value>
-inline Reduction<Value> quarterTurnsOf (Value v) noexcept
+inline Reduction<Value> quarterTurnsOf (const Value& v) noexcept
 {
     const Value t = v * kTwoOverPi + kRoundingShift;
     const Value k = t - kRoundingShift;
@@ -118,12 +123,14 @@ inline Reduction<Value> quarterTurnsOf (Value v) noexcept
 
 // 2^v = 2^k e^r, r = (v - k) ln 2.
 template <typename Value>
-inline Reduction<Value> powerOfTwoParts (Value v) noexcept
+inline Reduction<Value> powerOfTwoParts (const Value& v) noexcept
 {
     const Value t = v + kRoundingShift;
     const Value k = t - kRoundingShift;
     return { t, (v - k) * kLn2 };
 }
+
+#pragma GCC diagnostic pop
 
 // e^y for |y| below about 700: y = k ln 2 + r, e^y = 2^k e^r.
 inline double expOfDouble (double y) noexcept

@@ -57,9 +57,14 @@ inline void sinCos (__m128 x, __m128& sinOut, __m128& cosOut) noexcept
 // the same bits either way. The same reduction and polynomials; the quadrant's choice and signs
 // are applied after rounding to float, which gives the same bits (rounding commutes with
 // negation), and k = t - kRoundingShift is the quadrant exactly.
+// As in PortableMath.h: these vectors are only passed between inline functions.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 typedef double FourDoubles __attribute__ ((vector_size (32)));
 typedef float FourFloats __attribute__ ((vector_size (16)));
 typedef int FourInts __attribute__ ((vector_size (16)));
+typedef long long FourLongs __attribute__ ((vector_size (32)));
 
 inline void sinCosOfFour (__m128 x, __m128& sinOut, __m128& cosOut) noexcept
 {
@@ -85,5 +90,20 @@ inline __m128 exp2 (__m128 x) noexcept
     const auto [t, r] = powerOfTwoParts (v);
     return narrowed (_mm_mul_pd (expOfReduced (r), powerOfTwoFrom (t)));
 }
+// exp2 for all four lanes at once, in generic vectors as sinCosOfFour.
+inline __m128 exp2OfFour (__m128 x) noexcept
+{
+    using namespace detail;
+    const FourDoubles lowest = { kExp2Lowest, kExp2Lowest, kExp2Lowest, kExp2Lowest };
+    const FourDoubles highest = { kExp2Highest, kExp2Highest, kExp2Highest, kExp2Highest };
+    FourDoubles v = __builtin_convertvector (static_cast<FourFloats> (x), FourDoubles);
+    v = v > lowest ? v : lowest;
+    v = v < highest ? v : highest;
+    const auto [t, r] = powerOfTwoParts (v);
+    const FourLongs exponent = reinterpret_cast<FourLongs> (t) - kRoundingShiftBits + 1023;
+    return reinterpret_cast<__m128> (__builtin_convertvector (expOfReduced (r) * reinterpret_cast<FourDoubles> (exponent << 52), FourFloats));
+}
+
+#pragma GCC diagnostic pop
 } // namespace crvd::portable::lanes
 #endif

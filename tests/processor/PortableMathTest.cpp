@@ -9,6 +9,10 @@
 #include <iostream>
 #include <limits>
 
+// The four-lane forms' vectors of doubles pass only between functions inlined here (see
+// PortableMathLanes.h), so GCC's note on their passing does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace
 {
 using namespace crvd;
@@ -158,7 +162,7 @@ TEST (PortableMath, SineAndCosineInEveryQuadrant)
 }
 
 #if defined(__SSE2__)
-// Each lane of the two-lane forms gives the scalar form's bits, whichever value shares the register.
+// Each lane of the two- and four-lane forms gives the scalar form's bits, whichever value shares the register.
 TEST (PortableMathLanes, EachLaneIsTheScalarResult)
 {
     const float ranges[][2] = { { 4.8828125e-4f, kPi }, { -12.0f, 12.0f }, { 0.0f, 6.0f }, { -160.0f, 160.0f } };
@@ -187,16 +191,18 @@ TEST (PortableMathLanes, EachLaneIsTheScalarResult)
             ASSERT_EQ (s[2], 0.0f);
             ASSERT_EQ (e[3], 0.0f);
 
-            // The four-lane sinCos, with the values in other lanes and in another order.
+            // The four-lane forms, with the values in other lanes and in another order.
             const float fours[4] = { b, a, -a, b * 0.75f };
             portable::lanes::sinCosOfFour (_mm_loadu_ps (fours), sinLanes, cosLanes);
             _mm_store_ps (s, sinLanes);
             _mm_store_ps (c, cosLanes);
+            _mm_store_ps (e, portable::lanes::exp2OfFour (_mm_loadu_ps (fours)));
             for (int lane = 0; lane < 4; ++lane)
             {
                 const auto scalar = portable::sinCos (fours[lane]);
                 ASSERT_EQ (bitsOf (s[lane]), bitsOf (scalar.sin)) << fours[lane];
                 ASSERT_EQ (bitsOf (c[lane]), bitsOf (scalar.cos)) << fours[lane];
+                ASSERT_EQ (bitsOf (e[lane]), bitsOf (portable::exp2 (fours[lane]))) << fours[lane];
             }
         }
     }
