@@ -134,7 +134,13 @@ forcedinline Floats stepSteadyFollowers (FollowerState& f, const SweepCache* swe
     const Floats riseLevel = risingLanes != 0 ? EnvelopeFollower::riseLevel (toFloats (f.counter), toFloats (f.riseSamples))
                                               : zeroFloats();
     Floats fallLevel = zeroFloats();
-    if (risingLanes != 3)
+    if (risingLanes == 0 && sweep != nullptr)
+    {
+        // Both falling, most of every envelope.
+        const float* levels = sweep->fallLevels.data();
+        fallLevel = pair (levels[lane0 (f.counter)], levels[lane1 (f.counter)]);
+    }
+    else if (risingLanes != 3)
     {
         const int counterLeft = lane0 (f.counter), counterRight = lane1 (f.counter);
         if (sweep != nullptr)
@@ -220,8 +226,9 @@ struct LanePair : LaneState
         return Retuning::none;
     }
 
-    // Both lanes' cutoffs and coefficients from the sweep cache, when both entries hold the key.
-    forcedinline bool recallSweep (Floats octaves, Ints place, float cutoff, float resonance) noexcept
+    // Both lanes' cutoffs and coefficients from the sweep cache, when both entries hold the key;
+    // the coefficients go straight to the sample's tuning.
+    forcedinline bool recallSweep (Floats octaves, Ints place, float cutoff, float resonance, SectionCoefficients& into) noexcept
     {
         const int left = lane0 (place), right = lane1 (place);
         if (sweep == nullptr || left < 0 || right < 0)
@@ -239,7 +246,7 @@ struct LanePair : LaneState
         // [b0, b1, c1, c2] of each lane to the section's layout.
         const Floats left4 = loadFour (entryLeft + 4), right4 = loadFour (entryRight + 4);
         const Floats b0b1 = interleaveLower (left4, right4); // [b0 l, b0 r, b1 l, b1 r]
-        coefficients = { b0b1, swapHalves (b0b1), interleaveUpper (left4, right4) };
+        into = { b0b1, swapHalves (b0b1), interleaveUpper (left4, right4) };
         const Floats fs = interleaveUpper (keyLeft, keyRight); // [resonance, resonance, f l, f r]
         cachedCutoff = upperHalf (fs);
         cachedResonance = splat (resonance);
@@ -322,8 +329,9 @@ struct LanePair : LaneState
         return select (bad, x3, y);
     }
 
-    // The envelope and the coefficients for one sample.
-    forcedinline Retuning control (Floats x, int k, const SharedSamples& shared, Floats threshold) noexcept
+    // The envelope and the coefficients for one sample; recalled ones are written to `tuning`.
+    forcedinline Retuning control (Floats x, int k, const SharedSamples& shared, Floats threshold,
+                                   SectionCoefficients& tuning) noexcept
     {
         bool stepped = false;
         if (! anyFollowerRunning)
@@ -369,7 +377,7 @@ struct LanePair : LaneState
             {
                 // The cache is looked up and filled with steady controls only: the keys of
                 // moving controls will not come again.
-                if (shared.cutoffAndResonanceSteady && recallSweep (octaves, place, shared.cutoff[k], shared.resonance[k]))
+                if (shared.cutoffAndResonanceSteady && recallSweep (octaves, place, shared.cutoff[k], shared.resonance[k], tuning))
                     return Retuning::recalled;
                 if (! shared.cutoffAndResonanceSteady)
                     place = splatInts (-1);
@@ -536,14 +544,12 @@ struct LanePair : LaneState
                     break;
             }
             xs[k] = input (k);
-            const Retuning retuning = control (xs[k], k, shared, threshold);
+            const Retuning retuning = control (xs[k], k, shared, threshold, tuning[k]);
             if (firstRetuned == length && retuning != Retuning::none)
                 firstRetuned = k;
             if (k >= firstRetuned)
             {
                 retunings[k] = retuning;
-                if (retuning == Retuning::recalled)
-                    tuning[k] = coefficients;
                 if (retuning == Retuning::deferred)
                 {
                     cutoffs[k] = cachedCutoff;
