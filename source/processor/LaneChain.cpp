@@ -497,7 +497,9 @@ struct LanePair : LaneState
         int deferredCount = 0;
         Floats cutoffs[SharedSamples::kLength], octaves[SharedSamples::kLength];
         Ints places[SharedSamples::kLength];
-        bool swept[SharedSamples::kLength];
+        int sweeping[SharedSamples::kLength]; // the deferred samples whose envelope moves the cutoff
+        int sweepingCount = 0;
+        int retunedCount = 0; // samples from firstRetuned on that do not keep the one before's tuning
 
         const Floats threshold = splat (settings.thresholdLevel);
         for (int k = 0; k < length;)
@@ -550,10 +552,12 @@ struct LanePair : LaneState
             if (k >= firstRetuned)
             {
                 retunings[k] = retuning;
+                retunedCount += retuning != Retuning::none ? 1 : 0;
                 if (retuning == Retuning::deferred)
                 {
                     cutoffs[k] = cachedCutoff;
-                    swept[k] = anyOfBothLanes (isNaN (cachedCutoff)) != 0;
+                    if (anyOfBothLanes (isNaN (cachedCutoff)))
+                        sweeping[sweepingCount++] = k;
                     octaves[k] = deferredOctaves;
                     places[k] = deferredPlace;
                     deferred[deferredCount++] = k;
@@ -566,11 +570,6 @@ struct LanePair : LaneState
         {
             // The deferred cutoffs and coefficients, two samples' coefficients at a time: no
             // sample's wait on its exponential, sine and divisions holds up the next one's.
-            int sweeping[SharedSamples::kLength];
-            int sweepingCount = 0;
-            for (int d = 0; d < deferredCount; ++d)
-                if (swept[deferred[d]])
-                    sweeping[sweepingCount++] = deferred[d];
             int w = 0;
             for (; w + 1 < sweepingCount; w += 2)
             {
@@ -601,9 +600,10 @@ struct LanePair : LaneState
                         rememberSweep (octaves[k], places[k], shared.cutoff[k], shared.resonance[k], cutoffs[k], tuning[k]);
                 }
             }
-            for (int k = firstRetuned + 1; k < length; ++k)
-                if (retunings[k] == Retuning::none)
-                    tuning[k] = tuning[k - 1];
+            if (retunedCount < length - firstRetuned)
+                for (int k = firstRetuned + 1; k < length; ++k)
+                    if (retunings[k] == Retuning::none)
+                        tuning[k] = tuning[k - 1];
             coefficients = tuning[length - 1];
         }
 
