@@ -14,7 +14,7 @@
 // holding a second sample). Every lane performs, operation for operation, the float arithmetic of
 // ChannelLocals::process, so each channel's output is bit for bit the one it gets alone: the
 // stages' own kernels on lanes where the two-lane form is the point, their scalar functions per
-// lane elsewhere. The sine, cosine and 2^x are PortableMath.h's, in their two-lane form.
+// lane elsewhere. The sine, cosine and 2^x are PortableMath.h's, in their two- and four-lane forms.
 namespace crvd::chain::lanes
 {
 namespace
@@ -687,10 +687,10 @@ forcedinline float monoChunk (ChannelState& state, float* samples, int length, c
 }
 
 // The chunk functions compiled twice: for SSE2, which every x86-64 processor has, and with the
-// AVX encoding of the same instructions (three operands, fewer register copies), taken where the
-// processor and system support it. Both perform the same float operations, so the output is the
-// same bits either way.
-  #define CRVD_LANE_CHUNK_VARIANT(name, encoding, attributes)                                                      \
+// AVX encoding of the same instructions (three operands, fewer register copies, and the four-lane
+// math in whole 256-bit registers), taken where the processor and system support it. Both perform
+// the same float operations, so the output is the same bits either way.
+  #define CRVD_LANE_CHUNK_VARIANT(name, encoding, attributes)                                                          \
       attributes float name (ChannelState& leftState, ChannelState& rightState, float* left, float* right, int length, \
                              const SharedSamples& shared, const ChannelSettings& settings) noexcept                     \
       {                                                                                                                \
