@@ -200,8 +200,10 @@ struct LanePair : LaneState
         second = { upperHalf (c.b0), joinUpper (c.b1, c.b0), joinUpper (c.c1, c.c2) };
     }
 
-    // What control() did to a sample's coefficients.
-    enum class Retuning { none, recalled, deferred };
+    // What control() did to a sample's coefficients: kept them, recalled them from the sweep
+    // cache, or left them to be computed after the control pass, from the cached cutoff or (swept)
+    // from the envelope's octaves.
+    enum class Retuning { none, recalled, deferred, swept };
 
     // The coefficients for a new cutoff and resonance are computed after the chunk's control
     // pass, two samples at a time (processChunk); until then the cached values say what they are.
@@ -209,8 +211,6 @@ struct LanePair : LaneState
     {
         cachedCutoff = f;
         cachedResonance = r;
-        deferredOctaves = zeroFloats();
-        deferredPlace = splatInts (-1);
         return Retuning::deferred;
     }
 
@@ -258,12 +258,13 @@ struct LanePair : LaneState
     // the lanes' places. (A lane whose entry already holds the key gets the entry's values so:
     // the cache only remembers what computing gives.) Until then the cached cutoff is unknown, a
     // NaN, which differs from every cutoff a later sample of the chunk may want.
-    forcedinline Retuning tuneSweeping (Floats octaves, Ints place, float resonance) noexcept
+    // The octaves and places go to the sample's records.
+    forcedinline Retuning tuneSweeping (Floats octaves, Ints place, float resonance, Floats& octavesOut, Ints& placeOut) noexcept
     {
         retune (splat (std::numeric_limits<float>::quiet_NaN()), splat (resonance));
-        deferredOctaves = octaves;
-        deferredPlace = place;
-        return Retuning::deferred;
+        octavesOut = octaves;
+        placeOut = place;
+        return Retuning::swept;
     }
 
     // The cutoffs of a sweeping sample, as ChannelLocals::process computes them; or of two, one in
@@ -329,9 +330,10 @@ struct LanePair : LaneState
         return select (bad, x3, y);
     }
 
-    // The envelope and the coefficients for one sample; recalled ones are written to `tuning`.
+    // The envelope and the coefficients for one sample; recalled ones are written to `tuning`, and
+    // a sweep's octaves and places in the sweep cache to `sweepOctaves` and `sweepPlace`.
     forcedinline Retuning control (Floats x, int k, const SharedSamples& shared, Floats threshold,
-                                   SectionCoefficients& tuning) noexcept
+                                   SectionCoefficients& tuning, Floats& sweepOctaves, Ints& sweepPlace) noexcept
     {
         bool stepped = false;
         if (! anyFollowerRunning)
@@ -381,7 +383,7 @@ struct LanePair : LaneState
                     return Retuning::recalled;
                 if (! shared.cutoffAndResonanceSteady)
                     place = splatInts (-1);
-                return tuneSweeping (octaves, place, shared.resonance[k]);
+                return tuneSweeping (octaves, place, shared.resonance[k], sweepOctaves, sweepPlace);
             }
             return tuneTo (clampCutoff (splat (shared.cutoff[k])), splat (shared.resonance[k]));
         }
@@ -546,7 +548,7 @@ struct LanePair : LaneState
                     break;
             }
             xs[k] = input (k);
-            const Retuning retuning = control (xs[k], k, shared, threshold, tuning[k]);
+            const Retuning retuning = control (xs[k], k, shared, threshold, tuning[k], octaves[k], places[k]);
             if (firstRetuned == length && retuning != Retuning::none)
                 firstRetuned = k;
             if (k >= firstRetuned)
@@ -556,10 +558,11 @@ struct LanePair : LaneState
                 if (retuning == Retuning::deferred)
                 {
                     cutoffs[k] = cachedCutoff;
-                    if (anyOfBothLanes (isNaN (cachedCutoff)))
-                        sweeping[sweepingCount++] = k;
-                    octaves[k] = deferredOctaves;
-                    places[k] = deferredPlace;
+                    deferred[deferredCount++] = k;
+                }
+                else if (retuning == Retuning::swept)
+                {
+                    sweeping[sweepingCount++] = k;
                     deferred[deferredCount++] = k;
                 }
             }
@@ -593,9 +596,9 @@ struct LanePair : LaneState
                 tuning[deferred[d]] = coefficientsFor (cutoffs[deferred[d]], splat (shared.resonance[deferred[d]]));
             if (sweep != nullptr && shared.cutoffAndResonanceSteady)
             {
-                for (d = 0; d < deferredCount; ++d)
+                for (w = 0; w < sweepingCount; ++w)
                 {
-                    const int k = deferred[d];
+                    const int k = sweeping[w];
                     if (anyOfBothLanes (greaterThan (places[k], splatInts (-1))))
                         rememberSweep (octaves[k], places[k], shared.cutoff[k], shared.resonance[k], cutoffs[k], tuning[k]);
                 }

@@ -52,8 +52,6 @@ struct LaneState
     bool anyFollowerRunning;
     SweepCache* sweep = nullptr; // used when its timing is the followers'
     bool tunedAtRest = false; // tuned to the unmodulated cutoff and resonance of a steady chunk
-    Floats deferredOctaves; // a deferred retuning's octaves and places in the sweep, for its entries
-    Ints deferredPlace;
 
     LaneState (const ChannelState& l, const ChannelState& r) noexcept
     {
