@@ -5,10 +5,13 @@
 #include "Scenarios.h"
 #include "SummaryReporter.h"
 
+#include "support/XvfbServer.h"
+
 #include <juce_events/juce_events.h>
 
 #include <benchmark/benchmark.h>
 
+#include <iostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -46,6 +49,15 @@ void registerBenchmarks()
 
 int main (int argc, char** argv)
 {
+    // The editor is opened on a server of our own, started before JUCE connects and left running
+    // until the process ends. Without DISPLAY, JUCE would take :0, whoever's it is; when that server
+    // stops mid-run, Xlib ends the bench with status 1 as JUCE closes its connection.
+    if (const auto& display = testsupport::processDisplay(); display.server == nullptr)
+    {
+        std::cerr << "corvid-bench needs a display for the editor's memory figures: " << display.failure << '\n';
+        return 1;
+    }
+
     // The parameter tree and the editor expect the framework and a message manager, as in a host.
     juce::ScopedJuceInitialiser_GUI framework;
 

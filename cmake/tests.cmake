@@ -3,16 +3,7 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 include("${CMAKE_CURRENT_LIST_DIR}/test-programs.cmake")
-
-# Helpers in tests/support that need neither JUCE nor GoogleTest, so that the lilv host suites,
-# which link neither, share them with the rest: programs started by a test, and a private X server.
-add_library(corvid_test_child_process STATIC "${PROJECT_SOURCE_DIR}/tests/support/ChildProcess.cpp")
-target_include_directories(corvid_test_child_process PUBLIC "${PROJECT_SOURCE_DIR}/tests")
-target_link_libraries(corvid_test_child_process PRIVATE corvid_warnings)
-
-find_package(X11 REQUIRED)
-add_library(corvid_test_xvfb STATIC "${PROJECT_SOURCE_DIR}/tests/support/XvfbServer.cpp")
-target_link_libraries(corvid_test_xvfb PUBLIC corvid_test_child_process X11::X11 PRIVATE corvid_warnings)
+include("${CMAKE_CURRENT_LIST_DIR}/test-support.cmake")
 
 # One test executable per folder under tests/, so `ctest -R Envelope` picks one area and a
 # suite with special process-wide needs (allocation counting) lives in its own binary.
