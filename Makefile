@@ -6,6 +6,7 @@ VST3_BUNDLE := $(BUILD_DIR)/Corvid_artefacts/$(BUILD_TYPE)/VST3/Corvid.vst3
 STANDALONE := $(BUILD_DIR)/Corvid_artefacts/$(BUILD_TYPE)/Standalone/Corvid
 LV2_BUNDLE := $(BUILD_DIR)/Corvid_artefacts/$(BUILD_TYPE)/LV2/Corvid.lv2
 WINDOWS_BUILD_DIR ?= build-windows
+LINUX_ARM64_BUILD_DIR ?= build-linux-arm64
 # Every build and package carries the last commit's time where a compiler or packager writes one
 # (GCC's __DATE__ and __TIME__ in JUCE, the packages' file times), so two builds of a commit agree.
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
@@ -62,6 +63,22 @@ windows: windows-configure
 test-windows: windows-configure
 	cmake --build $(WINDOWS_BUILD_DIR) --parallel $(JOBS)
 	ctest --test-dir $(WINDOWS_BUILD_DIR) --output-on-failure
+
+# Linux arm64 (aarch64) deliverables, cross-built with Debian's cross compiler against the arm64
+# libraries; test-linux-arm64 runs the suite under qemu (the Ardour and jalv tests stay x86-64 only:
+# those hosts cannot load arm64 plug-ins).
+.PHONY: linux-arm64-configure linux-arm64 test-linux-arm64
+linux-arm64-configure:
+	@./tools/arm64/install-deps.sh
+	cmake -S . -B $(LINUX_ARM64_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake
+
+linux-arm64: linux-arm64-configure
+	cmake --build $(LINUX_ARM64_BUILD_DIR) --parallel $(JOBS) --target Corvid_VST3 Corvid_LV2 Corvid_Standalone corvid-render
+
+test-linux-arm64: linux-arm64-configure
+	cmake --build $(LINUX_ARM64_BUILD_DIR) --parallel $(JOBS)
+	./tools/arm64/run-under-qemu.sh ctest --test-dir $(LINUX_ARM64_BUILD_DIR) --output-on-failure --parallel $(JOBS)
 
 # The whole suite under sanitizers, and the fuzz targets; each in a build folder of its own.
 # SANITIZER_SUITES (test executables, e.g. "corvid_json_tests corvid_processor_tests") narrows

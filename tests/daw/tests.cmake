@@ -7,6 +7,12 @@ if(NOT TARGET Corvid_LV2 OR NOT TARGET Corvid_VST3 OR NOT TARGET corvid-render)
   return()
 endif()
 
+# Ardour and jalv are programs of the build machine, which cannot load a cross build's plug-ins.
+if(CMAKE_CROSSCOMPILING)
+  message(STATUS "The Ardour and jalv tests are not built in a cross build: the hosts cannot load its plug-ins")
+  return()
+endif()
+
 # The plug-ins Ardour loads run their own update check, which these tests cannot redirect.
 if(NOT CORVID_UPDATE_FEED_BASE_ADDRESS STREQUAL "")
   message(WARNING "The Ardour tests are not built: CORVID_UPDATE_FEED_BASE_ADDRESS is set, and the plug-ins "

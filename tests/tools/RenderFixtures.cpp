@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -138,7 +139,12 @@ void RenderTest::SetUp()
     ASSERT_TRUE (folder.createDirectory());
 }
 
-void RenderTest::TearDown() { folder.deleteRecursively(); }
+void RenderTest::TearDown()
+{
+    for (const auto& node : boundDevices)
+        ::umount2 (node.getFullPathName().toRawUTF8(), MNT_DETACH);
+    folder.deleteRecursively();
+}
 
 juce::File RenderTest::writeFixture (const std::string& name, int numChannels, int numFrames, double sampleRate)
 {
@@ -155,8 +161,16 @@ juce::File RenderTest::characterDevice (const std::string& name)
         return juce::File ("/dev/" + juce::String (name));
 
     const auto node = file (name);
-    EXPECT_EQ (::mknod (node.getFullPathName().toRawUTF8(), S_IFCHR | 0666, makedev (1, minor)), 0)
-        << "cannot make a device node for /dev/" << name << ": " << std::strerror (errno);
+    if (::mknod (node.getFullPathName().toRawUTF8(), S_IFCHR | 0666, makedev (1, minor)) == 0)
+        return node;
+    // Root of a user namespace of its own (the arm64 suite under qemu) makes no device nodes, yet
+    // could replace /dev's: the device is bound over a file of the folder, which no rename replaces.
+    EXPECT_EQ (errno, EPERM) << "cannot make a device node for /dev/" << name << ": " << std::strerror (errno);
+    EXPECT_TRUE (node.create());
+    const auto device = "/dev/" + name;
+    EXPECT_EQ (::mount (device.c_str(), node.getFullPathName().toRawUTF8(), nullptr, MS_BIND, nullptr), 0)
+        << "cannot bind " << device << " into the test's folder: " << std::strerror (errno);
+    boundDevices.push_back (node);
     return node;
 }
 

@@ -64,7 +64,8 @@ class RenderTest : public testing::Test
 public:
     // A character device to write to: the system's own (/dev/null, /dev/full) when this process
     // could not replace it anyway, otherwise, as root, a node for the same device made in the
-    // test's folder, so that a fault replacing its output damages only that node.
+    // test's folder (or, where root makes no nodes, the device bound over a file there), so that a
+    // fault replacing its output damages only that node.
     juce::File characterDevice (const std::string& name);
 
 protected:
@@ -82,6 +83,9 @@ protected:
     std::vector<std::string> strayFiles (const std::vector<std::string>& expected) const;
 
     juce::File folder;
+
+private:
+    std::vector<juce::File> boundDevices;
 };
 
 // The file's type and device number as lstat() reports them (0 when it does not exist), to

@@ -11,7 +11,12 @@ namespace e2e
 {
 namespace
 {
+// The system's server; a cross build names one of its own architecture (and that server's drivers).
+#ifdef CORVID_JACKD_EXECUTABLE
+constexpr const char* kJackdPath = CORVID_JACKD_EXECUTABLE;
+#else
 constexpr const char* kJackdPath = "/usr/bin/jackd";
+#endif
 
 jack_client_t* openClient (const std::string& clientName, const std::string& serverName)
 {
@@ -29,7 +34,8 @@ std::unique_ptr<JackServer> JackServer::start (const std::string& workFolder, st
 {
     if (::access (kJackdPath, X_OK) != 0)
     {
-        failure = std::string ("jackd cannot start: ") + kJackdPath + " is missing (Debian package jackd2, see tools/install-deps.sh)";
+        failure = std::string ("jackd cannot start: ") + kJackdPath + " is missing (Debian package jackd2, see tools/install-deps.sh;"
+                  " a cross build unpacks its own, tools/arm64/unpack-jackd.sh)";
         return nullptr;
     }
 
@@ -42,6 +48,9 @@ std::unique_ptr<JackServer> JackServer::start (const std::string& workFolder, st
                           "-r", std::to_string (kSampleRate), "-p", "256", "-w", "5333", "-C", "2", "-P", "2" };
     options.environment = testsupport::baseEnvironment();
     options.environment->push_back ("JACK_NO_AUDIO_RESERVATION=1");
+#ifdef CORVID_JACK_DRIVER_DIR
+    options.environment->push_back (std::string ("JACK_DRIVER_DIR=") + CORVID_JACK_DRIVER_DIR);
+#endif
     options.logFile = workFolder + "/jackd.log";
     server->process = std::make_unique<testsupport::ChildProcess> (options);
 
