@@ -118,8 +118,8 @@ test-fma: deps
 	cmake --build $(BUILD_DIR)-fma --parallel $(JOBS) --target corvid_processor_tests corvid_render_tests
 	ctest --test-dir $(BUILD_DIR)-fma --output-on-failure --no-tests=error --parallel $(JOBS) -R '^[A-Za-z]*/?(LaneChain|LaneLevels|ReferenceRender)'
 
-# Release artefacts in DIST_DIR, packed from the builds the tests use (BUILD_DIR, WINDOWS_BUILD_DIR);
-# test-package installs and checks each one as a user would. DOWNLOAD_BASE is where the release's
+# Release artefacts in DIST_DIR, packed from the builds the tests use (BUILD_DIR,
+# LINUX_ARM64_BUILD_DIR, WINDOWS_BUILD_DIR); test-package installs and checks each one as a user would. DOWNLOAD_BASE is where the release's
 # files will be published: the update feed links to DOWNLOAD_BASE/<file>. package-reproducible
 # builds everything twice in clean folders and compares the packages byte for byte.
 DIST_DIR ?= dist
@@ -128,17 +128,18 @@ REPRO_DIR ?= $(BUILD_DIR)-reproducible
 
 .PHONY: package test-package package-reproducible
 PACK_RELEASE = ./tools/package/install-deps.sh && \
-  ./tools/package/make-release.sh $(BUILD_DIR) $(WINDOWS_BUILD_DIR) $(DIST_DIR) "$(DOWNLOAD_BASE)"
+  ./tools/package/make-release.sh $(BUILD_DIR) $(LINUX_ARM64_BUILD_DIR) $(WINDOWS_BUILD_DIR) $(DIST_DIR) "$(DOWNLOAD_BASE)"
 
-package: build windows
+package: build linux-arm64 windows
 	$(PACK_RELEASE)
 
 # The test programs are built before packing: building them must not relink what was packed.
-test-package: build windows
+test-package: build linux-arm64 windows
 	cmake --build $(BUILD_DIR) --parallel $(JOBS) --target corvid_packaging_tests
+	cmake --build $(LINUX_ARM64_BUILD_DIR) --parallel $(JOBS) --target corvid_packaging_tests
 	cmake --build $(WINDOWS_BUILD_DIR) --parallel $(JOBS) --target corvid_windows_vst3_host_tests
 	$(PACK_RELEASE)
-	./tests/packaging/run-tests.sh $(DIST_DIR) $(BUILD_DIR) $(WINDOWS_BUILD_DIR)
+	./tests/packaging/run-tests.sh $(DIST_DIR) $(BUILD_DIR) $(LINUX_ARM64_BUILD_DIR) $(WINDOWS_BUILD_DIR)
 
 package-reproducible: deps
 	@./tools/package/install-deps.sh

@@ -72,6 +72,7 @@ const std::vector<Platform>& platforms()
     static const std::vector<Platform> list {
         { "Windows x64", DownloadCandidates { 4 }, "/Corvid-" + kVersion + "-windows-x64-setup.exe" },
         { "Linux x86-64", DownloadCandidates { 5, 6 }, "/corvid_" + kVersion + "_amd64.deb" },
+        { "Linux arm64", DownloadCandidates { 7, 8 }, "/corvid_" + kVersion + "_arm64.deb" },
     };
     return list;
 }
@@ -86,7 +87,8 @@ TEST (ReleaseFeed, IsAcceptedByTheFeedRulesAndAnnouncesThisVersion)
     EXPECT_EQ (feed->desktopVersion, kVersion);
     for (std::size_t i = 0; i < kDownloadPlatformKeys.size(); ++i)
     {
-        const bool published = kDownloadPlatformKeys[i] == "windows" || kDownloadPlatformKeys[i] == "linux_deb";
+        const bool published = kDownloadPlatformKeys[i] == "windows" || kDownloadPlatformKeys[i] == "linux_deb"
+                               || kDownloadPlatformKeys[i] == "linux_deb_arm64";
         EXPECT_EQ (! feed->downloads[i].empty(), published) << kDownloadPlatformKeys[i];
     }
 }
@@ -120,11 +122,17 @@ TEST (ReleaseFeed, ThisBuildIsOfferedNothing)
     EXPECT_FALSE (evaluateFeed (kVersion, *feed, crvd::kProductSlug).available);
 }
 
-TEST (ReleaseFeed, TheLinuxBuildPicksTheDebianPackage)
+// This test program's own architecture: the x86-64 and the arm64 build each pick their package.
+TEST (ReleaseFeed, TheLinuxBuildPicksTheDebianPackageOfItsArchitecture)
 {
+#if defined(__aarch64__)
+    const char* key = "linux_deb_arm64";
+#else
+    const char* key = "linux_deb";
+#endif
     const auto feed = releaseFeed();
     ASSERT_TRUE (feed.has_value()) << feedFilePath();
     const auto result = evaluateFeed ("0.0.0", *feed, crvd::kProductSlug);
     ASSERT_TRUE (result.available);
-    EXPECT_EQ (result.downloadUrl, linkFor (*feed, "linux_deb"));
+    EXPECT_EQ (result.downloadUrl, linkFor (*feed, key));
 }

@@ -5,6 +5,7 @@ set -euo pipefail
 dist=$(cd "$1" && pwd)
 version=$(head -n1 "$(dirname "${BASH_SOURCE[0]}")/../../VERSION")
 expected=$(printf '%s\n' "corvid_${version}_amd64.deb" "Corvid-${version}-linux-x86_64.tar.gz" \
+  "corvid_${version}_arm64.deb" "Corvid-${version}-linux-aarch64.tar.gz" \
   "Corvid-${version}-windows-x64-setup.exe" "Corvid-${version}-windows-x64.zip" | sort)
 listed=$(awk '{ print $2 }' "${dist}/SHA256SUMS" | sort)
 [[ "$listed" == "$expected" ]] || { echo "FAIL: SHA256SUMS lists $(echo $listed), not $(echo $expected)" >&2; exit 1; }

@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# The Debian package as a user meets it: its file list, lintian's verdict, its dependencies, an
-# install into a throwaway root whose VST3 and LV2 bundles the host suites load, and a removal
-# that leaves nothing behind.
-# usage: deb-test.sh <dist-dir> <linux-build-dir>
+# The Debian package of one architecture as a user meets it: its file list, its binaries' machine,
+# lintian's verdict, its dependencies, an install into a throwaway root whose VST3 and LV2 bundles
+# the host suites of that architecture's build load, and a removal that leaves nothing behind. The
+# arm64 package's programs run through qemu: run it under tools/arm64/run-under-qemu.sh.
+# usage: deb-test.sh <dist-dir> <linux-build-dir> <amd64|arm64>
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 dist=$(absolute_folder "$1")
 build=$(absolute_folder "$2")
-deb="${dist}/corvid_${version}_amd64.deb"
+arch=${3:-}
+case "$arch" in
+  amd64) machine=x86_64 elf_machine="x86-64" ;;
+  arm64) machine=aarch64 elf_machine="ARM aarch64" ;;
+  *) echo "usage: $0 <dist-dir> <linux-build-dir> <amd64|arm64>" >&2; exit 2 ;;
+esac
+deb="${dist}/corvid_${version}_${arch}.deb"
 [[ -f "$deb" ]] || { echo "FAIL: no ${deb}" >&2; exit 1; }
+expected_files=$(sed "s/@MACHINE@/${machine}/" "${here}/expected-deb-files.txt" | sort)
 
 # Files: exactly the list, owned by root, nothing executable but the two programs.
 actual=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\.||' | sort)
-if ! diff <(sort "${here}/expected-deb-files.txt") <(echo "$actual"); then fail "file list differs (< expected, > package)"; fi
+if ! diff <(echo "$expected_files") <(echo "$actual"); then fail "file list differs (< expected, > package)"; fi
+[[ "$(dpkg-deb -f "$deb" Architecture)" == "$arch" ]] || fail "Architecture is $(dpkg-deb -f "$deb" Architecture), not ${arch}"
 owners=$(dpkg-deb -c "$deb" | awk '$2 != "root/root"')
 [[ -z "$owners" ]] || fail "entries not owned by root: ${owners}"
 executables=$(dpkg-deb -c "$deb" | awk '$1 ~ /^-..x/ { print $6 }' | sort | tr '\n' ' ')
@@ -21,13 +30,20 @@ executables=$(dpkg-deb -c "$deb" | awk '$1 ~ /^-..x/ { print $6 }' | sort | tr '
 # Lintian: no error and no warning (information and pedantic notes are shown, not counted).
 lintian_out=$(lintian --tag-display-limit 0 --fail-on error,warning "$deb" 2>&1) || fail "lintian: ${lintian_out}"
 
-# Depends: one package per library the binaries load, as dpkg-shlibdeps maps them, and no other.
+# Depends: one package per library the binaries load, as dpkg-shlibdeps maps them from the
+# libraries of the package's architecture, and no other; and every binary is for that machine.
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+mapfile -d '' binaries < <(find "$unpacked" -type f \( -name '*.so' -o -perm /111 \) -print0)
+for binary in "${binaries[@]}"; do
+  [[ "$(file -b "$binary")" == *"${elf_machine}"* ]] || fail "${binary#"$unpacked"} is not an ${elf_machine} file: $(file -b "$binary")"
+done
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | sort)
-needed=$(dpkg-deb --fsys-tarfile "$deb" | (work=$(mktemp -d); tar -x -C "$work";
-  find "$work" -type f \( -name '*.so' -o -perm /111 \) -exec objdump -p {} + | awk '/NEEDED/ { print $2 }' | sort -u
-  rm -rf "$work"))
+needed=$(objdump -p "${binaries[@]}" | awk '/NEEDED/ { print $2 }' | sort -u)
 providers=$(for lib in $needed; do
-  dpkg -S "*/${lib}" | awk -v l="/${lib}" 'index($NF, "/x86_64-linux-gnu/") && substr($NF, length($NF) - length(l) + 1) == l { sub(/:.*/, "", $1); print $1 }'
+  dpkg -S "*/${lib}" | awk -v l="/${lib}" -v dir="^(/usr)?/lib/${machine}-linux-gnu/" \
+    '$NF ~ dir && substr($NF, length($NF) - length(l) + 1) == l { sub(/:.*/, "", $1); print $1 }'
 done | sort -u)
 [[ "$depends" == "$providers" ]] || fail "Depends ($(echo $depends)) is not the packages of the needed libraries ($(echo $providers))"
 
@@ -37,9 +53,10 @@ rm -rf "$root"
 mkdir -p "${root}/var/lib/dpkg/info" "${root}/var/lib/dpkg/updates"
 touch "${root}/var/lib/dpkg/status"
 dpkg_root=(dpkg --root="$root" --force-depends --force-not-root --force-script-chrootless --log=/dev/null)
+[[ "$arch" == amd64 ]] || "${dpkg_root[@]}" --add-architecture "$arch"
 # The libraries are on this system, not in the root: dpkg's notes about them go to the log.
 "${dpkg_root[@]}" -i "$deb" > "${build}/packaging-dpkg.log" 2>&1 || fail "dpkg -i into ${root} (${build}/packaging-dpkg.log)"
-for file in $(cat "${here}/expected-deb-files.txt"); do
+for file in $expected_files; do
   [[ -f "${root}${file}" ]] || fail "installed root lacks ${file}"
 done
 # The host suites, built with the installed bundle paths (tests/packaging/tests.cmake). That they
@@ -75,4 +92,4 @@ left=$(cd "$root" && find . -mindepth 1 ! -path './var/lib/dpkg*' ! -path './var
 [[ -z "$left" ]] || fail "left behind after removal: ${left}"
 rm -rf "$root"
 
-finish "Debian package"
+finish "Debian package (${arch})"

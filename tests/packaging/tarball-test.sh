@@ -1,34 +1,51 @@
 #!/usr/bin/env bash
-# The Linux archive as a user meets it: its contents, then install.sh into a scratch home, which
-# must put down what `make install`'s scripts do, and install.sh --uninstall, which must leave the
-# home as it found it.
-# usage: tarball-test.sh <dist-dir>
+# The Linux archive of one machine as a user meets it: its contents, then install.sh into a scratch
+# home, which must put down what `make install`'s scripts do, and install.sh --uninstall, which
+# must leave the home as it found it.
+# usage: tarball-test.sh <dist-dir> <x86_64|aarch64>
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 root="${here}/../.."
 dist=$(absolute_folder "$1")
-name="Corvid-${version}-linux-x86_64"
+machine=${2:-}
+case "$machine" in
+  x86_64) title="x86-64" elf_machine="x86-64" ;;
+  aarch64) title="arm64" elf_machine="ARM aarch64" ;;
+  *) echo "usage: $0 <dist-dir> <x86_64|aarch64>" >&2; exit 2 ;;
+esac
+name="Corvid-${version}-linux-${machine}"
 archive="${dist}/${name}.tar.gz"
 [[ -f "$archive" ]] || { echo "FAIL: no ${archive}" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 tar -xzf "$archive" -C "$work"
-for entry in Corvid.vst3/Contents/x86_64-linux/Corvid.so Corvid.lv2/manifest.ttl Corvid corvid-render README install.sh \
+for entry in "Corvid.vst3/Contents/${machine}-linux/Corvid.so" Corvid.lv2/manifest.ttl Corvid corvid-render README install.sh \
              install-desktop-entry.sh; do
   [[ -e "${work}/${name}/${entry}" ]] || fail "archive lacks ${entry}"
 done
+for binary in "Corvid.vst3/Contents/${machine}-linux/Corvid.so" Corvid.lv2/libCorvid.so Corvid corvid-render; do
+  [[ "$(file -b "${work}/${name}/${binary}")" == *"${elf_machine}"* ]] || fail "${binary} is not an ${elf_machine} file"
+done
+# The README's title names the machine, and its rule is as long as the title.
+heading=$(head -n2 "${work}/${name}/README")
+[[ "$heading" == "Corvid ${version} for Linux (${title})"$'\n'"$(sed -n 1p <<< "$heading" | tr -c '\n' '=')" ]] \
+  || fail "README begins with: ${heading}"
 others=$(tar -tzf "$archive" | grep -v "^${name}/" || true)
 [[ -z "$others" ]] || fail "entries outside ${name}/: ${others}"
 
-# Reference: what tools/install-*.sh (make install) put into a home from the unpacked files.
+# Reference: what tools/install-*.sh (make install) put into a home from the unpacked files, on a
+# machine of the archive's kind (install-user.sh takes the VST3 folder's name from uname -m).
 reference="${work}/reference-home"
-mkdir -p "${reference}/.local/bin"
+mkdir -p "${reference}/.local/bin" "${work}/machine"
 cp "${work}/${name}/Corvid" "${reference}/.local/bin/Corvid"
 cp "${work}/${name}/corvid-render" "${reference}/.local/bin/corvid-render"
-HOME="$reference" XDG_DATA_HOME= "${root}/tools/install-user.sh" "${work}/${name}/Corvid.vst3" > /dev/null
-HOME="$reference" XDG_DATA_HOME= "${root}/tools/install-lv2.sh" "${work}/${name}/Corvid.lv2" > /dev/null
-HOME="$reference" XDG_DATA_HOME= "${root}/tools/install-desktop-entry.sh" "${reference}/.local/bin/Corvid" > /dev/null
+printf '#!/bin/sh\n[ "$*" = -m ] && echo %s || exec /usr/bin/uname "$@"\n' "$machine" > "${work}/machine/uname"
+chmod +x "${work}/machine/uname"
+make_install() { HOME="$reference" XDG_DATA_HOME= PATH="${work}/machine:${PATH}" "$@" > /dev/null; }
+make_install "${root}/tools/install-user.sh" "${work}/${name}/Corvid.vst3"
+make_install "${root}/tools/install-lv2.sh" "${work}/${name}/Corvid.lv2"
+make_install "${root}/tools/install-desktop-entry.sh" "${reference}/.local/bin/Corvid"
 
 # A home with a file of its own, which neither step may touch.
 home="${work}/home"
@@ -52,4 +69,4 @@ HOME="$home" XDG_DATA_HOME= "${work}/${name}/install.sh" --uninstall > /dev/null
 after=$(cd "$home" && find . -type f ! -name 'icon-theme.cache' ! -name 'mimeinfo.cache' | sort)
 [[ "$before" == "$after" ]] || fail "after --uninstall the home holds: $(echo $after)"
 
-finish "Linux archive"
+finish "Linux archive (${machine})"

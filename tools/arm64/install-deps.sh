@@ -14,7 +14,7 @@ fi
 
 # Installing an arm64 library also brings its x86-64 twin to the same version (multiarch pairs
 # must match). libsystemd0 and libdbus-1-3: the arm64 jackd of the end-to-end tests
-# (tests/arm64/unpack-jackd.sh) loads them.
+# (tools/arm64/unpack-jackd.sh) loads them.
 arm64_libraries=(
   libasound2-dev libjack-jackd2-dev libcurl4-gnutls-dev
   libfreetype-dev libfontconfig-dev

@@ -15,11 +15,27 @@ export TZ=UTC LC_ALL=C.UTF-8
 umask 022
 
 # Strips an ELF file as Debian's dh_strip does: symbols, comments and notes go; the code stays.
+# An arm64 file takes the cross binutils' strip, which reads its machine.
 strip_elf() {
-  local file=$1
-  case "$(file -b "$file")" in
-    *"shared object"*) strip --remove-section=.comment --remove-section=.note --strip-unneeded "$file" ;;
-    *) strip --remove-section=.comment --remove-section=.note "$file" ;;
+  local file=$1 description tool=strip
+  description=$(file -b "$file")
+  [[ "$description" == *"ARM aarch64"* ]] && tool=aarch64-linux-gnu-strip
+  case "$description" in
+    *"shared object"*) "$tool" --remove-section=.comment --remove-section=.note --strip-unneeded "$file" ;;
+    *) "$tool" --remove-section=.comment --remove-section=.note "$file" ;;
+  esac
+}
+
+# The architecture a Linux build's programs run on, from an ELF file's machine field. Sets
+# deb_arch (Debian's name), machine_arch (uname -m's, in the archive's and the VST3 folder's names),
+# multiarch (the library folder's) and arch_title (for people).
+read_architecture() {
+  local elf=$1 machine
+  machine=$(od -An -tu2 -j18 -N2 "$elf" | tr -d ' ')
+  case "$machine" in
+    62) deb_arch=amd64 machine_arch=x86_64 multiarch=x86_64-linux-gnu arch_title=x86-64 ;;
+    183) deb_arch=arm64 machine_arch=aarch64 multiarch=aarch64-linux-gnu arch_title=arm64 ;;
+    *) echo "error: ${elf} is for ELF machine ${machine}, which is not packed" >&2; exit 1 ;;
   esac
 }
 

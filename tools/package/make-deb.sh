@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds dist/corvid_<version>_amd64.deb from a Linux Release build folder with Debian's own tools:
-# the files are staged in the system folders that hosts and desktops read, stripped as dh_strip
-# would, their library dependencies computed by dpkg-shlibdeps, and the package made by dpkg-deb.
+# Builds dist/corvid_<version>_<arch>.deb from a Linux Release build folder (amd64, or arm64 from
+# the cross build) with Debian's own tools: the files are staged in the system folders that hosts
+# and desktops read, stripped as dh_strip would, their library dependencies computed by
+# dpkg-shlibdeps, and the package made by dpkg-deb.
 # usage: make-deb.sh <build-dir> <dist-dir>
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -14,6 +15,7 @@ render="${build}/tools/corvid-render"
 for input in "$vst3" "$lv2" "$standalone" "$render"; do
   [[ -e "$input" ]] || { echo "error: ${input} is missing; build ${build} first (Release, with tools)" >&2; exit 1; }
 done
+read_architecture "$standalone"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -51,12 +53,12 @@ printf 'corvid (%s) unstable; urgency=medium\n\n  * Release %s.\n\n -- %s  %s\n'
 
 # dpkg-shlibdeps reads the binaries' NEEDED entries and maps them to the packages (and minimum
 # versions) that provide them; a debian/control stands in for the source package, and DEBIAN marks
-# the package's root.
+# the package's root. DEB_HOST_ARCH makes it look up the libraries of the package's architecture.
 
 mkdir -p "${stage}/DEBIAN"
-printf 'Source: corvid\n\nPackage: corvid\nArchitecture: amd64\n' > "${work}/src/debian/control"
+printf 'Source: corvid\n\nPackage: corvid\nArchitecture: %s\n' "$deb_arch" > "${work}/src/debian/control"
 mapfile -d '' elves < <(cd "${work}/src" && find debian/corvid -type f \( -name '*.so' -o -perm /111 \) -print0 | sort -z)
-depends=$(cd "${work}/src" && dpkg-shlibdeps -O "${elves[@]}" | sed -n 's/^shlibs:Depends=//p')
+depends=$(cd "${work}/src" && DEB_HOST_ARCH="$deb_arch" dpkg-shlibdeps -O "${elves[@]}" | sed -n 's/^shlibs:Depends=//p')
 [[ -n "$depends" ]] || { echo "error: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
 
 normalise_tree "$stage"
@@ -64,11 +66,12 @@ normalise_tree "$stage"
 # from byte sizes, so the file system that staged it does not matter.
 installed_size=$(find "$stage" -path "${stage}/DEBIAN" -prune -o -mindepth 1 -printf '%y %s\n' \
   | awk '{ total += ($1 == "f") ? int(($2 + 1023) / 1024) : 1 } END { print total }')
-sed -e "s/@VERSION@/${package_version}/" -e "s/@INSTALLED_SIZE@/${installed_size}/" -e "s/@DEPENDS@/${depends}/" \
+sed -e "s/@VERSION@/${package_version}/" -e "s/@ARCHITECTURE@/${deb_arch}/" -e "s/@INSTALLED_SIZE@/${installed_size}/" \
+  -e "s/@DEPENDS@/${depends}/" \
   "${package_root}/packaging/linux/deb/control.in" > "${stage}/DEBIAN/control"
 (cd "$stage" && find . -path ./DEBIAN -prune -o -type f -printf '%P\0' | sort -z | xargs -0 md5sum) > "${stage}/DEBIAN/md5sums"
 normalise_tree "${stage}/DEBIAN"
 
-output="${dist}/corvid_${package_version}_amd64.deb"
+output="${dist}/corvid_${package_version}_${deb_arch}.deb"
 dpkg-deb --root-owner-group -Zxz --build "$stage" "$output" > /dev/null
 echo "Built ${output}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes <dist-dir>/feeds/corvid/versions.json, the update feed that announces this release: the
 # document the update check fetches from <feed origin>/feeds/corvid/versions.json, offering the
-# Windows installer under "windows" and the Debian package under "linux_deb".
+# Windows installer under "windows" and the Debian packages under "linux_deb" (amd64) and
+# "linux_deb_arm64". The archives are not AppImages, so the "linux_appimage" keys stay unused.
 # usage: make-feed.sh <dist-dir> <download-base>   (links are <download-base>/<artefact file>)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -24,7 +25,8 @@ cat > "${dist}/feeds/corvid/versions.json" <<JSON
     "version": "${package_version}",
     "downloads": {
       "windows": "${base}/Corvid-${package_version}-windows-x64-setup.exe",
-      "linux_deb": "${base}/corvid_${package_version}_amd64.deb"
+      "linux_deb": "${base}/corvid_${package_version}_amd64.deb",
+      "linux_deb_arm64": "${base}/corvid_${package_version}_arm64.deb"
     }
   }
 }
