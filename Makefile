@@ -143,4 +143,5 @@ test-package: build linux-arm64 windows
 
 package-reproducible: deps
 	@./tools/package/install-deps.sh
+	@./tools/arm64/install-deps.sh
 	./tools/package/check-reproducible.sh $(REPRO_DIR) $(JOBS)
