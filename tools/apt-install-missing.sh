@@ -3,10 +3,15 @@
 # Uses sudo for apt-get only when not root.
 set -euo pipefail
 
+# A name without ":<arch>" means the machine's own architecture (or an architecture-independent
+# package): once a second architecture is added, dpkg-query lists every architecture's copy of it.
+native=$(dpkg --print-architecture)
 missing=()
 for p in "$@"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  architecture=${p#*:}
+  [[ "$p" == *:* ]] || architecture="(${native}|all)"
+  dpkg-query -W -f='${Status} ${Architecture}\n' "$p" 2>/dev/null | grep -qxE "install ok installed ${architecture}" \
+    || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
