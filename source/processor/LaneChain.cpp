@@ -279,8 +279,9 @@ struct LanePair : LaneState
     {
         const Floats unmodulated = packed (cutoff, cutoff, laterCutoff, laterCutoff);
         // Four lanes of doubles take whole AVX registers; SSE2 is quicker with two of its own pairs.
+        // NEON's two-lane form is the four-lane one, so it takes that at once.
         Floats raised;
-        if constexpr (encoding == Encoding::avx)
+        if constexpr (encoding != Encoding::sse2)
             raised = portable::lanes::exp2OfFour (octaves);
         else
             raised = joinLower (portable::lanes::exp2 (octaves), portable::lanes::exp2 (upperHalf (octaves)));
@@ -705,23 +706,38 @@ forcedinline float monoChunk (ChannelState& state, float* samples, int length, c
           return monoChunk<encoding> (state, samples, length, shared, settings);                                       \
       }
 
+  #if defined(__aarch64__)
+// arm64 has the one encoding, NEON.
+CRVD_LANE_CHUNK_VARIANT (processChunkNeon, Encoding::neon, __attribute__ ((flatten)))
+  #else
 CRVD_LANE_CHUNK_VARIANT (processChunkSse2, Encoding::sse2, __attribute__ ((flatten)))
 CRVD_LANE_CHUNK_VARIANT (processChunkAvx, Encoding::avx, __attribute__ ((target ("avx"), flatten)))
+  #endif
   #undef CRVD_LANE_CHUNK_VARIANT
 } // namespace
 
 float processChunkInLanes (ChannelState& leftState, ChannelState& rightState, float* left, float* right, int length,
                            const SharedSamples& shared, const ChannelSettings& settings, Encoding encoding) noexcept
 {
+  #if defined(__aarch64__)
+    static_cast<void> (encoding);
+    return processChunkNeon (leftState, rightState, left, right, length, shared, settings);
+  #else
     return encoding == Encoding::avx ? processChunkAvx (leftState, rightState, left, right, length, shared, settings)
                                      : processChunkSse2 (leftState, rightState, left, right, length, shared, settings);
+  #endif
 }
 
 float processChunkInLanes (ChannelState& state, float* samples, int length, const SharedSamples& shared,
                            const ChannelSettings& settings, Encoding encoding) noexcept
 {
+  #if defined(__aarch64__)
+    static_cast<void> (encoding);
+    return processChunkNeon (state, samples, length, shared, settings);
+  #else
     return encoding == Encoding::avx ? processChunkAvx (state, samples, length, shared, settings)
                                      : processChunkSse2 (state, samples, length, shared, settings);
+  #endif
 }
 } // namespace crvd::chain::lanes
 #endif

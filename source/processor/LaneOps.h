@@ -3,11 +3,14 @@
 #include "StageValues.h"
 
 // The instruction set the two-lane chain is written in, picked for the target: its header gives
-// the registers Floats and Ints and the operations on them (LaneOpsSse2.h lists them). Without
-// one the processor runs the per-channel chain.
+// the registers Floats and Ints and the operations on them (LaneOpsSse2.h lists them; LaneOpsNeon.h
+// gives the same bits on arm64). Without one the processor runs the per-channel chain.
 #if defined(__SSE2__)
   #define CRVD_HAS_LANE_CHAIN 1
   #include "LaneOpsSse2.h"
+#elif defined(__aarch64__)
+  #define CRVD_HAS_LANE_CHAIN 1
+  #include "LaneOpsNeon.h"
 #else
   #define CRVD_HAS_LANE_CHAIN 0
 #endif

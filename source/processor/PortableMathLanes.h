@@ -4,7 +4,23 @@
 
 #if defined(__SSE2__)
   #include <immintrin.h>
+#elif defined(__aarch64__)
+  #include <arm_neon.h>
+#endif
 
+#if defined(__SSE2__) || defined(__aarch64__)
+namespace crvd::portable::lanes
+{
+// A register of four floats: SSE's, or NEON's on arm64.
+  #if defined(__SSE2__)
+using Floats = __m128;
+  #else
+using Floats = float32x4_t;
+  #endif
+} // namespace crvd::portable::lanes
+#endif
+
+#if defined(__SSE2__)
 // PortableMath.h's sinCos and exp2 for lanes 0 and 1 of an SSE register at once, widened to the
 // two doubles of another: its reductions and polynomials themselves, on a register of doubles,
 // so each lane's result is the scalar result's bits. Lanes 2 and 3 of the results are zero.
@@ -52,11 +68,26 @@ inline void sinCos (__m128 x, __m128& sinOut, __m128& cosOut) noexcept
     cosOut = narrowed (_mm_xor_pd (cosValue, cosSign));
 }
 
+inline __m128 exp2 (__m128 x) noexcept
+{
+    using namespace detail;
+    __m128d v = widened (x);
+    v = _mm_max_pd (v, splat (kExp2Lowest)); // v > lowest ? v : lowest
+    v = _mm_min_pd (v, splat (kExp2Highest)); // v < highest ? v : highest
+    const auto [t, r] = powerOfTwoParts (v);
+    return narrowed (_mm_mul_pd (expOfReduced (r), powerOfTwoFrom (t)));
+}
+} // namespace crvd::portable::lanes
+#endif
+
+#if defined(__SSE2__) || defined(__aarch64__)
+namespace crvd::portable::lanes
+{
 // sinCos for all four lanes at once, in GCC's generic vectors of four doubles: compiled into
-// the lane chain's AVX encoding they take whole AVX registers, elsewhere pairs of SSE2 ones, with
-// the same bits either way. The same reduction and polynomials; the quadrant's choice and signs
-// are applied after rounding to float, which gives the same bits (rounding commutes with
-// negation), and k = t - kRoundingShift is the quadrant exactly.
+// the lane chain's AVX encoding they take whole AVX registers, elsewhere pairs of SSE2 or NEON
+// ones, with the same bits either way. The same reduction and polynomials; the quadrant's choice
+// and signs are applied after rounding to float, which gives the same bits (rounding commutes
+// with negation), and k = t - kRoundingShift is the quadrant exactly.
 // As in PortableMath.h: these vectors are only passed between inline functions.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -66,7 +97,7 @@ typedef float FourFloats __attribute__ ((vector_size (16)));
 typedef int FourInts __attribute__ ((vector_size (16)));
 typedef long long FourLongs __attribute__ ((vector_size (32)));
 
-inline void sinCosOfFour (__m128 x, __m128& sinOut, __m128& cosOut) noexcept
+inline void sinCosOfFour (Floats x, Floats& sinOut, Floats& cosOut) noexcept
 {
     using namespace detail;
     const auto [t, r] = quarterTurnsOf (__builtin_convertvector (static_cast<FourFloats> (x), FourDoubles));
@@ -77,21 +108,12 @@ inline void sinCosOfFour (__m128 x, __m128& sinOut, __m128& cosOut) noexcept
     const FourInts swap = (quadrant & 1) != 0;
     const FourInts sinBits = ((swap & cosValue) | (~swap & sinValue)) ^ ((quadrant & 2) << 30);
     const FourInts cosBits = ((swap & sinValue) | (~swap & cosValue)) ^ (((quadrant + 1) & 2) << 30);
-    sinOut = reinterpret_cast<__m128> (sinBits);
-    cosOut = reinterpret_cast<__m128> (cosBits);
+    sinOut = reinterpret_cast<Floats> (sinBits);
+    cosOut = reinterpret_cast<Floats> (cosBits);
 }
 
-inline __m128 exp2 (__m128 x) noexcept
-{
-    using namespace detail;
-    __m128d v = widened (x);
-    v = _mm_max_pd (v, splat (kExp2Lowest)); // v > lowest ? v : lowest
-    v = _mm_min_pd (v, splat (kExp2Highest)); // v < highest ? v : highest
-    const auto [t, r] = powerOfTwoParts (v);
-    return narrowed (_mm_mul_pd (expOfReduced (r), powerOfTwoFrom (t)));
-}
 // exp2 for all four lanes at once, in generic vectors as sinCosOfFour.
-inline __m128 exp2OfFour (__m128 x) noexcept
+inline Floats exp2OfFour (Floats x) noexcept
 {
     using namespace detail;
     const FourDoubles lowest = { kExp2Lowest, kExp2Lowest, kExp2Lowest, kExp2Lowest };
@@ -101,8 +123,23 @@ inline __m128 exp2OfFour (__m128 x) noexcept
     v = v < highest ? v : highest;
     const auto [t, r] = powerOfTwoParts (v);
     const FourLongs exponent = reinterpret_cast<FourLongs> (t) - kRoundingShiftBits + 1023;
-    return reinterpret_cast<__m128> (__builtin_convertvector (expOfReduced (r) * reinterpret_cast<FourDoubles> (exponent << 52), FourFloats));
+    return reinterpret_cast<Floats> (__builtin_convertvector (expOfReduced (r) * reinterpret_cast<FourDoubles> (exponent << 52), FourFloats));
 }
+
+  #if defined(__aarch64__)
+// NEON's two-lane forms are the four-lane ones with lanes 2 and 3 cleared: the same bits in lanes
+// 0 and 1, and no second copy of the quadrant and sign handling.
+inline Floats withUpperHalfCleared (Floats v) noexcept { return vcombine_f32 (vget_low_f32 (v), vdup_n_f32 (0.0f)); }
+
+inline void sinCos (Floats x, Floats& sinOut, Floats& cosOut) noexcept
+{
+    sinCosOfFour (x, sinOut, cosOut);
+    sinOut = withUpperHalfCleared (sinOut);
+    cosOut = withUpperHalfCleared (cosOut);
+}
+
+inline Floats exp2 (Floats x) noexcept { return withUpperHalfCleared (exp2OfFour (x)); }
+  #endif
 
 #pragma GCC diagnostic pop
 } // namespace crvd::portable::lanes

@@ -57,8 +57,8 @@ float nextInput (std::mt19937& rng, int k, int period)
 
 // The two-lane chain gives each channel the scalar chain's output bit for bit, with the state
 // left behind equal too, over chunks with steady and moving controls and every switch setting.
-// Both instruction encodings, and with the sweep cache the same bits again, whether an entry is
-// found or not.
+// Every instruction encoding of the target (SSE2 and AVX, or NEON), and with the sweep cache the
+// same bits again, whether an entry is found or not.
 class LaneChain : public testing::TestWithParam<std::tuple<chain::lanes::Encoding, bool>>
 {
 };
@@ -165,10 +165,10 @@ TEST (LaneChainUnprepared, LeavesAnEmptySweepCacheAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P (EncodingsAndSweepCache, LaneChain,
-                          testing::Combine (testing::Values (chain::lanes::Encoding::sse2, chain::lanes::Encoding::avx), testing::Bool()),
+                          testing::Combine (testing::ValuesIn (chain::lanes::kCompiledEncodings), testing::Bool()),
                           [] (const auto& info)
                           {
-                              return std::string (std::get<0> (info.param) == chain::lanes::Encoding::avx ? "avx" : "sse2")
+                              return std::string (chain::lanes::encodingName (std::get<0> (info.param)))
                                      + (std::get<1> (info.param) ? "_cached" : "_computed");
                           });
 

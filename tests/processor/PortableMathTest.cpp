@@ -161,7 +161,7 @@ TEST (PortableMath, SineAndCosineInEveryQuadrant)
     }
 }
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) || defined(__aarch64__)
 // Each lane of the two- and four-lane forms gives the scalar form's bits, whichever value shares the register.
 TEST (PortableMathLanes, EachLaneIsTheScalarResult)
 {
@@ -173,13 +173,22 @@ TEST (PortableMathLanes, EachLaneIsTheScalarResult)
         for (std::int64_t order = first; order + stride <= last; order += stride)
         {
             const float a = floatAtOrder (order), b = floatAtOrder (order + stride / 2 + 1);
-            const __m128 x = _mm_setr_ps (a, b, 0.0f, 0.0f);
-            alignas (16) float s[4], c[4], e[4];
-            __m128 sinLanes, cosLanes;
+            // The registers are built and read through memory, the same on SSE2 and NEON.
+            const auto registerOf = [] (const float (&values)[4])
+            {
+                portable::lanes::Floats v;
+                std::memcpy (&v, values, sizeof v);
+                return v;
+            };
+            const auto store = [] (float (&values)[4], portable::lanes::Floats v) { std::memcpy (values, &v, sizeof v); };
+            const float pairOfInputs[4] = { a, b, 0.0f, 0.0f };
+            const auto x = registerOf (pairOfInputs);
+            float s[4], c[4], e[4];
+            portable::lanes::Floats sinLanes, cosLanes;
             portable::lanes::sinCos (x, sinLanes, cosLanes);
-            _mm_store_ps (s, sinLanes);
-            _mm_store_ps (c, cosLanes);
-            _mm_store_ps (e, portable::lanes::exp2 (x));
+            store (s, sinLanes);
+            store (c, cosLanes);
+            store (e, portable::lanes::exp2 (x));
             const float inputs[2] = { a, b };
             for (int lane = 0; lane < 2; ++lane)
             {
@@ -193,10 +202,10 @@ TEST (PortableMathLanes, EachLaneIsTheScalarResult)
 
             // The four-lane forms, with the values in other lanes and in another order.
             const float fours[4] = { b, a, -a, b * 0.75f };
-            portable::lanes::sinCosOfFour (_mm_loadu_ps (fours), sinLanes, cosLanes);
-            _mm_store_ps (s, sinLanes);
-            _mm_store_ps (c, cosLanes);
-            _mm_store_ps (e, portable::lanes::exp2OfFour (_mm_loadu_ps (fours)));
+            portable::lanes::sinCosOfFour (registerOf (fours), sinLanes, cosLanes);
+            store (s, sinLanes);
+            store (c, cosLanes);
+            store (e, portable::lanes::exp2OfFour (registerOf (fours)));
             for (int lane = 0; lane < 4; ++lane)
             {
                 const auto scalar = portable::sinCos (fours[lane]);
