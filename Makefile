@@ -66,7 +66,8 @@ test-windows: windows-configure
 
 # Linux arm64 (aarch64) deliverables, cross-built with Debian's cross compiler against the arm64
 # libraries; test-linux-arm64 runs the suite under qemu (the Ardour and jalv tests stay x86-64 only:
-# those hosts cannot load arm64 plug-ins).
+# those hosts cannot load arm64 plug-ins). ARM64_TEST_EXCLUDE, a ctest -E pattern, leaves tests out.
+ARM64_TEST_EXCLUDE ?=
 .PHONY: linux-arm64-configure linux-arm64 test-linux-arm64
 linux-arm64-configure:
 	@./tools/arm64/install-deps.sh
@@ -78,7 +79,8 @@ linux-arm64: linux-arm64-configure
 
 test-linux-arm64: linux-arm64-configure
 	cmake --build $(LINUX_ARM64_BUILD_DIR) --parallel $(JOBS)
-	./tools/arm64/run-under-qemu.sh ctest --test-dir $(LINUX_ARM64_BUILD_DIR) --output-on-failure --parallel $(JOBS)
+	./tools/arm64/run-under-qemu.sh ctest --test-dir $(LINUX_ARM64_BUILD_DIR) --output-on-failure --parallel $(JOBS) \
+	  $(if $(ARM64_TEST_EXCLUDE),-E '$(ARM64_TEST_EXCLUDE)')
 
 # The whole suite under sanitizers, and the fuzz targets; each in a build folder of its own.
 # SANITIZER_SUITES (test executables, e.g. "corvid_json_tests corvid_processor_tests") narrows
