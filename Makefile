@@ -115,7 +115,7 @@ FMA_CXXFLAGS ?= -march=x86-64-v3 -ffp-contract=fast
 test-fma: deps
 	@grep -qw fma /proc/cpuinfo && grep -qw avx2 /proc/cpuinfo \
 	  || { echo "test-fma runs x86-64-v3 code: this CPU lacks FMA or AVX2"; exit 1; }
-	cmake -S . -B $(BUILD_DIR)-fma -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="$(FMA_CXXFLAGS)" \
+	cmake -S . -B $(BUILD_DIR)-fma -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="$(FMA_CXXFLAGS)" -DCORVID_TEST_ONLY_BUILD=ON \
 	  -DCORVID_BUILD_TESTS=ON -DCORVID_BUILD_TOOLS=ON -DCORVID_BUILD_BENCHMARKS=OFF
 	cmake --build $(BUILD_DIR)-fma --parallel $(JOBS) --target corvid_processor_tests corvid_render_tests
 	ctest --test-dir $(BUILD_DIR)-fma --output-on-failure --no-tests=error --parallel $(JOBS) -R '^[A-Za-z]*/?(LaneChain|LaneLevels|ReferenceRender)'

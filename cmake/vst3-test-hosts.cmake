@@ -38,5 +38,6 @@ function(corvid_add_vst3_juce_host_tests name module_path)
     PkgConfig::CORVID_SYSTEM_CODECS
     GTest::gtest)
   corvid_warn_on_sources(${sources})
+  corvid_build_juce_lightly(${name})
   add_dependencies(${name} Corvid_VST3)
 endfunction()
