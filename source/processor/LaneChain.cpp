@@ -200,6 +200,34 @@ struct LanePair : LaneState
         second = { upperHalf (c.b0), joinUpper (c.b1, c.b0), joinUpper (c.c1, c.c2) };
     }
 
+    // Four samples' coefficients for both channels at once, where both compute from the same
+    // bits: each sample's from one lane, [first, second, third, fourth], spread to both channels.
+    void coefficientsForFour (Floats f, Floats r, SectionCoefficients& first, SectionCoefficients& second,
+                              SectionCoefficients& third, SectionCoefficients& fourth) const noexcept
+    {
+        const auto c = coefficientsInLanes<true> (f, r);
+        // [b1, b0] and [c1, c2] of two samples each, then each sample's pair doubled for the lanes.
+        const Floats b1b0Earlier = interleaveLower (c.b1, c.b0), b1b0Later = interleaveUpper (c.b1, c.b0);
+        const Floats c1c2Earlier = interleaveLower (c.c1, c.c2), c1c2Later = interleaveUpper (c.c1, c.c2);
+        const auto spread = [] (Floats b1b2, Floats c1c2) { return SectionCoefficients { upperHalf (b1b2), b1b2, c1c2 }; };
+        first = spread (interleaveLower (b1b0Earlier, b1b0Earlier), interleaveLower (c1c2Earlier, c1c2Earlier));
+        second = spread (interleaveUpper (b1b0Earlier, b1b0Earlier), interleaveUpper (c1c2Earlier, c1c2Earlier));
+        third = spread (interleaveLower (b1b0Later, b1b0Later), interleaveLower (c1c2Later, c1c2Later));
+        fourth = spread (interleaveUpper (b1b0Later, b1b0Later), interleaveUpper (c1c2Later, c1c2Later));
+    }
+
+    // 1 where lanes 0 and 1 hold the same bits, else 0.
+    static int lanesAlike (Floats v) noexcept
+    {
+        return anyOfBothLanes (equal (asInts (v), asInts (broadcastLane1 (v)))) & 1;
+    }
+
+    // Lane 0 of each, as lanes 0 to 3.
+    static Floats lane0OfEach (Floats a, Floats b, Floats c, Floats d) noexcept
+    {
+        return joinLower (interleaveLower (a, b), interleaveLower (c, d));
+    }
+
     // What control() did to a sample's coefficients: kept them, recalled them from the sweep
     // cache, or left them to be computed after the control pass, from the cached cutoff or (swept)
     // from the envelope's octaves.
@@ -277,7 +305,12 @@ struct LanePair : LaneState
 
     Floats sweptCutoffs (Floats octaves, float cutoff, float laterCutoff) const noexcept
     {
-        const Floats unmodulated = packed (cutoff, cutoff, laterCutoff, laterCutoff);
+        return raisedCutoffs (octaves, packed (cutoff, cutoff, laterCutoff, laterCutoff), joinLower (maxCutoff, maxCutoff));
+    }
+
+    // Four lanes' cutoffs raised by 2^octaves and limited, each lane on its own.
+    Floats raisedCutoffs (Floats octaves, Floats unmodulated, Floats limit) const noexcept
+    {
         // Four lanes of doubles take whole AVX registers; SSE2 is quicker with two of its own pairs.
         // NEON's two-lane form is the four-lane one, so it takes that at once.
         Floats raised;
@@ -286,7 +319,6 @@ struct LanePair : LaneState
         else
             raised = joinLower (portable::lanes::exp2 (octaves), portable::lanes::exp2 (upperHalf (octaves)));
         const Floats f = select (equal (octaves, zeroFloats()), unmodulated, multiply (unmodulated, raised));
-        const Floats limit = joinLower (maxCutoff, maxCutoff);
         return select (lessThan (f, splat (kMinCutoffHz)), splat (kMinCutoffHz), minimum (f, limit));
     }
 
@@ -496,13 +528,21 @@ struct LanePair : LaneState
         const SectionCoefficients initial = coefficients;
         int firstRetuned = length;
         Retuning retunings[SharedSamples::kLength];
-        int deferred[SharedSamples::kLength];
-        int deferredCount = 0;
         Floats cutoffs[SharedSamples::kLength], octaves[SharedSamples::kLength];
         Ints places[SharedSamples::kLength];
-        int sweeping[SharedSamples::kLength]; // the deferred samples whose envelope moves the cutoff
-        int sweepingCount = 0;
         int retunedCount = 0; // samples from firstRetuned on that do not keep the one before's tuning
+        int lastDeferred = -1;
+
+        // The deferred samples by what they are computed from. Where both lanes would compute
+        // from the same bits (the envelopes in step or both at rest, one sample rate), one lane's
+        // result serves both channels and four samples take one evaluation: the sweeping samples
+        // with alike octaves, and the others with alike cutoffs. The rest go two at a time, the
+        // sweeping ones among them to their cutoffs first. The lists of alike samples have room
+        // to repeat their last sample up to a whole four.
+        const int ratesAlike = lanesAlike (sampleRate);
+        int alikeSweeps[SharedSamples::kLength + 3], alikeCutoffs[SharedSamples::kLength + 3];
+        int unlikeSweeps[SharedSamples::kLength], unlikeCutoffs[SharedSamples::kLength];
+        int alikeSweepCount = 0, alikeCutoffCount = 0, unlikeSweepCount = 0, unlikeCutoffCount = 0;
 
         const Floats threshold = splat (settings.thresholdLevel);
         for (int k = 0; k < length;)
@@ -556,15 +596,24 @@ struct LanePair : LaneState
             {
                 retunings[k] = retuning;
                 retunedCount += retuning != Retuning::none ? 1 : 0;
+                // Each sample written to both of its lists, the count of the right one moved on.
                 if (retuning == Retuning::deferred)
                 {
                     cutoffs[k] = cachedCutoff;
-                    deferred[deferredCount++] = k;
+                    const int alike = ratesAlike & lanesAlike (cachedCutoff);
+                    alikeCutoffs[alikeCutoffCount] = unlikeCutoffs[unlikeCutoffCount] = k;
+                    alikeCutoffCount += alike;
+                    unlikeCutoffCount += 1 - alike;
+                    lastDeferred = k;
                 }
                 else if (retuning == Retuning::swept)
                 {
-                    sweeping[sweepingCount++] = k;
-                    deferred[deferredCount++] = k;
+                    const int alike = ratesAlike & lanesAlike (octaves[k]);
+                    alikeSweeps[alikeSweepCount] = unlikeSweeps[unlikeSweepCount] = unlikeCutoffs[unlikeCutoffCount] = k;
+                    alikeSweepCount += alike;
+                    unlikeSweepCount += 1 - alike;
+                    unlikeCutoffCount += 1 - alike;
+                    lastDeferred = k;
                 }
             }
             ++k;
@@ -572,37 +621,70 @@ struct LanePair : LaneState
 
         if (firstRetuned < length)
         {
-            // The deferred cutoffs and coefficients, two samples' coefficients at a time: no
-            // sample's wait on its exponential, sine and divisions holds up the next one's.
+            // No sample's wait on its exponential, sine and divisions holds up the next one's.
             int w = 0;
-            for (; w + 1 < sweepingCount; w += 2)
+            for (; w + 1 < unlikeSweepCount; w += 2)
             {
-                const int a = sweeping[w], b = sweeping[w + 1];
+                const int a = unlikeSweeps[w], b = unlikeSweeps[w + 1];
                 const Floats both = sweptCutoffs (joinLower (octaves[a], octaves[b]), shared.cutoff[a], shared.cutoff[b]);
                 cutoffs[a] = both;
                 cutoffs[b] = upperHalf (both);
             }
-            if (w < sweepingCount)
-                cutoffs[sweeping[w]] = sweptCutoff (octaves[sweeping[w]], shared.cutoff[sweeping[w]]);
-            if (anyOfBothLanes (isNaN (cachedCutoff)))
-                cachedCutoff = cutoffs[deferred[deferredCount - 1]];
-            int d = 0;
-            for (; d + 1 < deferredCount; d += 2)
+            if (w < unlikeSweepCount)
+                cutoffs[unlikeSweeps[w]] = sweptCutoff (octaves[unlikeSweeps[w]], shared.cutoff[unlikeSweeps[w]]);
+            const auto fillUpFour = [] (int* list, int count)
             {
-                const int a = deferred[d], b = deferred[d + 1];
+                for (int i = count; i < count + 3 && count > 0; ++i)
+                    list[i] = list[count - 1];
+            };
+            fillUpFour (alikeSweeps, alikeSweepCount);
+            for (w = 0; w < alikeSweepCount; w += 4)
+            {
+                const int* g = alikeSweeps + w;
+                const Floats f = raisedCutoffs (lane0OfEach (octaves[g[0]], octaves[g[1]], octaves[g[2]], octaves[g[3]]),
+                                                packed (shared.cutoff[g[0]], shared.cutoff[g[1]], shared.cutoff[g[2]], shared.cutoff[g[3]]),
+                                                splat (lane0 (maxCutoff)));
+                const Floats earlier = interleaveLower (f, f), later = interleaveUpper (f, f);
+                cutoffs[g[0]] = earlier;
+                cutoffs[g[1]] = upperHalf (earlier);
+                cutoffs[g[2]] = later;
+                cutoffs[g[3]] = upperHalf (later);
+                coefficientsForFour (f, packed (shared.resonance[g[0]], shared.resonance[g[1]], shared.resonance[g[2]], shared.resonance[g[3]]),
+                                     tuning[g[0]], tuning[g[1]], tuning[g[2]], tuning[g[3]]);
+            }
+            if (lastDeferred >= 0 && anyOfBothLanes (isNaN (cachedCutoff)))
+                cachedCutoff = cutoffs[lastDeferred];
+
+            int d = 0;
+            for (; d + 1 < unlikeCutoffCount; d += 2)
+            {
+                const int a = unlikeCutoffs[d], b = unlikeCutoffs[d + 1];
                 coefficientsForTwo (cutoffs[a], splat (shared.resonance[a]), cutoffs[b], splat (shared.resonance[b]),
                                     tuning[a], tuning[b]);
             }
-            if (d < deferredCount)
-                tuning[deferred[d]] = coefficientsFor (cutoffs[deferred[d]], splat (shared.resonance[deferred[d]]));
+            if (d < unlikeCutoffCount)
+                tuning[unlikeCutoffs[d]] = coefficientsFor (cutoffs[unlikeCutoffs[d]], splat (shared.resonance[unlikeCutoffs[d]]));
+            fillUpFour (alikeCutoffs, alikeCutoffCount);
+            for (d = 0; d < alikeCutoffCount; d += 4)
+            {
+                const int* g = alikeCutoffs + d;
+                coefficientsForFour (lane0OfEach (cutoffs[g[0]], cutoffs[g[1]], cutoffs[g[2]], cutoffs[g[3]]),
+                                     packed (shared.resonance[g[0]], shared.resonance[g[1]], shared.resonance[g[2]], shared.resonance[g[3]]),
+                                     tuning[g[0]], tuning[g[1]], tuning[g[2]], tuning[g[3]]);
+            }
             if (sweep != nullptr && shared.cutoffAndResonanceSteady)
             {
-                for (w = 0; w < sweepingCount; ++w)
+                const auto remember = [&] (const int* list, int count)
                 {
-                    const int k = sweeping[w];
-                    if (anyOfBothLanes (greaterThan (places[k], splatInts (-1))))
-                        rememberSweep (octaves[k], places[k], shared.cutoff[k], shared.resonance[k], cutoffs[k], tuning[k]);
-                }
+                    for (int i = 0; i < count; ++i)
+                    {
+                        const int k = list[i];
+                        if (anyOfBothLanes (greaterThan (places[k], splatInts (-1))))
+                            rememberSweep (octaves[k], places[k], shared.cutoff[k], shared.resonance[k], cutoffs[k], tuning[k]);
+                    }
+                };
+                remember (alikeSweeps, alikeSweepCount);
+                remember (unlikeSweeps, unlikeSweepCount);
             }
             if (retunedCount < length - firstRetuned)
                 for (int k = firstRetuned + 1; k < length; ++k)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -132,6 +133,75 @@ TEST_P (LaneChain, MatchesTheScalarChainBitForBit)
         expectSameState (lanesLeft, scalarLeft);
         expectSameState (lanesRight, scalarRight);
         expectSameState (lanesMono, scalarMono);
+    }
+}
+
+// Channels whose envelopes run in step, as they mostly do on a stereo source: the right input is
+// the left one negated (now and then a signal of its own with the same quiet spells), so that both
+// lanes retune from the same bits while their filters see different signals. Once more with the
+// right channel at another sample rate, where the lanes' cutoffs and coefficients must stay apart.
+TEST_P (LaneChain, MatchesTheScalarChainWithEnvelopesInStep)
+{
+    const auto encoding = std::get<0> (GetParam());
+    const bool withSweepCache = std::get<1> (GetParam());
+    if (encoding == chain::lanes::Encoding::avx && ! chain::lanes::avxAvailable())
+        GTEST_SKIP() << "this processor has no AVX";
+    std::mt19937 rng (20261222);
+    for (const double rightRate : { 48000.0, 44100.0 })
+    {
+        SCOPED_TRACE (rightRate);
+        SweepCache cache;
+        cache.prepare (preparedChannel (48000.0).follower);
+        ChannelState scalarLeft = preparedChannel (48000.0), scalarRight = preparedChannel (rightRate);
+        ChannelState lanesLeft = scalarLeft, lanesRight = scalarRight;
+
+        float cutoff = 500.0f;
+        int sample = 0;
+        for (int chunk = 0; chunk < 3000; ++chunk)
+        {
+            chain::SharedSamples shared {};
+            shared.sweep = withSweepCache ? &cache : nullptr;
+            const int length = 1 + static_cast<int> (rng() % chain::SharedSamples::kLength);
+            // A gliding cutoff for a third of the chunks: then nothing is recalled from the cache.
+            const bool moving = chunk % 30 < 10;
+            shared.cutoffAndResonanceSteady = ! moving;
+            const float resonance = 0.1f * static_cast<float> ((chunk / 500) % 4);
+            for (int k = 0; k < length; ++k)
+            {
+                if (moving)
+                    cutoff = std::min (9000.0f, std::max (20.0f, cutoff * std::uniform_real_distribution<float> (0.97f, 1.03f) (rng)));
+                shared.cutoff[k] = cutoff;
+                shared.resonance[k] = resonance;
+                shared.depth[k] = chunk % 11 == 0 ? 0.0f : 0.8f;
+                shared.noise[2 * k] = std::uniform_real_distribution<float> (-1.0e-3f, 1.0e-3f) (rng);
+                shared.noise[2 * k + 1] = std::uniform_real_distribution<float> (-1.0e-3f, 1.0e-3f) (rng);
+            }
+            const chain::ChannelSettings settings { 0.0177828f, chunk % 3 == 0 ? 2.0f : 0.7f, chunk % 2 == 0,
+                                                    chunk % 4 < 2, chunk % 8 < 4 };
+
+            const bool ownSignal = chunk % 9 == 8;
+            std::vector<float> left (static_cast<std::size_t> (length)), right (left.size());
+            for (int k = 0; k < length; ++k)
+            {
+                left[static_cast<std::size_t> (k)] = nextInput (rng, sample + k, 5000);
+                right[static_cast<std::size_t> (k)] = ownSignal ? nextInput (rng, sample + k, 5000) : -left[static_cast<std::size_t> (k)];
+            }
+            sample += length;
+            auto scalarL = left, scalarR = right;
+
+            const float scalarPeak = chain::processChunk (scalarLeft, scalarRight, scalarL.data(), scalarR.data(), length,
+                                                          shared, settings);
+            const float lanesPeak = chain::lanes::processChunkInLanes (lanesLeft, lanesRight, left.data(), right.data(),
+                                                                       length, shared, settings, encoding);
+            for (std::size_t k = 0; k < left.size(); ++k)
+            {
+                ASSERT_TRUE (sameBits (left[k], scalarL[k])) << "chunk " << chunk << " sample " << k << ": " << left[k] << " vs " << scalarL[k];
+                ASSERT_TRUE (sameBits (right[k], scalarR[k])) << "chunk " << chunk << " sample " << k << ": " << right[k] << " vs " << scalarR[k];
+            }
+            ASSERT_TRUE (sameBits (lanesPeak, scalarPeak)) << "chunk " << chunk;
+        }
+        expectSameState (lanesLeft, scalarLeft);
+        expectSameState (lanesRight, scalarRight);
     }
 }
 
