@@ -5,6 +5,7 @@
   #include "PortableMathLanes.h"
 
   #include <limits>
+  #include <type_traits>
 
   // The four-lane math's vectors of doubles pass only between functions inlined here, so GCC's
   // note that their passing changed between its versions does not apply.
@@ -545,6 +546,7 @@ struct LanePair : LaneState
         int alikeSweepCount = 0, alikeCutoffCount = 0, unlikeSweepCount = 0, unlikeCutoffCount = 0;
 
         const Floats threshold = splat (settings.thresholdLevel);
+        const bool sweepCacheOn = sweep != nullptr;
         for (int k = 0; k < length;)
         {
             if (! anyFollowerRunning && tunedAtRest && shared.cutoffAndResonanceSteady)
@@ -587,6 +589,76 @@ struct LanePair : LaneState
                 follower.quietCount = quietCount;
                 if (k == length)
                     break;
+            }
+            if (sweepCacheOn && steadyFollowerSamples > 0
+                && anyOfBothLanes (equal (follower.stage, splatInts (EnvelopeFollower::Falling))) == 3)
+            {
+                // Both envelopes falling with no stage ending: control() for a run of samples at
+                // once, each taking the next levels of the sweep cache's table, up to a sample
+                // whose octaves are zero in both lanes (control() retunes that one).
+                const int run = std::min (steadyFollowerSamples, length - k);
+                const float* left = sweep->fallLevels.data() + lane0 (follower.counter);
+                const float* right = sweep->fallLevels.data() + lane1 (follower.counter);
+                const Ints firstPlace = add (follower.counter, splatInts (sweep->fallingPlace (0)));
+                const Floats scale = splat (kEnvelopeOctaves);
+                Floats level = follower.level;
+                // With moving controls, which the cache does not serve, the last sample's retuning
+                // alone is left in the cached cutoff and resonance.
+                const auto fallingRun = [&] (auto steadyControls) -> int
+                {
+                    constexpr bool steady = decltype (steadyControls)::value;
+                    int j = 0;
+                    for (; j < run; ++j)
+                    {
+                        const int at = k + j;
+                        const Floats next = pair (left[j], right[j]);
+                        const Floats o = multiply (multiply (scale, next), splat (shared.depth[at]));
+                        if (anyOfBothLanes (notEqual (o, zeroFloats())) == 0)
+                            break;
+                        level = next;
+                        xs[at] = input (at);
+                        const Ints place = add (firstPlace, splatInts (j));
+                        if constexpr (steady)
+                        {
+                            if (recallSweep (o, place, shared.cutoff[at], shared.resonance[at], tuning[at]))
+                            {
+                                retunings[at] = Retuning::recalled;
+                                continue;
+                            }
+                            cachedCutoff = splat (std::numeric_limits<float>::quiet_NaN());
+                            cachedResonance = splat (shared.resonance[at]);
+                        }
+                        octaves[at] = o;
+                        places[at] = place;
+                        retunings[at] = Retuning::swept;
+                        lastDeferred = at;
+                        const int alike = ratesAlike & lanesAlike (o);
+                        alikeSweeps[alikeSweepCount] = unlikeSweeps[unlikeSweepCount] = unlikeCutoffs[unlikeCutoffCount] = at;
+                        alikeSweepCount += alike;
+                        unlikeSweepCount += 1 - alike;
+                        unlikeCutoffCount += 1 - alike;
+                    }
+                    if (! steady && j > 0)
+                    {
+                        cachedCutoff = splat (std::numeric_limits<float>::quiet_NaN());
+                        cachedResonance = splat (shared.resonance[k + j - 1]);
+                    }
+                    return j;
+                };
+                const int j = shared.cutoffAndResonanceSteady ? fallingRun (std::true_type {}) : fallingRun (std::false_type {});
+                if (j > 0)
+                {
+                    // The followers' steps of the run.
+                    if (firstRetuned == length)
+                        firstRetuned = k;
+                    follower.level = level;
+                    follower.counter = add (follower.counter, splatInts (j));
+                    steadyFollowerSamples -= j;
+                    tunedAtRest = false;
+                    retunedCount += j;
+                    k += j;
+                    continue;
+                }
             }
             xs[k] = input (k);
             const Retuning retuning = control (xs[k], k, shared, threshold, tuning[k], octaves[k], places[k]);
