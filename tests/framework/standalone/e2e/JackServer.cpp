@@ -44,7 +44,9 @@ std::unique_ptr<JackServer> JackServer::start (const std::string& workFolder, st
     server->name = "e2e-" + std::to_string (::getpid()) + "-" + std::to_string (serial++);
 
     testsupport::ChildProcess::Options options;
-    options.arguments = { kJackdPath, "--no-realtime", "--name", server->name, "-d", "dummy",
+    // A loaded machine can keep the server from answering a client's open request within its
+    // default half second; the program under test tries once (JUCE's device scan), so allow ten.
+    options.arguments = { kJackdPath, "--no-realtime", "--name", server->name, "--timeout", "10000", "-d", "dummy",
                           "-r", std::to_string (kSampleRate), "-p", "256", "-w", "5333", "-C", "2", "-P", "2" };
     options.environment = testsupport::baseEnvironment();
     options.environment->push_back ("JACK_NO_AUDIO_RESERVATION=1");
