@@ -56,6 +56,51 @@ float nextInput (std::mt19937& rng, int k, int period)
     return std::uniform_real_distribution<float> (-level, level) (rng);
 }
 
+// A chunk's shared values: each sample's cutoff from `nextCutoff`, the resonance and envelope depth
+// given, and a faint noise.
+template <typename NextCutoff>
+chain::SharedSamples chunkValues (std::mt19937& rng, int length, SweepCache* sweep, bool steady, NextCutoff&& nextCutoff,
+                                  float resonance, float depth)
+{
+    chain::SharedSamples shared {};
+    shared.sweep = sweep;
+    shared.cutoffAndResonanceSteady = steady;
+    for (int k = 0; k < length; ++k)
+    {
+        shared.cutoff[k] = nextCutoff();
+        shared.resonance[k] = resonance;
+        shared.depth[k] = depth;
+        shared.noise[2 * k] = std::uniform_real_distribution<float> (-1.0e-3f, 1.0e-3f) (rng);
+        shared.noise[2 * k + 1] = std::uniform_real_distribution<float> (-1.0e-3f, 1.0e-3f) (rng);
+    }
+    return shared;
+}
+
+// Every switch setting and both drive levels in turn.
+chain::ChannelSettings settingsForChunk (int chunk)
+{
+    return { 0.0177828f, chunk % 3 == 0 ? 2.0f : 0.7f, chunk % 2 == 0, chunk % 4 < 2, chunk % 8 < 4 };
+}
+
+// One stereo chunk through both chains: every output sample and the peak bit for bit the same.
+void expectSameStereoChunk (ChannelState& scalarLeft, ChannelState& scalarRight, ChannelState& lanesLeft,
+                            ChannelState& lanesRight, std::vector<float> left, std::vector<float> right,
+                            const chain::SharedSamples& shared, const chain::ChannelSettings& settings,
+                            chain::lanes::Encoding encoding, int chunk)
+{
+    const int length = static_cast<int> (left.size());
+    auto scalarL = left, scalarR = right;
+    const float scalarPeak = chain::processChunk (scalarLeft, scalarRight, scalarL.data(), scalarR.data(), length, shared, settings);
+    const float lanesPeak = chain::lanes::processChunkInLanes (lanesLeft, lanesRight, left.data(), right.data(), length,
+                                                               shared, settings, encoding);
+    for (std::size_t k = 0; k < left.size(); ++k)
+    {
+        ASSERT_TRUE (sameBits (left[k], scalarL[k])) << "chunk " << chunk << " sample " << k << ": " << left[k] << " vs " << scalarL[k];
+        ASSERT_TRUE (sameBits (right[k], scalarR[k])) << "chunk " << chunk << " sample " << k << ": " << right[k] << " vs " << scalarR[k];
+    }
+    ASSERT_TRUE (sameBits (lanesPeak, scalarPeak)) << "chunk " << chunk;
+}
+
 // The two-lane chain gives each channel the scalar chain's output bit for bit, with the state
 // left behind equal too, over chunks with steady and moving controls and every switch setting.
 // Every instruction encoding of the target (SSE2 and AVX, or NEON), and with the sweep cache the
@@ -84,25 +129,14 @@ TEST_P (LaneChain, MatchesTheScalarChainBitForBit)
         int sample = 0;
         for (int chunk = 0; chunk < 3000; ++chunk)
         {
-            chain::SharedSamples shared {};
-            shared.sweep = withSweepCache ? &cache : nullptr;
             const int length = 1 + static_cast<int> (rng() % chain::SharedSamples::kLength);
             // Controls mostly steady, so that sweeps repeat with the same key.
             const bool moving = chunk % 300 < 10;
-            shared.cutoffAndResonanceSteady = ! moving;
-            const float resonance = 0.1f * static_cast<float> ((chunk / 700) % 4);
-            for (int k = 0; k < length; ++k)
-            {
-                if (moving)
-                    cutoff = std::uniform_real_distribution<float> (20.0f, 9000.0f) (rng);
-                shared.cutoff[k] = cutoff;
-                shared.resonance[k] = resonance;
-                shared.depth[k] = chunk % 7 == 0 ? 0.0f : 0.8f;
-                shared.noise[2 * k] = std::uniform_real_distribution<float> (-1.0e-3f, 1.0e-3f) (rng);
-                shared.noise[2 * k + 1] = std::uniform_real_distribution<float> (-1.0e-3f, 1.0e-3f) (rng);
-            }
-            const chain::ChannelSettings settings { 0.0177828f, chunk % 3 == 0 ? 2.0f : 0.7f, chunk % 2 == 0,
-                                                    chunk % 4 < 2, chunk % 8 < 4 };
+            const auto shared = chunkValues (
+                rng, length, withSweepCache ? &cache : nullptr, ! moving,
+                [&] { return moving ? cutoff = std::uniform_real_distribution<float> (20.0f, 9000.0f) (rng) : cutoff; },
+                0.1f * static_cast<float> ((chunk / 700) % 4), chunk % 7 == 0 ? 0.0f : 0.8f);
+            const auto settings = settingsForChunk (chunk);
 
             std::vector<float> left (static_cast<std::size_t> (length)), right (left.size()), mono (left.size());
             for (int k = 0; k < length; ++k)
@@ -112,22 +146,14 @@ TEST_P (LaneChain, MatchesTheScalarChainBitForBit)
                 mono[static_cast<std::size_t> (k)] = nextInput (rng, sample + k, 6100);
             }
             sample += length;
-            auto scalarL = left, scalarR = right, scalarM = mono;
 
-            const float scalarPeak = chain::processChunk (scalarLeft, scalarRight, scalarL.data(), scalarR.data(), length,
-                                                          shared, settings);
-            const float lanesPeak = chain::lanes::processChunkInLanes (lanesLeft, lanesRight, left.data(), right.data(),
-                                                                       length, shared, settings, encoding);
+            expectSameStereoChunk (scalarLeft, scalarRight, lanesLeft, lanesRight, left, right, shared, settings, encoding, chunk);
+            ASSERT_FALSE (HasFatalFailure());
+            auto scalarM = mono;
             const float scalarMonoPeak = chain::processChunk (scalarMono, scalarM.data(), length, shared, settings);
             const float lanesMonoPeak = chain::lanes::processChunkInLanes (lanesMono, mono.data(), length, shared, settings, encoding);
-
-            for (std::size_t k = 0; k < left.size(); ++k)
-            {
-                ASSERT_TRUE (sameBits (left[k], scalarL[k])) << "chunk " << chunk << " sample " << k << ": " << left[k] << " vs " << scalarL[k];
-                ASSERT_TRUE (sameBits (right[k], scalarR[k])) << "chunk " << chunk << " sample " << k;
+            for (std::size_t k = 0; k < mono.size(); ++k)
                 ASSERT_TRUE (sameBits (mono[k], scalarM[k])) << "chunk " << chunk << " sample " << k;
-            }
-            ASSERT_TRUE (sameBits (lanesPeak, scalarPeak)) << "chunk " << chunk;
             ASSERT_TRUE (sameBits (lanesMonoPeak, scalarMonoPeak)) << "chunk " << chunk;
         }
         expectSameState (lanesLeft, scalarLeft);
@@ -159,25 +185,17 @@ TEST_P (LaneChain, MatchesTheScalarChainWithEnvelopesInStep)
         int sample = 0;
         for (int chunk = 0; chunk < 3000; ++chunk)
         {
-            chain::SharedSamples shared {};
-            shared.sweep = withSweepCache ? &cache : nullptr;
             const int length = 1 + static_cast<int> (rng() % chain::SharedSamples::kLength);
             // A gliding cutoff for a third of the chunks: then nothing is recalled from the cache.
             const bool moving = chunk % 30 < 10;
-            shared.cutoffAndResonanceSteady = ! moving;
-            const float resonance = 0.1f * static_cast<float> ((chunk / 500) % 4);
-            for (int k = 0; k < length; ++k)
+            const auto glide = [&]
             {
                 if (moving)
                     cutoff = std::min (9000.0f, std::max (20.0f, cutoff * std::uniform_real_distribution<float> (0.97f, 1.03f) (rng)));
-                shared.cutoff[k] = cutoff;
-                shared.resonance[k] = resonance;
-                shared.depth[k] = chunk % 11 == 0 ? 0.0f : 0.8f;
-                shared.noise[2 * k] = std::uniform_real_distribution<float> (-1.0e-3f, 1.0e-3f) (rng);
-                shared.noise[2 * k + 1] = std::uniform_real_distribution<float> (-1.0e-3f, 1.0e-3f) (rng);
-            }
-            const chain::ChannelSettings settings { 0.0177828f, chunk % 3 == 0 ? 2.0f : 0.7f, chunk % 2 == 0,
-                                                    chunk % 4 < 2, chunk % 8 < 4 };
+                return cutoff;
+            };
+            const auto shared = chunkValues (rng, length, withSweepCache ? &cache : nullptr, ! moving, glide,
+                                             0.1f * static_cast<float> ((chunk / 500) % 4), chunk % 11 == 0 ? 0.0f : 0.8f);
 
             const bool ownSignal = chunk % 9 == 8;
             std::vector<float> left (static_cast<std::size_t> (length)), right (left.size());
@@ -187,18 +205,10 @@ TEST_P (LaneChain, MatchesTheScalarChainWithEnvelopesInStep)
                 right[static_cast<std::size_t> (k)] = ownSignal ? nextInput (rng, sample + k, 5000) : -left[static_cast<std::size_t> (k)];
             }
             sample += length;
-            auto scalarL = left, scalarR = right;
 
-            const float scalarPeak = chain::processChunk (scalarLeft, scalarRight, scalarL.data(), scalarR.data(), length,
-                                                          shared, settings);
-            const float lanesPeak = chain::lanes::processChunkInLanes (lanesLeft, lanesRight, left.data(), right.data(),
-                                                                       length, shared, settings, encoding);
-            for (std::size_t k = 0; k < left.size(); ++k)
-            {
-                ASSERT_TRUE (sameBits (left[k], scalarL[k])) << "chunk " << chunk << " sample " << k << ": " << left[k] << " vs " << scalarL[k];
-                ASSERT_TRUE (sameBits (right[k], scalarR[k])) << "chunk " << chunk << " sample " << k << ": " << right[k] << " vs " << scalarR[k];
-            }
-            ASSERT_TRUE (sameBits (lanesPeak, scalarPeak)) << "chunk " << chunk;
+            expectSameStereoChunk (scalarLeft, scalarRight, lanesLeft, lanesRight, left, right, shared, settingsForChunk (chunk),
+                                   encoding, chunk);
+            ASSERT_FALSE (HasFatalFailure());
         }
         expectSameState (lanesLeft, scalarLeft);
         expectSameState (lanesRight, scalarRight);
