@@ -231,8 +231,8 @@ struct LanePair : LaneState
 
     // What control() did to a sample's coefficients: kept them, recalled them from the sweep
     // cache, or left them to be computed after the control pass, from the cached cutoff or (swept)
-    // from the envelope's octaves.
-    enum class Retuning { none, recalled, deferred, swept };
+    // from the envelope's octaves; or what a falling run did: computed them as it went.
+    enum class Retuning { none, recalled, computed, deferred, swept };
 
     // The coefficients for a new cutoff and resonance are computed after the chunk's control
     // pass, two samples at a time (processChunk); until then the cached values say what they are.
@@ -608,6 +608,32 @@ struct LanePair : LaneState
                 {
                     constexpr bool steady = decltype (steadyControls)::value;
                     int j = 0;
+                    if constexpr (! steady)
+                    {
+                        // Both envelopes at the same count (one sample rate): both lanes take the
+                        // same levels, so four samples share one evaluation, made here at once.
+                        if (ratesAlike != 0 && left == right)
+                            for (; j + 4 <= run; j += 4)
+                            {
+                                const int at = k + j;
+                                const Floats o = multiply (multiply (scale, loadFour (left + j)), loadFour (shared.depth + at));
+                                if (laneBits (notEqual (o, zeroFloats())) != 15)
+                                    break;
+                                const Floats f = raisedCutoffs (o, loadFour (shared.cutoff + at), splat (lane0 (maxCutoff)));
+                                coefficientsForFour (f, loadFour (shared.resonance + at), tuning[at], tuning[at + 1],
+                                                     tuning[at + 2], tuning[at + 3]);
+                                for (int i = 0; i < 4; i += 2)
+                                {
+                                    const Floats x = inputPair (at + i);
+                                    xs[at + i] = x;
+                                    xs[at + i + 1] = upperHalf (x);
+                                    retunings[at + i] = retunings[at + i + 1] = Retuning::computed;
+                                }
+                                cutoffs[at + 3] = splat (laneOf (f, 3));
+                                lastDeferred = at + 3;
+                                level = pair (left[j + 3], right[j + 3]);
+                            }
+                    }
                     for (; j < run; ++j)
                     {
                         const int at = k + j;
