@@ -29,8 +29,12 @@ void takeNextValues (Smoother& smoother, float* out, int length) noexcept
         std::fill (out, out + length, smoother.getTargetValue());
         return;
     }
+    // A copy in locals for the loop: the member's fields would be stored and reloaded around
+    // every write to `out`, which the compiler cannot tell apart from them.
+    Smoother local = smoother;
     for (int k = 0; k < length; ++k)
-        out[k] = smoother.getNextValue();
+        out[k] = local.getNextValue();
+    smoother = local;
 }
 
 bool isOn (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed) > 0.5f; }
