@@ -206,7 +206,24 @@ struct LanePair : LaneState
     void coefficientsForFour (Floats f, Floats r, SectionCoefficients& first, SectionCoefficients& second,
                               SectionCoefficients& third, SectionCoefficients& fourth) const noexcept
     {
-        const auto c = coefficientsInLanes<true> (f, r);
+        spreadToBothChannels (coefficientsInLanes<true> (f, r), first, second, third, fourth);
+    }
+
+    // Eight samples' so, in two registers of four, into eight consecutive tunings: the two
+    // evaluations' operations interleaved.
+    forcedinline void coefficientsForEight (Floats f, Floats r, Floats laterF, Floats laterR, SectionCoefficients* eight) const noexcept
+    {
+        const Floats rate = joinLower (sampleRate, sampleRate);
+        Floats sn, cs, laterSn, laterCs;
+        portable::lanes::sinCosOfEight (LowpassSection::angleOf (f, rate), LowpassSection::angleOf (laterF, rate), sn, cs,
+                                        laterSn, laterCs);
+        spreadToBothChannels (LowpassSection::tuningFor (sn, cs, r), eight[0], eight[1], eight[2], eight[3]);
+        spreadToBothChannels (LowpassSection::tuningFor (laterSn, laterCs, laterR), eight[4], eight[5], eight[6], eight[7]);
+    }
+
+    static void spreadToBothChannels (const LowpassSection::Tuning<Floats>& c, SectionCoefficients& first,
+                                      SectionCoefficients& second, SectionCoefficients& third, SectionCoefficients& fourth) noexcept
+    {
         // [b1, b0] and [c1, c2] of two samples each, then each sample's pair doubled for the lanes.
         const Floats b1b0Earlier = interleaveLower (c.b1, c.b0), b1b0Later = interleaveUpper (c.b1, c.b0);
         const Floats c1c2Earlier = interleaveLower (c.c1, c.c2), c1c2Later = interleaveUpper (c.c1, c.c2);
@@ -319,6 +336,30 @@ struct LanePair : LaneState
             raised = portable::lanes::exp2OfFour (octaves);
         else
             raised = joinLower (portable::lanes::exp2 (octaves), portable::lanes::exp2 (upperHalf (octaves)));
+        return limitedRaise (octaves, unmodulated, raised, limit);
+    }
+
+    // Eight lanes' so, in two registers of four: the two exponentials' operations interleaved.
+    forcedinline void raisedCutoffsOfEight (Floats octaves, Floats unmodulated, Floats laterOctaves, Floats laterUnmodulated,
+                               Floats limit, Floats& f, Floats& laterF) const noexcept
+    {
+        if constexpr (encoding == Encoding::sse2)
+        {
+            f = raisedCutoffs (octaves, unmodulated, limit);
+            laterF = raisedCutoffs (laterOctaves, laterUnmodulated, limit);
+        }
+        else
+        {
+            Floats raised, laterRaised;
+            portable::lanes::exp2OfEight (octaves, laterOctaves, raised, laterRaised);
+            f = limitedRaise (octaves, unmodulated, raised, limit);
+            laterF = limitedRaise (laterOctaves, laterUnmodulated, laterRaised, limit);
+        }
+    }
+
+    // A cutoff raised by 2^octaves (left as it is for no octaves) and limited.
+    static Floats limitedRaise (Floats octaves, Floats unmodulated, Floats raised, Floats limit) noexcept
+    {
         const Floats f = select (equal (octaves, zeroFloats()), unmodulated, multiply (unmodulated, raised));
         return select (lessThan (f, splat (kMinCutoffHz)), splat (kMinCutoffHz), minimum (f, limit));
     }
@@ -613,26 +654,52 @@ struct LanePair : LaneState
                         // Both envelopes at the same count (one sample rate): both lanes take the
                         // same levels, so four samples share one evaluation, made here at once.
                         if (ratesAlike != 0 && left == right)
+                        {
+                            const Floats limit = splat (lane0 (maxCutoff));
+                            const auto octavesOfFour = [&] (int from)
+                            { return multiply (multiply (scale, loadFour (left + (from - k))), loadFour (shared.depth + from)); };
+                            const auto allRaised = [] (Floats o) { return laneBits (notEqual (o, zeroFloats())) == 15; };
+                            // The inputs and records of `count` samples from `from`, the last four's
+                            // cutoffs in `lastCutoffs`.
+                            const auto takeInputs = [&] (int from, int count, Floats lastCutoffs)
+                            {
+                                for (int at = from; at < from + count; at += 2)
+                                {
+                                    const Floats x = inputPair (at);
+                                    xs[at] = x;
+                                    xs[at + 1] = upperHalf (x);
+                                    retunings[at] = retunings[at + 1] = Retuning::computed;
+                                }
+                                cutoffs[from + count - 1] = splat (laneOf (lastCutoffs, 3));
+                                lastDeferred = from + count - 1;
+                                level = pair (left[from + count - 1 - k], right[from + count - 1 - k]);
+                            };
+                            // Eight at a time, two evaluations side by side, then four.
+                            for (; j + 8 <= run; j += 8)
+                            {
+                                const int at = k + j;
+                                const Floats o = octavesOfFour (at), laterO = octavesOfFour (at + 4);
+                                if (! (allRaised (o) && allRaised (laterO)))
+                                    break;
+                                Floats f, laterF;
+                                raisedCutoffsOfEight (o, loadFour (shared.cutoff + at), laterO, loadFour (shared.cutoff + at + 4), limit,
+                                                      f, laterF);
+                                coefficientsForEight (f, loadFour (shared.resonance + at), laterF, loadFour (shared.resonance + at + 4),
+                                                      tuning + at);
+                                takeInputs (at, 8, laterF);
+                            }
                             for (; j + 4 <= run; j += 4)
                             {
                                 const int at = k + j;
-                                const Floats o = multiply (multiply (scale, loadFour (left + j)), loadFour (shared.depth + at));
-                                if (laneBits (notEqual (o, zeroFloats())) != 15)
+                                const Floats o = octavesOfFour (at);
+                                if (! allRaised (o))
                                     break;
-                                const Floats f = raisedCutoffs (o, loadFour (shared.cutoff + at), splat (lane0 (maxCutoff)));
+                                const Floats f = raisedCutoffs (o, loadFour (shared.cutoff + at), limit);
                                 coefficientsForFour (f, loadFour (shared.resonance + at), tuning[at], tuning[at + 1],
                                                      tuning[at + 2], tuning[at + 3]);
-                                for (int i = 0; i < 4; i += 2)
-                                {
-                                    const Floats x = inputPair (at + i);
-                                    xs[at + i] = x;
-                                    xs[at + i + 1] = upperHalf (x);
-                                    retunings[at + i] = retunings[at + i + 1] = Retuning::computed;
-                                }
-                                cutoffs[at + 3] = splat (laneOf (f, 3));
-                                lastDeferred = at + 3;
-                                level = pair (left[j + 3], right[j + 3]);
+                                takeInputs (at, 4, f);
                             }
+                        }
                     }
                     for (; j < run; ++j)
                     {

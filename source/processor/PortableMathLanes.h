@@ -2,6 +2,8 @@
 
 #include "PortableMath.h"
 
+#include <type_traits>
+
 #if defined(__SSE2__)
   #include <immintrin.h>
 #elif defined(__aarch64__)
@@ -83,11 +85,13 @@ inline __m128 exp2 (__m128 x) noexcept
 #if defined(__SSE2__) || defined(__aarch64__)
 namespace crvd::portable::lanes
 {
-// sinCos for all four lanes at once, in GCC's generic vectors of four doubles: compiled into
-// the lane chain's AVX encoding they take whole AVX registers, elsewhere pairs of SSE2 or NEON
-// ones, with the same bits either way. The same reduction and polynomials; the quadrant's choice
-// and signs are applied after rounding to float, which gives the same bits (rounding commutes
-// with negation), and k = t - kRoundingShift is the quadrant exactly.
+// sinCos and exp2 for all four lanes at once, or for the eight of two registers, in GCC's generic
+// vectors of doubles: compiled into the lane chain's AVX encoding four doubles take a whole AVX
+// register, elsewhere a pair of SSE2 or NEON ones, with the same bits either way. Eight lanes are
+// two such chains whose operations GCC emits side by side, so that the processor works through
+// both at once instead of waiting on one long chain. The same reduction and polynomials; the
+// quadrant's choice and signs are applied after rounding to float, which gives the same bits
+// (rounding commutes with negation), and k = t - kRoundingShift is the quadrant exactly.
 // As in PortableMath.h: these vectors are only passed between inline functions.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -97,11 +101,59 @@ typedef float FourFloats __attribute__ ((vector_size (16)));
 typedef int FourInts __attribute__ ((vector_size (16)));
 typedef long long FourLongs __attribute__ ((vector_size (32)));
 
-inline void sinCosOfFour (Floats x, Floats& sinOut, Floats& cosOut) noexcept
+namespace detail
 {
-    using namespace detail;
-    const auto [t, r] = quarterTurnsOf (__builtin_convertvector (static_cast<FourFloats> (x), FourDoubles));
-    const auto [s, c] = sinAndCosOfReduced (r);
+// Two vectors taken as one value: each operation is performed on both, one after the other, so
+// the two chains of dependent operations reach the processor side by side.
+template <typename Vector>
+struct Both
+{
+    Vector first, second;
+};
+
+template <typename Vector, typename Other>
+inline Both<Vector> operator+ (const Both<Vector>& a, const Other& b) noexcept
+{
+    if constexpr (std::is_same_v<Other, Both<Vector>>)
+        return { a.first + b.first, a.second + b.second };
+    else
+        return { a.first + b, a.second + b };
+}
+
+template <typename Vector, typename Other>
+inline Both<Vector> operator- (const Both<Vector>& a, const Other& b) noexcept
+{
+    if constexpr (std::is_same_v<Other, Both<Vector>>)
+        return { a.first - b.first, a.second - b.second };
+    else
+        return { a.first - b, a.second - b };
+}
+
+template <typename Vector, typename Other>
+inline Both<Vector> operator* (const Both<Vector>& a, const Other& b) noexcept
+{
+    if constexpr (std::is_same_v<Other, Both<Vector>>)
+        return { a.first * b.first, a.second * b.second };
+    else
+        return { a.first * b, a.second * b };
+}
+
+// A double on the left, as the polynomials write their constants.
+template <typename Vector>
+inline Both<Vector> operator+ (double a, const Both<Vector>& b) noexcept
+{
+    return { a + b.first, a + b.second };
+}
+
+template <typename Vector>
+inline Both<Vector> operator* (double a, const Both<Vector>& b) noexcept
+{
+    return { a * b.first, a * b.second };
+}
+
+// The quadrant's choice and signs for sines and cosines rounded to float.
+inline void quadrantsApplied (FourDoubles t, FourDoubles s, FourDoubles c, Floats& sinOut, Floats& cosOut) noexcept
+{
     const FourInts quadrant = __builtin_convertvector (t - kRoundingShift, FourInts);
     const FourInts sinValue = reinterpret_cast<FourInts> (__builtin_convertvector (s, FourFloats));
     const FourInts cosValue = reinterpret_cast<FourInts> (__builtin_convertvector (c, FourFloats));
@@ -112,18 +164,57 @@ inline void sinCosOfFour (Floats x, Floats& sinOut, Floats& cosOut) noexcept
     cosOut = reinterpret_cast<Floats> (cosBits);
 }
 
-// exp2 for all four lanes at once, in generic vectors as sinCosOfFour.
+inline FourDoubles widenedFour (Floats x) noexcept { return __builtin_convertvector (static_cast<FourFloats> (x), FourDoubles); }
+
+inline FourDoubles exp2Limited (Floats x) noexcept
+{
+    const FourDoubles lowest = { kExp2Lowest, kExp2Lowest, kExp2Lowest, kExp2Lowest };
+    const FourDoubles highest = { kExp2Highest, kExp2Highest, kExp2Highest, kExp2Highest };
+    FourDoubles v = widenedFour (x);
+    v = v > lowest ? v : lowest;
+    return v < highest ? v : highest;
+}
+
+// 2^k e^r rounded to float, k held in t as powerOfTwoParts leaves it.
+inline Floats exp2Assembled (FourDoubles t, FourDoubles e) noexcept
+{
+    const FourLongs exponent = reinterpret_cast<FourLongs> (t) - kRoundingShiftBits + 1023;
+    return reinterpret_cast<Floats> (__builtin_convertvector (e * reinterpret_cast<FourDoubles> (exponent << 52), FourFloats));
+}
+} // namespace detail
+
+inline void sinCosOfFour (Floats x, Floats& sinOut, Floats& cosOut) noexcept
+{
+    using namespace detail;
+    const auto [t, r] = quarterTurnsOf (widenedFour (x));
+    const auto [s, c] = sinAndCosOfReduced (r);
+    quadrantsApplied (t, s, c, sinOut, cosOut);
+}
+
 inline Floats exp2OfFour (Floats x) noexcept
 {
     using namespace detail;
-    const FourDoubles lowest = { kExp2Lowest, kExp2Lowest, kExp2Lowest, kExp2Lowest };
-    const FourDoubles highest = { kExp2Highest, kExp2Highest, kExp2Highest, kExp2Highest };
-    FourDoubles v = __builtin_convertvector (static_cast<FourFloats> (x), FourDoubles);
-    v = v > lowest ? v : lowest;
-    v = v < highest ? v : highest;
-    const auto [t, r] = powerOfTwoParts (v);
-    const FourLongs exponent = reinterpret_cast<FourLongs> (t) - kRoundingShiftBits + 1023;
-    return reinterpret_cast<Floats> (__builtin_convertvector (expOfReduced (r) * reinterpret_cast<FourDoubles> (exponent << 52), FourFloats));
+    const auto [t, r] = powerOfTwoParts (exp2Limited (x));
+    return exp2Assembled (t, expOfReduced (r));
+}
+
+// Both for the four lanes of a and of b at once, a's results in the first of each pair of outputs.
+inline void sinCosOfEight (Floats a, Floats b, Floats& sinA, Floats& cosA, Floats& sinB, Floats& cosB) noexcept
+{
+    using namespace detail;
+    const auto [t, r] = quarterTurnsOf (Both<FourDoubles> { widenedFour (a), widenedFour (b) });
+    const auto [s, c] = sinAndCosOfReduced (r);
+    quadrantsApplied (t.first, s.first, c.first, sinA, cosA);
+    quadrantsApplied (t.second, s.second, c.second, sinB, cosB);
+}
+
+inline void exp2OfEight (Floats a, Floats b, Floats& outA, Floats& outB) noexcept
+{
+    using namespace detail;
+    const auto [t, r] = powerOfTwoParts (Both<FourDoubles> { exp2Limited (a), exp2Limited (b) });
+    const auto e = expOfReduced (r);
+    outA = exp2Assembled (t.first, e.first);
+    outB = exp2Assembled (t.second, e.second);
 }
 
   #if defined(__aarch64__)

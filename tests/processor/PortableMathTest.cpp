@@ -162,7 +162,7 @@ TEST (PortableMath, SineAndCosineInEveryQuadrant)
 }
 
 #if defined(__SSE2__) || defined(__aarch64__)
-// Each lane of the two- and four-lane forms gives the scalar form's bits, whichever value shares the register.
+// Each lane of the two-, four- and eight-lane forms gives the scalar form's bits, whichever value shares the register.
 TEST (PortableMathLanes, EachLaneIsTheScalarResult)
 {
     const float ranges[][2] = { { 4.8828125e-4f, kPi }, { -12.0f, 12.0f }, { 0.0f, 6.0f }, { -160.0f, 160.0f } };
@@ -212,6 +212,31 @@ TEST (PortableMathLanes, EachLaneIsTheScalarResult)
                 ASSERT_EQ (bitsOf (s[lane]), bitsOf (scalar.sin)) << fours[lane];
                 ASSERT_EQ (bitsOf (c[lane]), bitsOf (scalar.cos)) << fours[lane];
                 ASSERT_EQ (bitsOf (e[lane]), bitsOf (portable::exp2 (fours[lane]))) << fours[lane];
+            }
+
+            // The eight-lane forms: each register's lanes their own results, in their own outputs.
+            const float laterFours[4] = { -b, a * 0.5f, a, -b * 1.25f };
+            portable::lanes::Floats laterSinLanes, laterCosLanes, exp2Lanes, laterExp2Lanes;
+            portable::lanes::sinCosOfEight (registerOf (fours), registerOf (laterFours), sinLanes, cosLanes, laterSinLanes,
+                                            laterCosLanes);
+            portable::lanes::exp2OfEight (registerOf (fours), registerOf (laterFours), exp2Lanes, laterExp2Lanes);
+            const struct
+            {
+                const float (&inputs)[4];
+                portable::lanes::Floats sin, cos, exp2;
+            } halves[] = { { fours, sinLanes, cosLanes, exp2Lanes }, { laterFours, laterSinLanes, laterCosLanes, laterExp2Lanes } };
+            for (const auto& half : halves)
+            {
+                store (s, half.sin);
+                store (c, half.cos);
+                store (e, half.exp2);
+                for (int lane = 0; lane < 4; ++lane)
+                {
+                    const auto scalar = portable::sinCos (half.inputs[lane]);
+                    ASSERT_EQ (bitsOf (s[lane]), bitsOf (scalar.sin)) << half.inputs[lane];
+                    ASSERT_EQ (bitsOf (c[lane]), bitsOf (scalar.cos)) << half.inputs[lane];
+                    ASSERT_EQ (bitsOf (e[lane]), bitsOf (portable::exp2 (half.inputs[lane]))) << half.inputs[lane];
+                }
             }
         }
     }
