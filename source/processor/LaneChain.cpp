@@ -631,6 +631,47 @@ struct LanePair : LaneState
                 if (k == length)
                     break;
             }
+            if (! anyFollowerRunning && ! shared.cutoffAndResonanceSteady && ratesAlike != 0)
+            {
+                // Idle envelopes and moving controls: every sample retunes to its own cutoff and
+                // resonance, the same in both lanes, so four samples share one evaluation, made
+                // here at once, while both counts are at least four short of the hold length
+                // (none of the four can trigger). A sample whose controls equal the one before's
+                // computes the same coefficients again.
+                Ints quietCount = follower.quietCount;
+                const Ints one = splatInts (1);
+                const Ints holdLess3 = subtract (follower.holdSamples, splatInts (3));
+                const Floats limit = splat (lane0 (maxCutoff));
+                const int from = k;
+                for (; k + 4 <= length && anyOfBothLanes (greaterThan (holdLess3, quietCount)) == 3; k += 4)
+                {
+                    for (int at = k; at < k + 4; at += 2)
+                    {
+                        const Floats x = inputPair (at);
+                        const Ints quiet = asInts (lessThan (absolute (x), threshold));
+                        quietCount = bitAnd (add (bitAnd (add (quietCount, one), joinLower (quiet, quiet)), one), joinUpper (quiet, quiet));
+                        xs[at] = x;
+                        xs[at + 1] = upperHalf (x);
+                        retunings[at] = retunings[at + 1] = Retuning::computed;
+                    }
+                    const Floats f = loadFour (shared.cutoff + k);
+                    const Floats cutoff = select (lessThan (f, splat (kMinCutoffHz)), splat (kMinCutoffHz), minimum (f, limit));
+                    coefficientsForFour (cutoff, loadFour (shared.resonance + k), tuning[k], tuning[k + 1], tuning[k + 2],
+                                         tuning[k + 3]);
+                    cachedCutoff = splat (laneOf (cutoff, 3));
+                    cachedResonance = splat (shared.resonance[k + 3]);
+                }
+                if (k > from)
+                {
+                    follower.quietCount = quietCount;
+                    tunedAtRest = false;
+                    if (firstRetuned == length)
+                        firstRetuned = from;
+                    retunedCount += k - from;
+                    if (k == length)
+                        break;
+                }
+            }
             if (sweepCacheOn && steadyFollowerSamples > 0
                 && anyOfBothLanes (equal (follower.stage, splatInts (EnvelopeFollower::Falling))) == 3)
             {
@@ -645,7 +686,7 @@ struct LanePair : LaneState
                 Floats level = follower.level;
                 // With moving controls, which the cache does not serve, the last sample's retuning
                 // alone is left in the cached cutoff and resonance.
-                const auto fallingRun = [&] (auto steadyControls) -> int
+                const auto fallingRun = [&] (auto steadyControls) __attribute__ ((always_inline)) -> int
                 {
                     constexpr bool steady = decltype (steadyControls)::value;
                     int j = 0;
