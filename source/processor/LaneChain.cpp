@@ -196,7 +196,12 @@ struct LanePair : LaneState
     void coefficientsForTwo (Floats f, Floats r, Floats laterF, Floats laterR, SectionCoefficients& first,
                              SectionCoefficients& second) const noexcept
     {
-        const auto c = coefficientsInLanes<true> (joinLower (f, laterF), joinLower (r, laterR));
+        splitIntoTwo (coefficientsInLanes<true> (joinLower (f, laterF), joinLower (r, laterR)), first, second);
+    }
+
+    // Lanes 0 and 1 of a tuning to the first sample's coefficients, lanes 2 and 3 to the second's.
+    static void splitIntoTwo (const LowpassSection::Tuning<Floats>& c, SectionCoefficients& first, SectionCoefficients& second) noexcept
+    {
         first = { c.b0, joinLower (c.b1, c.b0), joinLower (c.c1, c.c2) };
         second = { upperHalf (c.b0), joinUpper (c.b1, c.b0), joinUpper (c.c1, c.c2) };
     }
@@ -219,6 +224,18 @@ struct LanePair : LaneState
                                         laterSn, laterCs);
         spreadToBothChannels (LowpassSection::tuningFor (sn, cs, r), eight[0], eight[1], eight[2], eight[3]);
         spreadToBothChannels (LowpassSection::tuningFor (laterSn, laterCs, laterR), eight[4], eight[5], eight[6], eight[7]);
+    }
+
+    // Four samples' coefficients from two registers of two samples each, as coefficientsForTwo
+    // gives them, into four consecutive tunings: the two evaluations' operations interleaved.
+    forcedinline void coefficientsForTwoPairs (Floats f, Floats r, Floats laterF, Floats laterR, SectionCoefficients* four) const noexcept
+    {
+        const Floats rate = joinLower (sampleRate, sampleRate);
+        Floats sn, cs, laterSn, laterCs;
+        portable::lanes::sinCosOfEight (LowpassSection::angleOf (f, rate), LowpassSection::angleOf (laterF, rate), sn, cs,
+                                        laterSn, laterCs);
+        splitIntoTwo (LowpassSection::tuningFor (sn, cs, r), four[0], four[1]);
+        splitIntoTwo (LowpassSection::tuningFor (laterSn, laterCs, laterR), four[2], four[3]);
     }
 
     static void spreadToBothChannels (const LowpassSection::Tuning<Floats>& c, SectionCoefficients& first,
@@ -692,34 +709,36 @@ struct LanePair : LaneState
                     int j = 0;
                     if constexpr (! steady)
                     {
-                        // Both envelopes at the same count (one sample rate): both lanes take the
-                        // same levels, so four samples share one evaluation, made here at once.
+                        // Samples whose octaves are all non-zero have their coefficients computed
+                        // here at once, as the lists after the pass would: four samples to one
+                        // evaluation where both envelopes are at the same count (one sample rate),
+                        // both lanes then taking the same levels; two samples to one elsewhere.
+                        // Two evaluations go side by side where they can.
+                        const auto octavesOfFour = [&] (const float* levels, int from)
+                        { return multiply (multiply (scale, loadFour (levels + (from - k))), loadFour (shared.depth + from)); };
+                        const auto allRaised = [] (Floats o) { return laneBits (notEqual (o, zeroFloats())) == 15; };
+                        // The inputs and records of `count` samples from `from`; the last one's
+                        // cutoffs are `lastCutoffs`.
+                        const auto takeInputs = [&] (int from, int count, Floats lastCutoffs)
+                        {
+                            for (int at = from; at < from + count; at += 2)
+                            {
+                                const Floats x = inputPair (at);
+                                xs[at] = x;
+                                xs[at + 1] = upperHalf (x);
+                                retunings[at] = retunings[at + 1] = Retuning::computed;
+                            }
+                            cutoffs[from + count - 1] = lastCutoffs;
+                            lastDeferred = from + count - 1;
+                            level = pair (left[from + count - 1 - k], right[from + count - 1 - k]);
+                        };
                         if (ratesAlike != 0 && left == right)
                         {
                             const Floats limit = splat (lane0 (maxCutoff));
-                            const auto octavesOfFour = [&] (int from)
-                            { return multiply (multiply (scale, loadFour (left + (from - k))), loadFour (shared.depth + from)); };
-                            const auto allRaised = [] (Floats o) { return laneBits (notEqual (o, zeroFloats())) == 15; };
-                            // The inputs and records of `count` samples from `from`, the last four's
-                            // cutoffs in `lastCutoffs`.
-                            const auto takeInputs = [&] (int from, int count, Floats lastCutoffs)
-                            {
-                                for (int at = from; at < from + count; at += 2)
-                                {
-                                    const Floats x = inputPair (at);
-                                    xs[at] = x;
-                                    xs[at + 1] = upperHalf (x);
-                                    retunings[at] = retunings[at + 1] = Retuning::computed;
-                                }
-                                cutoffs[from + count - 1] = splat (laneOf (lastCutoffs, 3));
-                                lastDeferred = from + count - 1;
-                                level = pair (left[from + count - 1 - k], right[from + count - 1 - k]);
-                            };
-                            // Eight at a time, two evaluations side by side, then four.
                             for (; j + 8 <= run; j += 8)
                             {
                                 const int at = k + j;
-                                const Floats o = octavesOfFour (at), laterO = octavesOfFour (at + 4);
+                                const Floats o = octavesOfFour (left, at), laterO = octavesOfFour (left, at + 4);
                                 if (! (allRaised (o) && allRaised (laterO)))
                                     break;
                                 Floats f, laterF;
@@ -727,18 +746,36 @@ struct LanePair : LaneState
                                                       f, laterF);
                                 coefficientsForEight (f, loadFour (shared.resonance + at), laterF, loadFour (shared.resonance + at + 4),
                                                       tuning + at);
-                                takeInputs (at, 8, laterF);
+                                takeInputs (at, 8, splat (laneOf (laterF, 3)));
                             }
                             for (; j + 4 <= run; j += 4)
                             {
                                 const int at = k + j;
-                                const Floats o = octavesOfFour (at);
+                                const Floats o = octavesOfFour (left, at);
                                 if (! allRaised (o))
                                     break;
                                 const Floats f = raisedCutoffs (o, loadFour (shared.cutoff + at), limit);
                                 coefficientsForFour (f, loadFour (shared.resonance + at), tuning[at], tuning[at + 1],
                                                      tuning[at + 2], tuning[at + 3]);
-                                takeInputs (at, 4, f);
+                                takeInputs (at, 4, splat (laneOf (f, 3)));
+                            }
+                        }
+                        else
+                        {
+                            // Four samples as two registers of two, [left, right, next left, next right].
+                            const Floats limit = joinLower (maxCutoff, maxCutoff);
+                            for (; j + 4 <= run; j += 4)
+                            {
+                                const int at = k + j;
+                                const Floats oLeft = octavesOfFour (left, at), oRight = octavesOfFour (right, at);
+                                if (! (allRaised (oLeft) && allRaised (oRight)))
+                                    break;
+                                const Floats c = loadFour (shared.cutoff + at), r = loadFour (shared.resonance + at);
+                                Floats f, laterF;
+                                raisedCutoffsOfEight (interleaveLower (oLeft, oRight), interleaveLower (c, c), interleaveUpper (oLeft, oRight),
+                                                      interleaveUpper (c, c), limit, f, laterF);
+                                coefficientsForTwoPairs (f, interleaveLower (r, r), laterF, interleaveUpper (r, r), tuning + at);
+                                takeInputs (at, 4, upperHalf (laterF));
                             }
                         }
                     }

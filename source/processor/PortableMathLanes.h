@@ -103,6 +103,8 @@ typedef long long FourLongs __attribute__ ((vector_size (32)));
 
 namespace detail
 {
+using namespace crvd::portable::detail;
+
 // Two vectors taken as one value: each operation is performed on both, one after the other, so
 // the two chains of dependent operations reach the processor side by side.
 template <typename Vector>
