@@ -48,6 +48,15 @@ inline Ints countQuiet (Ints count, Ints quiet, Ints shortOfHold) noexcept
     return bitAnd (subtract (count, shortOfHold), quiet);
 }
 
+// The quiet counts after two samples x = [left, right, next left, next right] that cannot trigger
+// (both counts at least two short of the hold length): each one more, or zero after a loud sample.
+inline Ints countQuietOverTwo (Ints count, Floats x, Floats threshold) noexcept
+{
+    const Ints one = splatInts (1);
+    const Ints quiet = asInts (lessThan (absolute (x), threshold));
+    return bitAnd (add (bitAnd (add (count, one), joinLower (quiet, quiet)), one), joinUpper (quiet, quiet));
+}
+
 // A follower step for lanes of which at least one runs or starts; EnvelopeFollower::process per lane.
 // With a sweep cache, the falling levels come from its table and `place` receives each lane's
 // place in the sweep (-1 where the envelope is zero).
@@ -214,28 +223,37 @@ struct LanePair : LaneState
         spreadToBothChannels (coefficientsInLanes<true> (f, r), first, second, third, fourth);
     }
 
-    // Eight samples' so, in two registers of four, into eight consecutive tunings: the two
-    // evaluations' operations interleaved.
-    forcedinline void coefficientsForEight (Floats f, Floats r, Floats laterF, Floats laterR, SectionCoefficients* eight) const noexcept
+    // LowpassSection's tuning of two registers of four lanes, the two evaluations' operations
+    // interleaved.
+    forcedinline void tuningsOfEight (Floats f, Floats r, Floats laterF, Floats laterR, LowpassSection::Tuning<Floats>& tuning,
+                                      LowpassSection::Tuning<Floats>& laterTuning) const noexcept
     {
         const Floats rate = joinLower (sampleRate, sampleRate);
         Floats sn, cs, laterSn, laterCs;
         portable::lanes::sinCosOfEight (LowpassSection::angleOf (f, rate), LowpassSection::angleOf (laterF, rate), sn, cs,
                                         laterSn, laterCs);
-        spreadToBothChannels (LowpassSection::tuningFor (sn, cs, r), eight[0], eight[1], eight[2], eight[3]);
-        spreadToBothChannels (LowpassSection::tuningFor (laterSn, laterCs, laterR), eight[4], eight[5], eight[6], eight[7]);
+        tuning = LowpassSection::tuningFor (sn, cs, r);
+        laterTuning = LowpassSection::tuningFor (laterSn, laterCs, laterR);
     }
 
-    // Four samples' coefficients from two registers of two samples each, as coefficientsForTwo
-    // gives them, into four consecutive tunings: the two evaluations' operations interleaved.
+    // Eight samples' coefficients as coefficientsForFour gives them, from two registers of four,
+    // into eight consecutive tunings.
+    forcedinline void coefficientsForEight (Floats f, Floats r, Floats laterF, Floats laterR, SectionCoefficients* eight) const noexcept
+    {
+        LowpassSection::Tuning<Floats> c, later;
+        tuningsOfEight (f, r, laterF, laterR, c, later);
+        spreadToBothChannels (c, eight[0], eight[1], eight[2], eight[3]);
+        spreadToBothChannels (later, eight[4], eight[5], eight[6], eight[7]);
+    }
+
+    // Four samples' coefficients as coefficientsForTwo gives them, from two registers of two
+    // samples each, into four consecutive tunings.
     forcedinline void coefficientsForTwoPairs (Floats f, Floats r, Floats laterF, Floats laterR, SectionCoefficients* four) const noexcept
     {
-        const Floats rate = joinLower (sampleRate, sampleRate);
-        Floats sn, cs, laterSn, laterCs;
-        portable::lanes::sinCosOfEight (LowpassSection::angleOf (f, rate), LowpassSection::angleOf (laterF, rate), sn, cs,
-                                        laterSn, laterCs);
-        splitIntoTwo (LowpassSection::tuningFor (sn, cs, r), four[0], four[1]);
-        splitIntoTwo (LowpassSection::tuningFor (laterSn, laterCs, laterR), four[2], four[3]);
+        LowpassSection::Tuning<Floats> c, later;
+        tuningsOfEight (f, r, laterF, laterR, c, later);
+        splitIntoTwo (c, four[0], four[1]);
+        splitIntoTwo (later, four[2], four[3]);
     }
 
     static void spreadToBothChannels (const LowpassSection::Tuning<Floats>& c, SectionCoefficients& first,
@@ -277,9 +295,12 @@ struct LanePair : LaneState
         return Retuning::deferred;
     }
 
-    Floats clampCutoff (Floats f) const noexcept
+    Floats clampCutoff (Floats f) const noexcept { return limitedCutoff (f, maxCutoff); }
+
+    // A cutoff between the lowest and `limit`, lane by lane.
+    static Floats limitedCutoff (Floats f, Floats limit) noexcept
     {
-        return select (lessThan (f, splat (kMinCutoffHz)), splat (kMinCutoffHz), minimum (f, maxCutoff));
+        return select (lessThan (f, splat (kMinCutoffHz)), splat (kMinCutoffHz), minimum (f, limit));
     }
 
     forcedinline Retuning tuneTo (Floats f, Floats r) noexcept
@@ -377,8 +398,7 @@ struct LanePair : LaneState
     // A cutoff raised by 2^octaves (left as it is for no octaves) and limited.
     static Floats limitedRaise (Floats octaves, Floats unmodulated, Floats raised, Floats limit) noexcept
     {
-        const Floats f = select (equal (octaves, zeroFloats()), unmodulated, multiply (unmodulated, raised));
-        return select (lessThan (f, splat (kMinCutoffHz)), splat (kMinCutoffHz), minimum (f, limit));
+        return limitedCutoff (select (equal (octaves, zeroFloats()), unmodulated, multiply (unmodulated, raised)), limit);
     }
 
     // The sweep cache's entries for a sample's lanes, from its cutoffs and coefficients.
@@ -605,6 +625,16 @@ struct LanePair : LaneState
 
         const Floats threshold = splat (settings.thresholdLevel);
         const bool sweepCacheOn = sweep != nullptr;
+        // Samples `at` and `at + 1` from the input, their coefficients computed in the control
+        // pass; the pair returned.
+        const auto takeComputedPair = [&] (int at)
+        {
+            const Floats x = inputPair (at);
+            xs[at] = x;
+            xs[at + 1] = upperHalf (x);
+            retunings[at] = retunings[at + 1] = Retuning::computed;
+            return x;
+        };
         for (int k = 0; k < length;)
         {
             if (! anyFollowerRunning && tunedAtRest && shared.cutoffAndResonanceSteady)
@@ -617,15 +647,11 @@ struct LanePair : LaneState
 
                 // Two samples at a time while both counts are at least two short of the hold
                 // length: neither sample can trigger, and each count is one more or zero.
-                const Ints one = splatInts (1);
-                const Ints holdLess1 = subtract (holdSamples, one);
+                const Ints holdLess1 = subtract (holdSamples, splatInts (1));
                 for (; k + 1 < length && anyOfBothLanes (greaterThan (holdLess1, quietCount)) == 3; k += 2)
                 {
                     const Floats x = inputPair (k);
-                    const Ints quiet = asInts (lessThan (absolute (x), threshold));
-                    const Ints quietFirst = joinLower (quiet, quiet);
-                    const Ints quietSecond = joinUpper (quiet, quiet);
-                    quietCount = bitAnd (add (bitAnd (add (quietCount, one), quietFirst), one), quietSecond);
+                    quietCount = countQuietOverTwo (quietCount, x, threshold);
                     xs[k] = x;
                     xs[k + 1] = upperHalf (x);
                     if (writeTuning)
@@ -656,30 +682,22 @@ struct LanePair : LaneState
                 // (none of the four can trigger). A sample whose controls equal the one before's
                 // computes the same coefficients again.
                 Ints quietCount = follower.quietCount;
-                const Ints one = splatInts (1);
                 const Ints holdLess3 = subtract (follower.holdSamples, splatInts (3));
                 const Floats limit = splat (lane0 (maxCutoff));
                 const int from = k;
+                Floats cutoff = zeroFloats();
                 for (; k + 4 <= length && anyOfBothLanes (greaterThan (holdLess3, quietCount)) == 3; k += 4)
                 {
-                    for (int at = k; at < k + 4; at += 2)
-                    {
-                        const Floats x = inputPair (at);
-                        const Ints quiet = asInts (lessThan (absolute (x), threshold));
-                        quietCount = bitAnd (add (bitAnd (add (quietCount, one), joinLower (quiet, quiet)), one), joinUpper (quiet, quiet));
-                        xs[at] = x;
-                        xs[at + 1] = upperHalf (x);
-                        retunings[at] = retunings[at + 1] = Retuning::computed;
-                    }
-                    const Floats f = loadFour (shared.cutoff + k);
-                    const Floats cutoff = select (lessThan (f, splat (kMinCutoffHz)), splat (kMinCutoffHz), minimum (f, limit));
+                    quietCount = countQuietOverTwo (quietCount, takeComputedPair (k), threshold);
+                    quietCount = countQuietOverTwo (quietCount, takeComputedPair (k + 2), threshold);
+                    cutoff = limitedCutoff (loadFour (shared.cutoff + k), limit);
                     coefficientsForFour (cutoff, loadFour (shared.resonance + k), tuning[k], tuning[k + 1], tuning[k + 2],
                                          tuning[k + 3]);
-                    cachedCutoff = splat (laneOf (cutoff, 3));
-                    cachedResonance = splat (shared.resonance[k + 3]);
                 }
                 if (k > from)
                 {
+                    cachedCutoff = splat (laneOf (cutoff, 3));
+                    cachedResonance = splat (shared.resonance[k - 1]);
                     follower.quietCount = quietCount;
                     tunedAtRest = false;
                     if (firstRetuned == length)
@@ -722,12 +740,7 @@ struct LanePair : LaneState
                         const auto takeInputs = [&] (int from, int count, Floats lastCutoffs)
                         {
                             for (int at = from; at < from + count; at += 2)
-                            {
-                                const Floats x = inputPair (at);
-                                xs[at] = x;
-                                xs[at + 1] = upperHalf (x);
-                                retunings[at] = retunings[at + 1] = Retuning::computed;
-                            }
+                                takeComputedPair (at);
                             cutoffs[from + count - 1] = lastCutoffs;
                             lastDeferred = from + count - 1;
                             level = pair (left[from + count - 1 - k], right[from + count - 1 - k]);

@@ -113,44 +113,45 @@ struct Both
     Vector first, second;
 };
 
+// `operation` on each of a's vectors, with b's own where b is two as well.
+template <typename Vector, typename Other, typename Operation>
+inline Both<Vector> eachOf (const Both<Vector>& a, const Other& b, Operation operation) noexcept
+{
+    if constexpr (std::is_same_v<Other, Both<Vector>>)
+        return { operation (a.first, b.first), operation (a.second, b.second) };
+    else
+        return { operation (a.first, b), operation (a.second, b) };
+}
+
 template <typename Vector, typename Other>
 inline Both<Vector> operator+ (const Both<Vector>& a, const Other& b) noexcept
 {
-    if constexpr (std::is_same_v<Other, Both<Vector>>)
-        return { a.first + b.first, a.second + b.second };
-    else
-        return { a.first + b, a.second + b };
+    return eachOf (a, b, [] (const auto& x, const auto& y) { return x + y; });
 }
 
 template <typename Vector, typename Other>
 inline Both<Vector> operator- (const Both<Vector>& a, const Other& b) noexcept
 {
-    if constexpr (std::is_same_v<Other, Both<Vector>>)
-        return { a.first - b.first, a.second - b.second };
-    else
-        return { a.first - b, a.second - b };
+    return eachOf (a, b, [] (const auto& x, const auto& y) { return x - y; });
 }
 
 template <typename Vector, typename Other>
 inline Both<Vector> operator* (const Both<Vector>& a, const Other& b) noexcept
 {
-    if constexpr (std::is_same_v<Other, Both<Vector>>)
-        return { a.first * b.first, a.second * b.second };
-    else
-        return { a.first * b, a.second * b };
+    return eachOf (a, b, [] (const auto& x, const auto& y) { return x * y; });
 }
 
 // A double on the left, as the polynomials write their constants.
 template <typename Vector>
 inline Both<Vector> operator+ (double a, const Both<Vector>& b) noexcept
 {
-    return { a + b.first, a + b.second };
+    return eachOf (b, a, [] (const auto& x, double y) { return y + x; });
 }
 
 template <typename Vector>
 inline Both<Vector> operator* (double a, const Both<Vector>& b) noexcept
 {
-    return { a * b.first, a * b.second };
+    return eachOf (b, a, [] (const auto& x, double y) { return y * x; });
 }
 
 // The quadrant's choice and signs for sines and cosines rounded to float.
