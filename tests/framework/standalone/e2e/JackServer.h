@@ -22,6 +22,8 @@ public:
     ~JackServer();
 
     const std::string& serverName() const { return name; }
+    // The end of the server's log, for a failure's diagnostics.
+    std::string logTail() const { return process->logTail(); }
 
 private:
     JackServer() = default;

@@ -112,6 +112,9 @@ std::string StandaloneSession::screenshotPath (const std::string& label) const
 
 std::string StandaloneSession::diagnostics() const
 {
-    return program != nullptr ? program->logTail() : std::string ("(program not launched)");
+    std::string text = program != nullptr ? program->logTail() : std::string ("(program not launched)");
+    if (jack != nullptr)
+        text += "\nJACK server " + jack->serverName() + ":\n" + jack->logTail();
+    return text;
 }
 } // namespace e2e
