@@ -47,7 +47,7 @@ public:
     std::optional<int> pressCtrlQAndWait (std::string& failure);
 
     std::string screenshotPath (const std::string& label) const;
-    std::string diagnostics() const; // the program's log, for failure messages
+    std::string diagnostics() const; // the program's log and the JACK server's, for failure messages
 
 private:
     std::string testName;
