@@ -1,10 +1,9 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "StateText.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -24,17 +23,9 @@ struct StateBlockHeader
 };
 std::optional<StateBlockHeader> readStateBlockHeader (const void* data, std::size_t sizeInBytes) noexcept;
 
-// The XML of a processor state block (magic, length, UTF-8 XML text, as
-// juce::AudioProcessor::copyXmlToBinary writes it), or nullptr when the block is not a whole one.
-// The text goes to JUCE's XML reader only when that reader stays inside it: JUCE 7.0.5's reader
-// runs past the end of its text on a malformed UTF-8 sequence and on a text that ends inside a
-// hexadecimal character reference ("&#x1F"). Also refused: a length field naming more text than
-// the block holds (a block cut short), a NUL byte inside the text, and a parameter value (any
-// child's "value" attribute) that is not one finite number (see readStateNumber). A value JUCE's
-// own reader would not read safely comes back as the shortest text of its number.
-std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int sizeInBytes);
-
-// The checks on the text alone, before it is parsed.
-bool isWellFormedUtf8WithoutNul (std::string_view text) noexcept;
-bool endsInsideHexCharacterReference (std::string_view text) noexcept;
+// A processor state block (magic, length, UTF-8 XML text, as juce::AudioProcessor::copyXmlToBinary
+// writes it) read with readStateText, never with JUCE's XML reader: a document, or why the block
+// was refused. Refused as well: bytes without the header, and a length field of zero or naming
+// more text than the block holds (a block cut short).
+StateReading readStateBlock (const void* data, std::size_t sizeInBytes);
 } // namespace qlk::state

@@ -1,7 +1,6 @@
 #include "StateNumber.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -10,8 +9,6 @@ namespace qlk::state
 {
 namespace
 {
-constexpr std::size_t kMaxSafeLength = 32;
-constexpr std::size_t kMaxSafeExponentDigits = 3;
 // Far beyond any digit count a text can hold, so saturating here never changes a comparison.
 constexpr long long kExponentCeiling = 1'000'000'000'000'000LL;
 
@@ -83,25 +80,5 @@ std::optional<double> readStateNumber (std::string_view text) noexcept
     if (error != std::errc() || ! std::isfinite (value))
         return std::nullopt;
     return value;
-}
-
-bool isSafeForTheFrameworksReader (std::string_view text) noexcept
-{
-    if (text.size() > kMaxSafeLength)
-        return false;
-    const auto e = text.find_first_of ("eE");
-    if (e == std::string_view::npos)
-        return true;
-    std::size_t digits = 0;
-    for (std::size_t i = e + 1; i < text.size(); ++i)
-        digits += isDigit (text[i]) ? 1 : 0;
-    return digits <= kMaxSafeExponentDigits;
-}
-
-std::string shortestNumberText (double value)
-{
-    std::array<char, 32> buffer {};
-    const auto written = std::to_chars (buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string (buffer.data(), written.ptr);
 }
 } // namespace qlk::state

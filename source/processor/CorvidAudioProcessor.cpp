@@ -272,10 +272,52 @@ void CorvidAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void CorvidAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // Anything that is not a whole, well-formed block of ours is ignored; the current values stay.
-    const auto xml = qlk::state::readStateBlock (data, sizeInBytes);
-    if (xml != nullptr && xml->hasTagName (parameters.state.getType()))
-        parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    restoreStateInformation (data, sizeInBytes);
+}
+
+bool CorvidAudioProcessor::restoreStateInformation (const void* data, int sizeInBytes)
+{
+    // Anything that is not a whole, well-formed block of ours is refused; the current values stay.
+    const auto reading = qlk::state::readStateBlock (data, sizeInBytes > 0 ? static_cast<std::size_t> (sizeInBytes) : 0);
+    if (! reading.document.has_value() || ! reading.document->hasRootTag (parameters.state.getType().toString().toStdString()))
+        return false;
+    parameters.replaceState (parameterTreeFrom (*reading.document));
+    return true;
+}
+
+juce::ValueTree CorvidAudioProcessor::parameterTreeFrom (const qlk::state::StateDocument& document) const
+{
+    // One entry per parameter, each with a value: the last one the state gives (a parameter named
+    // without a value takes its default, as the tree would read it), in the state's order, then
+    // the current value of each parameter the state leaves out, which it keeps. Whatever else the
+    // state holds is not kept, so it is neither saved again nor searched on every save.
+    static const juce::Identifier kEntryType ("PARAM"), kId ("id"), kValue ("value");
+    juce::ValueTree tree (parameters.state.getType());
+    const auto setValue = [&tree] (const juce::String& id, double value)
+    {
+        auto child = tree.getChildWithProperty (kId, id);
+        if (! child.isValid())
+        {
+            child = juce::ValueTree (kEntryType);
+            child.setProperty (kId, id, nullptr);
+            tree.appendChild (child, nullptr);
+        }
+        child.setProperty (kValue, value, nullptr);
+    };
+
+    for (const auto& entry : document.entries)
+    {
+        const juce::String id (juce::CharPointer_UTF8 (entry.id.c_str()));
+        if (const auto* parameter = parameters.getParameter (id))
+            setValue (id, entry.value.value_or (parameter->convertFrom0to1 (parameter->getDefaultValue())));
+    }
+    for (auto* parameter : getParameters())
+    {
+        const auto& id = dynamic_cast<juce::RangedAudioParameter&> (*parameter).paramID;
+        if (! tree.getChildWithProperty (kId, id).isValid())
+            setValue (id, parameters.getRawParameterValue (id)->load());
+    }
+    return tree;
 }
 
 bool CorvidAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

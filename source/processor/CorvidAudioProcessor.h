@@ -4,6 +4,7 @@
 #include "LaneEncoding.h"
 #include "NoiseSource.h"
 #include "SweepCache.h"
+#include "framework/state/StateText.h"
 #include "source/update/UpdateCheckWorker.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -37,6 +38,7 @@ public:
     void changeProgramName (int index, const juce::String& newName) override;
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    bool restoreStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     juce::AudioProcessorValueTreeState parameters;
@@ -47,6 +49,7 @@ public:
 
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    juce::ValueTree parameterTreeFrom (const qlk::state::StateDocument& document) const;
 
     std::array<ChannelState, 2> channels;
     NoiseSource noiseSource;

@@ -105,16 +105,31 @@ std::function<void (const juce::File&)> block (std::string text, long long decla
     };
 }
 
+std::string nestedElements (int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    return text;
+}
+
 INSTANTIATE_TEST_SUITE_P (
     Cases, BadStates,
     testing::Values (
-        // Texts that take JUCE's XML reader past the end of its buffer: refused before it reads them.
+        // Texts that crashed or overran JUCE's XML reader.
+        BadState { "EntityExpandingIntoItself",
+                   block (R"(<!DOCTYPE Corvid [<!ENTITY a "&.a;">]><Corvid><PARAM id="cutoff" value="&a;"/></Corvid>)"),
+                   "bad.state' declares a document type, which a saved state never has" },
+        BadState { "DeeplyNested", block ("<Corvid>" + nestedElements (30000) + "</Corvid>"),
+                   "bad.state' nests elements more than 32 deep" },
         BadState { "EndsInsideACharacterReference", block (R"(<Corvid><PARAM id="cutoff" value="1&#x1F)"),
-                   "bad.state' ends inside a character reference" },
+                   "bad.state' is not well-formed XML: an attribute value is not closed" },
         BadState { "EndsInsideAUtf8Sequence", block ("<Corvid><PARAM id=\"cutoff\" value=\"800\"/>\xE2\x82"),
                    "bad.state' holds text that is not UTF-8" },
         BadState { "CutShort", block (R"(<Corvid><PARAM id="cutoff" value="800"/></Corvid>)", 4000),
-                   "bad.state' is cut short: its header names 4000 bytes of text, the file holds 50" },
+                   "bad.state' is cut short: its header names 4000 bytes of text and 50 follow it" },
         // Well-formed, but the processor would not take it.
         BadState { "NotANumber", block (R"(<Corvid><PARAM id="cutoff" value="nan"/></Corvid>)"),
                    "bad.state' is refused: parameter 'cutoff' has the value 'nan'" },

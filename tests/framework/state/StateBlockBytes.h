@@ -17,10 +17,20 @@ inline std::string block (const std::string& text, std::int64_t declaredLength =
     return bytes + text + '\0';
 }
 
-// The guarded reader over such bytes.
-inline std::unique_ptr<juce::XmlElement> read (const std::string& bytes)
+// The state reader over such bytes.
+inline qlk::state::StateReading read (const std::string& bytes)
 {
-    return qlk::state::readStateBlock (bytes.data(), static_cast<int> (bytes.size()));
+    return qlk::state::readStateBlock (bytes.data(), bytes.size());
+}
+
+// Text repeated `times` times.
+inline std::string repeated (const std::string& text, std::size_t times)
+{
+    std::string out;
+    out.reserve (text.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
 }
 
 inline const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";

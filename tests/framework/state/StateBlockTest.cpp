@@ -1,9 +1,8 @@
-// Reading a processor state block safely: whole blocks parse, and nothing that would make JUCE
-// 7.0.5's XML reader run past its text, or give a parameter a value that is not a number, reaches
-// the caller. The over-reads show under AddressSanitizer (make test-asan).
+// Reading a processor state block: the header's magic and length, then the text through the
+// state reader (tests/framework/state/StateTextTest.cpp). Nothing but a whole, sound block yields
+// a document, and nothing is read outside the block (AddressSanitizer runs this suite too).
 
 #include "framework/state/StateBlock.h"
-#include "framework/state/StateNumber.h"
 #include "framework/state/StateBlockBytes.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +11,6 @@
 
 namespace
 {
-
 using statetest::block;
 using statetest::kDeclaration;
 using statetest::read;
@@ -21,94 +19,47 @@ struct BlockCase
 {
     const char* name;
     std::string bytes;
-    bool accepted;
+    const char* refusal; // nullptr: accepted
 };
 
 TEST (StateBlock, RefusesWhatIsNotAWholeSoundBlock)
 {
     const std::string param = "<PARAM id=\"gain\" value=\"800.0\"/>";
     const BlockCase cases[] = {
-        { "a whole block", block (kDeclaration + "<State>" + param + "</State>"), true },
-        { "non-ASCII text in well-formed UTF-8", block (kDeclaration + "<State note=\"caf\xC3\xA9 \xE2\x82\xAC\">" + param + "</State>"), true },
-        { "a complete character reference", block (kDeclaration + "<State note=\"&#x41;&#66;\">" + param + "</State>"), true },
-        { "no magic", "VC3!" + block ("<State/>").substr (4), false },
-        { "header only", std::string ("VC2!\x05\0\0\0", 8), false },
-        { "zero length", block ("<State/>", 0), false },
-        { "length beyond the block", block (kDeclaration + "<State>" + param + "</State>", 4000), false },
-        { "NUL inside the text", block (kDeclaration + std::string ("<State>\0", 9) + "</State>"), false },
-        // JUCE 7.0.5's reader steps over the terminator after these and reads on past the text.
-        { "text ending inside a hexadecimal reference", block (kDeclaration + "<State>&#x"), false },
-        { "text ending inside a hexadecimal reference with digits", block (kDeclaration + "<State>&#X1f2E"), false },
-        { "a lead byte without its continuation at the end", block (kDeclaration + "<State>\xF0"), false },
-        { "lead bytes without continuations", block (kDeclaration + "<State>\xFF\xFF\xFF\xFF" + param + "</State>"), false },
-        { "a stray continuation byte", block (kDeclaration + "<State>\x80" + param + "</State>"), false },
-        // The framework reads these as numbers; the parameter would hold them.
-        { "a value that is not a number", block (kDeclaration + "<State><PARAM id=\"gain\" value=\"nan\"/></State>"), false },
-        { "an infinite value", block (kDeclaration + "<State><PARAM id=\"level\" value=\"-inf\"/></State>"), false },
-        { "not a number under another tag", block (kDeclaration + "<State><X id=\"gain\" value=\"NaN\"/></State>"), false },
-        // The framework's reader wraps this exponent round to 1 and reads 10.
-        { "a value beyond the doubles", block (kDeclaration + "<State><PARAM id=\"gain\" value=\"1e4294967297\"/></State>"), false },
-        { "a value with text after the number", block (kDeclaration + "<State><PARAM id=\"gain\" value=\"800.0 Hz\"/></State>"), false },
-        { "a zero with a long exponent", block (kDeclaration + "<State><PARAM id=\"gain\" value=\"0.e03200000151991844\"/></State>"), true },
+        { "a whole block", block (kDeclaration + "<State>" + param + "</State>"), nullptr },
+        { "no magic", "VC3!" + block ("<State/>").substr (4), "is not a saved state" },
+        { "header only", std::string ("VC2!\x05\0\0\0", 8), "is not a saved state" },
+        { "zero length", block ("<State/>", 0), "holds no text" },
+        { "length beyond the block", block (kDeclaration + "<State>" + param + "</State>", 4000), "is cut short" },
+        { "NUL inside the text", block (kDeclaration + std::string ("<State>\0", 9) + "</State>"), "not UTF-8, or a NUL" },
+        { "text cut inside a character reference", block (kDeclaration + "<State a=\"&#x"), "not closed" },
+        { "a lead byte without its continuation at the end", block (kDeclaration + "<State>\xF0"), "not UTF-8" },
+        { "a value that is not a number", block (kDeclaration + "<State><PARAM id=\"gain\" value=\"nan\"/></State>"),
+          "parameter 'gain' has the value 'nan'" },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        EXPECT_EQ (read (c.bytes) != nullptr, c.accepted);
+        const auto reading = read (c.bytes);
+        ASSERT_EQ (reading.document.has_value(), c.refusal == nullptr) << reading.refusal;
+        if (c.refusal != nullptr)
+            EXPECT_NE (reading.refusal.find (c.refusal), std::string::npos) << reading.refusal;
     }
 }
 
-// A value JUCE's reader would not read safely is handed on as the shortest text of its number.
-TEST (StateBlock, ValuesWithLongExponentsAreHandedOnAsTheirNumbers)
+// The text is exactly as long as the header says: bytes after it are not read, and a block that
+// names only part of its text reads only that part.
+TEST (StateBlock, ReadsTheTextTheHeaderNamesAndNoMore)
 {
-    struct Case
-    {
-        const char* text;
-        const char* handedOn;
-    };
-    const Case cases[] = {
-        { "0.e03200000151991844", "0" },
-        { "2.5e+00000000000000000000003", "2500" },
-        { "25000000000000000000000000000000000000000e-37", "2500" },
-        { "1e-99999999999999999999", "0" },
-        { "-1e-99999999999999999999", "-0" },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.text);
-        const auto xml = read (block (kDeclaration + "<State><PARAM id=\"gain\" value=\"" + c.text + "\"/></State>"));
-        ASSERT_NE (xml, nullptr);
-        EXPECT_EQ (xml->getChildElement (0)->getStringAttribute ("value"), c.handedOn);
-    }
-}
+    const std::string text = "<State><PARAM id=\"gain\" value=\"800.0\"/></State>";
+    const auto whole = read (block (text) + "trailing bytes <not read>");
+    ASSERT_TRUE (whole.document.has_value()) << whole.refusal;
+    ASSERT_EQ (whole.document->entries.size(), 1u);
+    EXPECT_EQ (whole.document->entries[0].value, 800.0);
 
-// What JUCE writes is handed on as written, so a restored state saves the same bytes.
-TEST (StateBlock, KeepsTheTextOfEveryValueJuceWrites)
-{
-    const auto bytes = block (kDeclaration + "<State><PARAM id=\"gain\" value=\"1234.5\"/>"
-                              + "<PARAM id=\"outputLevel\" value=\"7.62939453125e-07\"/></State>");
-    const auto xml = read (bytes);
-    ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getChildElement (0)->getStringAttribute ("value"), "1234.5");
-    EXPECT_EQ (xml->getChildElement (1)->getStringAttribute ("value"), "7.62939453125e-07");
-}
-
-TEST (StateBlock, FindsAHexadecimalReferenceOnlyWhereTheReaderWouldRunOn)
-{
-    struct Case
-    {
-        std::string text;
-        bool endsInside;
-    };
-    const Case cases[] = {
-        { "&#x", true },          { "a&#X", true },           { "&#x12345678", true }, // eight digits: the ninth read is the end
-        { "&#x123456789", false }, // the reader stops at the ninth digit, inside the text
-        { "&#x41;", false },      { "&#12", false },          { "x", false },          { "", false },
-        { "#x41", false },        { "&x41", false },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (qlk::state::endsInsideHexCharacterReference (c.text), c.endsInside) << c.text;
+    const auto cut = read (block (text, static_cast<std::int64_t> (text.size() - 8)));
+    EXPECT_FALSE (cut.document.has_value());
 }
 
 // The header alone: a state block's magic and a length, and how much of the named text is held.

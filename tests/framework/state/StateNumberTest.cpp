@@ -1,5 +1,5 @@
 // Numbers read from a saved state: one whole finite decimal number or nothing, with defined
-// behaviour on every text (JUCE 7.0.5's reader overflows an int on a long exponent), and the
+// behaviour on every text (JUCE 7.0.5's own reader overflows an int on a long exponent), and the
 // same number the framework reads for every text the framework writes.
 
 #include "framework/state/StateNumber.h"
@@ -115,38 +115,6 @@ TEST (StateNumber, AgreesWithTheFrameworkOnEveryNumberTheFrameworkWrites)
         ASSERT_TRUE (number.has_value());
         EXPECT_EQ (static_cast<float> (*number), value);
         EXPECT_EQ (static_cast<float> (*number), static_cast<float> (text.getDoubleValue()));
-        EXPECT_TRUE (qlk::state::isSafeForTheFrameworksReader (text.toStdString()));
-    }
-}
-
-TEST (StateNumber, LongExponentsAreUnsafeForTheFrameworksReader)
-{
-    struct Case
-    {
-        const char* text;
-        bool safe;
-    };
-    const Case cases[] = {
-        { "500.0", true },           { "-1.23456789012346e-06", true }, { "1e+308", true },
-        { "2E-999", true },          { "0.e03200000151991844", false }, { "1e4294967297", false },
-        { "1e0001", false },         { "123456789012345678901234567890e-50", false },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (qlk::state::isSafeForTheFrameworksReader (c.text), c.safe) << c.text;
-}
-
-// The replacement text is short, safe for the framework and reads back as the very same number.
-TEST (StateNumber, ShortestTextReadsBackExactly)
-{
-    for (const double value : { 0.0, -0.0, 20.0, 2500.0, 0.03200000151991844, -47.900001525878906, 1.0e-7, 1.0e300,
-                                -2.2250738585072014e-308 })
-    {
-        const auto text = qlk::state::shortestNumberText (value);
-        SCOPED_TRACE (text);
-        EXPECT_TRUE (qlk::state::isSafeForTheFrameworksReader (text));
-        ASSERT_EQ (readStateNumber (text), value);
-        EXPECT_EQ (juce::String (text).getDoubleValue(), value);
-        EXPECT_EQ (std::signbit (*readStateNumber (text)), std::signbit (value));
     }
 }
 } // namespace
