@@ -120,9 +120,9 @@ std::string savedState (crvd::CorvidAudioProcessor& processor)
     return std::string (static_cast<const char*> (block.getData()), block.getSize());
 }
 
-void restoreState (crvd::CorvidAudioProcessor& processor, const void* data, std::size_t size)
+bool restoreState (crvd::CorvidAudioProcessor& processor, const void* data, std::size_t size)
 {
-    processor.setStateInformation (data, static_cast<int> (size));
+    return processor.restoreStateInformation (data, static_cast<int> (size));
 }
 
 void requireSoundParameters (crvd::CorvidAudioProcessor& processor)
@@ -134,26 +134,12 @@ void requireSoundParameters (crvd::CorvidAudioProcessor& processor)
                  "every parameter holds a finite value inside its range");
     }
 
-    // The saved state restores the same values elsewhere, when the tree holds one entry with a
-    // value for each parameter. (With entries repeated or left out, the framework's tree and the
-    // parameters part ways, for instance an entry without a value until the parameter next
-    // changes; such trees are left to it, so they are not held to this.)
-    const auto& tree = processor.parameters.state;
-    for (auto* parameter : processor.getParameters())
-    {
-        const auto id = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter)->paramID;
-        int entries = 0;
-        for (const auto& child : tree)
-            if (child.getProperty ("id").toString() == id)
-                entries += child.hasProperty ("value") ? 1 : 2;
-        if (entries != 1)
-            return;
-    }
-
+    // The saved state restores the same values elsewhere: a restore leaves one valued entry per
+    // parameter in the tree, whatever the block held.
     auto& checker = *processors().checker;
     resetToDefaults (checker);
     const auto state = savedState (processor);
-    restoreState (checker, state.data(), state.size());
+    require (restoreState (checker, state.data(), state.size()), "a saved state is taken");
     const auto& ours = processor.getParameters();
     const auto& theirs = checker.getParameters();
     for (int i = 0; i < ours.size(); ++i)

@@ -21,10 +21,10 @@ void resetToDefaults (crvd::CorvidAudioProcessor& processor);
 // The processor's saved state block as bytes.
 std::string savedState (crvd::CorvidAudioProcessor& processor);
 
-// The processor's own restore, as hosts and the standalone settings call it.
-void restoreState (crvd::CorvidAudioProcessor& processor, const void* data, std::size_t size);
+// The processor's own restore, as hosts and the standalone settings call it: whether it took the block.
+bool restoreState (crvd::CorvidAudioProcessor& processor, const void* data, std::size_t size);
 
-// Every parameter holds a finite value inside its range, and (for a tree with one valued entry per
-// parameter) the processor's state block restores the same values in a second processor.
+// Every parameter holds a finite value inside its range, and the processor's state block restores
+// the same values in a second processor.
 void requireSoundParameters (crvd::CorvidAudioProcessor& processor);
 } // namespace fuzztargets

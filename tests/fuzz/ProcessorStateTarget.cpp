@@ -12,12 +12,13 @@ int processorState (const std::uint8_t* data, std::size_t size)
     resetToDefaults (processor);
     const auto before = savedState (processor);
 
-    restoreState (processor, data, size);
+    const bool taken = restoreState (processor, data, size);
 
-    // A block too short for the header, or without the magic, is not ours and changes nothing.
+    // A block too short for the header, or without the magic, is not ours; a refused block changes nothing.
     const bool hasHeader = size > 8 && data[0] == 'V' && data[1] == 'C' && data[2] == '2' && data[3] == '!';
-    if (! hasHeader)
-        require (savedState (processor) == before, "a block without the header changes nothing");
+    require (hasHeader || ! taken, "a block without the header is refused");
+    if (! taken)
+        require (savedState (processor) == before, "a refused block changes nothing");
 
     requireSoundParameters (processor);
     return 0;

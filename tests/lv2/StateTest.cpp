@@ -10,7 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <map>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -66,6 +71,135 @@ TEST_F (Lv2StateTest, SaveAndReloadBringsEveryParameterBack)
     const auto values = reportedAfterRestore (*restored, stateFile);
 
     // The host learns every restored value through patch:Set, so its own view follows.
+    ASSERT_EQ (values.size(), kAwayFromDefaults.size());
+    for (const auto& expected : kAwayFromDefaults)
+    {
+        SCOPED_TRACE (expected.id);
+        const auto it = values.find (lv2test::parameterUri (expected.id));
+        ASSERT_NE (it, values.end());
+        EXPECT_NEAR (it->second, expected.value, 1e-5f * std::max (1.0f, std::abs (expected.value)));
+    }
+}
+
+// The state string as the saved state file holds it (lilv writes it as one quoted literal).
+std::string stateStringIn (const std::string& stateFile)
+{
+    std::ifstream in (stateFile);
+    const std::string text ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+    const auto key = text.find (std::string (lv2test::kPluginUri) + ":StateString>");
+    const auto open = text.find ('"', key);
+    const auto close = text.find ('"', open + 1);
+    return key == std::string::npos || close == std::string::npos ? std::string() : text.substr (open + 1, close - open - 1);
+}
+
+// JUCE's own "base64" of a block ("<byte count>.<six bits a character>"), as a host stores it.
+std::string encodedAsTheWrapperStoresIt (const std::string& bytes)
+{
+    static const char alphabet[] = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
+    std::string out = std::to_string (bytes.size()) + ".";
+    for (std::size_t bit = 0; bit < bytes.size() * 8; bit += 6)
+    {
+        int value = 0;
+        for (int k = 0; k < 6 && bit + static_cast<std::size_t> (k) < bytes.size() * 8; ++k)
+            value |= ((static_cast<unsigned char> (bytes[(bit + k) / 8]) >> ((bit + k) % 8)) & 1) << k;
+        out += alphabet[value];
+    }
+    return out;
+}
+
+std::string stateBlock (const std::string& text)
+{
+    std::string block = "VC2!";
+    for (int i = 0; i < 4; ++i)
+        block += static_cast<char> (text.size() >> (8 * i));
+    return block + text + '\0';
+}
+
+// A project's state string that does not decode, or decodes to a block the processor refuses,
+// once aborted the host (a count of -5 made the decoder allocate without bound) or crashed it.
+// Now the restore fails, says so, and the instance keeps its values; the real state string still
+// restores.
+TEST_F (Lv2StateTest, AStateStringThatDoesNotDecodeIsAFailedRestore)
+{
+    const auto stateFile = saveStateWith (kAwayFromDefaults);
+    const auto saved = stateStringIn (stateFile);
+    ASSERT_FALSE (saved.empty()) << stateFile;
+    const auto property = std::string (lv2test::kPluginUri) + ":StateString";
+
+    const std::pair<const char*, std::string> cases[] = {
+        { "a negative count", "-5.AAAA" },
+        { "a count its characters cannot fill", "2147483647.AAAA" },
+        { "a count past 64 bits", "99999999999999999999." + saved.substr (saved.find ('.') + 1) },
+        { "no count at all", "AAAA" },
+        { "an entity expanding into itself", encodedAsTheWrapperStoresIt (stateBlock (
+              R"(<!DOCTYPE Corvid [<!ENTITY a "&.a;">]><Corvid><PARAM id="cutoff" value="&a;"/></Corvid>)")) },
+        { "a value of NaN", encodedAsTheWrapperStoresIt (stateBlock (R"(<Corvid><PARAM id="cutoff" value="nan"/></Corvid>)")) },
+    };
+    for (const auto& [name, text] : cases)
+    {
+        SCOPED_TRACE (name);
+        auto instance = instantiate (kSampleRate, kMaxBlockLength);
+        ASSERT_NE (instance, nullptr);
+        EXPECT_EQ (instance->restoreStringProperty (property, saved), LV2_STATE_SUCCESS);
+        instance->process (kSilence, 64);
+
+        EXPECT_EQ (instance->restoreStringProperty (property, text), LV2_STATE_ERR_UNKNOWN);
+        instance->askForValues();
+        instance->process (kSilence, 64);
+        ASSERT_EQ (instance->reported().size(), kAwayFromDefaults.size());
+        for (const auto& reported : instance->reported())
+        {
+            const auto expected = std::find_if (kAwayFromDefaults.begin(), kAwayFromDefaults.end(), [&] (const Setting& s)
+                                                { return lv2test::parameterUri (s.id) == reported.property; });
+            ASSERT_NE (expected, kAwayFromDefaults.end()) << reported.property;
+            EXPECT_NEAR (reported.value, expected->value, 1e-5f * std::max (1.0f, std::abs (expected->value))) << reported.property;
+        }
+    }
+}
+
+// The same through lilv, as a host reopening the project does: the plug-in is left as it was and
+// the host goes on.
+TEST_F (Lv2StateTest, AProjectWhoseStateDoesNotDecodeReopensWithTheInstanceUntouched)
+{
+    const auto stateFile = saveStateWith (kAwayFromDefaults);
+    std::string text;
+    {
+        std::ifstream in (stateFile);
+        text.assign ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+    }
+    const auto saved = stateStringIn (stateFile);
+    ASSERT_FALSE (saved.empty());
+    text.replace (text.find (saved), saved.size(), "-5.AAAA");
+    std::ofstream (stateFile, std::ios::trunc) << text;
+
+    auto restored = instantiate (kSampleRate, kMaxBlockLength);
+    ASSERT_NE (restored, nullptr);
+    restored->askForValues (lv2test::parameterUri (crvd::ids::cutoff));
+    const auto values = reportedAfterRestore (*restored, stateFile);
+    ASSERT_EQ (values.count (lv2test::parameterUri (crvd::ids::cutoff)), 1u);
+    EXPECT_EQ (values.at (lv2test::parameterUri (crvd::ids::cutoff)), 500.0f);
+}
+
+// A NaN or an infinity sent by the host's automation leaves the parameter where it was: the host
+// reads back the value it had, and the state it saves restores.
+TEST_F (Lv2StateTest, ANonFiniteValueFromTheHostLeavesTheParameterWhereItWas)
+{
+    auto instance = instantiate (kSampleRate, kMaxBlockLength);
+    ASSERT_NE (instance, nullptr);
+    instance->process (kSilence, 64, lv2test::asPatchSets (kAwayFromDefaults));
+
+    std::vector<lv2host::PropertyValue> hostile;
+    for (const auto& s : kAwayFromDefaults)
+        for (const float sent : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                  -std::numeric_limits<float>::infinity() })
+            hostile.push_back ({ lv2test::parameterUri (s.id), sent });
+    instance->process (kSilence, 64, hostile);
+    EXPECT_TRUE (instance->reported().empty());
+
+    ASSERT_EQ (instance->saveState (file ("after.lv2"), "state.ttl"), "");
+    auto restored = instantiate (kSampleRate, kMaxBlockLength);
+    ASSERT_NE (restored, nullptr);
+    const auto values = reportedAfterRestore (*restored, file ("after.lv2/state.ttl"));
     ASSERT_EQ (values.size(), kAwayFromDefaults.size());
     for (const auto& expected : kAwayFromDefaults)
     {

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -201,5 +203,40 @@ TEST_F (Vst3ParametersTest, SwitchesReportExactlyOffOrOnAndRestoreWhatTheHostRea
             EXPECT_EQ (restored->controller().getParamNormalized (id), c.reported);
         }
     }
+}
+
+// A host's automation or a randomising validator may send a value that is not a number. Once such
+// a value was kept, saved as value="nan", and the saved project then restored to defaults. Now the
+// parameter stays where it was, on both halves, and the saved state restores elsewhere as it is.
+TEST_F (Vst3ParametersTest, ANonFiniteValueFromTheHostLeavesTheParameterWhereItWas)
+{
+    std::vector<double> reported;
+    for (const auto& parameter : kProcessorParameters)
+    {
+        const auto id = vst3ParameterId (parameter.stringId);
+        ASSERT_EQ (controller().setParamNormalized (id, 0.75), kResultTrue);
+        ASSERT_EQ (instance->flushParameters ({ { id, 0.75 } }), kResultTrue);
+        reported.push_back (controller().getParamNormalized (id));
+    }
+    const auto saved = instance->getState();
+
+    for (const double sent : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity() })
+        for (std::size_t i = 0; i < std::size (kProcessorParameters); ++i)
+        {
+            const auto id = vst3ParameterId (kProcessorParameters[i].stringId);
+            SCOPED_TRACE (std::string (kProcessorParameters[i].title) + " sent " + std::to_string (sent));
+            controller().setParamNormalized (id, sent);
+            EXPECT_EQ (controller().getParamNormalized (id), reported[i]);
+            instance->flushParameters ({ { id, sent } });
+            EXPECT_EQ (controller().getParamNormalized (id), reported[i]);
+        }
+    EXPECT_EQ (instance->getState(), saved);
+
+    std::string error;
+    auto restored = vst3host::createInstance (error);
+    ASSERT_NE (restored, nullptr) << error;
+    ASSERT_EQ (restored->setState (instance->getState()), kResultTrue);
+    EXPECT_EQ (restored->getState(), saved);
 }
 } // namespace

@@ -327,4 +327,42 @@ TEST_F (Vst3StateTest, TrailerNamingMoreDataThanTheBlockHoldsIsReadAsABlockWitho
         EXPECT_EQ (values (*target), expected);
     }
 }
+
+// A block the processor refuses (each of these crashed the host or took every parameter to its
+// default) leaves the instance as it was, and the host hears that the restore failed, so it can
+// tell the user the project did not load as saved.
+TEST_F (Vst3StateTest, ARefusedBlockIsAFailedRestoreAndChangesNothing)
+{
+    const auto asBlock = [] (const std::string& text)
+    {
+        Bytes block { 'V', 'C', '2', '!' };
+        for (int i = 0; i < 4; ++i)
+            block.push_back (static_cast<std::uint8_t> (text.size() >> (8 * i)));
+        block.insert (block.end(), text.begin(), text.end());
+        block.push_back (0);
+        return block;
+    };
+    std::string nested;
+    for (int i = 0; i < 30000; ++i)
+        nested += "<a>";
+    for (int i = 0; i < 30000; ++i)
+        nested += "</a>";
+    const std::pair<const char*, Bytes> cases[] = {
+        { "an entity expanding into itself",
+          asBlock (R"(<!DOCTYPE Corvid [<!ENTITY a "&.a;">]><Corvid><PARAM id="cutoff" value="&a;"/></Corvid>)") },
+        { "30,000 nested elements", asBlock ("<Corvid>" + nested + "</Corvid>") },
+        { "a value of NaN", asBlock (R"(<?xml version="1.0" encoding="UTF-8"?> <Corvid><PARAM id="cutoff" value="nan"/></Corvid>)") },
+        { "another plug-in's block", asBlock ("<Other/>") },
+    };
+    for (const auto& [name, block] : cases)
+        for (const bool withTrailer : { false, true })
+        {
+            SCOPED_TRACE (std::string (name) + (withTrailer ? " with the private-data trailer" : ""));
+            auto instance = instanceWith (kSavedSettings, true);
+            ASSERT_NE (instance, nullptr);
+            const auto before = instance->getState();
+            EXPECT_EQ (instance->setState (withTrailer ? stateAsHostsStoreIt (block, false) : block), Steinberg::kResultFalse);
+            EXPECT_EQ (instance->getState(), before);
+        }
+}
 } // namespace

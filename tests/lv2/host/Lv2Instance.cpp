@@ -304,6 +304,30 @@ std::string Lv2Instance::restoreState (const std::string& stateFile)
     return {};
 }
 
+LV2_State_Status Lv2Instance::restoreStringProperty (const std::string& property, const std::string& text)
+{
+    const auto* state = static_cast<const LV2_State_Interface*> (lilv_instance_get_extension_data (instance, LV2_STATE__interface));
+    if (state == nullptr || state->restore == nullptr)
+        return LV2_STATE_ERR_NO_FEATURE;
+
+    struct Stored
+    {
+        LV2_URID key, type;
+        const std::string& text;
+    } stored { host.urids().map (property.c_str()), host.urids().map (LV2_ATOM__String), text };
+    const auto retrieve = [] (LV2_State_Handle handle, uint32_t key, size_t* size, uint32_t* type, uint32_t* flags) -> const void*
+    {
+        const auto& s = *static_cast<const Stored*> (handle);
+        if (key != s.key)
+            return nullptr;
+        *size = s.text.size() + 1;
+        *type = s.type;
+        *flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
+        return s.text.c_str();
+    };
+    return state->restore (handle(), retrieve, &stored, 0, features.data());
+}
+
 const void* Lv2Instance::portValueForState (const char* symbol, void* userData, uint32_t* size, uint32_t* type)
 {
     auto& self = *static_cast<Lv2Instance*> (userData);

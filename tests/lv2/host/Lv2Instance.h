@@ -6,6 +6,7 @@
 #include <lv2/atom/forge.h>
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
+#include <lv2/state/state.h>
 
 #include <array>
 #include <cstdint>
@@ -67,6 +68,10 @@ public:
     // `folder`, and restored from such a file. Each returns an error text, empty on success.
     std::string saveState (const std::string& folder, const std::string& fileName);
     std::string restoreState (const std::string& stateFile);
+
+    // The plug-in's own restore, called through its state interface with one string property, and
+    // what it answers (lilv_state_restore does not pass the answer on).
+    LV2_State_Status restoreStringProperty (const std::string& property, const std::string& text);
 
     Lv2Instance (const Lv2Instance&) = delete;
     Lv2Instance& operator= (const Lv2Instance&) = delete;
