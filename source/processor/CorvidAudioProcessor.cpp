@@ -6,6 +6,7 @@
 #include "ParameterIds.h"
 #include "ParameterText.h"
 #include "PortableMath.h"
+#include "SupportedSampleRates.h"
 #include "SwitchParameter.h"
 #include "ChannelChain.h"
 #include "LaneChain.h"
@@ -117,7 +118,13 @@ void CorvidAudioProcessor::prepareToPlay (double sampleRate, int)
         channel.cachedResonance = -1.0f;
     }
     noiseSource.readCounter = 0;
-    sweepCache.prepare (channels[0].follower);
+    // The cache grows with the rate: above the rates the engine is made for (a host may announce
+    // any), the sweeps are computed as they go, with the same results and no table.
+    sweepInUse = sampleRate <= kHighestSampleRate ? &sweepCache : nullptr;
+    if (sweepInUse != nullptr)
+        sweepCache.prepare (channels[0].follower);
+    else
+        sweepCache = {};
 
     cutoffSmoother.reset (sampleRate, kSmoothingSeconds);
     resonanceSmoother.reset (sampleRate, kSmoothingSeconds);
@@ -200,7 +207,7 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const chain::ChannelSettings settings { thresholdLevel, gain, saturationOn, bit12On, noiseOn };
     float peak = 0.0f;
     chain::SharedSamples shared;
-    shared.sweep = &sweepCache;
+    shared.sweep = sweepInUse;
     for (int start = 0; start < numSamples; start += chain::SharedSamples::kLength)
     {
         const int length = std::min (chain::SharedSamples::kLength, numSamples - start);

@@ -345,6 +345,34 @@ TEST (ProcessingChain, DefaultSweepFallsBackToTheBaseCutoff)
     EXPECT_NEAR (previous / 500.0f, 1.23f, 0.01f);
 }
 
+// A host may announce any rate. The sweep table grows with it (a 400 MHz file once took 4.3 GB,
+// 2.147 GHz aborted): above the rates the engine is made for it is not made, the sweeps are
+// computed as they go, and an onset still sweeps the cutoff.
+TEST (ProcessingChain, MemoryStaysBoundedWhateverRateTheHostAnnounces)
+{
+    constexpr std::size_t kMostTableBytes = 10u << 20; // the table at 768 kHz, with room
+    for (const double rate : { 44100.0, 768000.0, 768000.5, 4.0e8, 2.147e9, 1.0e12, std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN() })
+    {
+        SCOPED_TRACE (rate);
+        ProcessorHarness h;
+        h.prepare (rate, 512, 2);
+        EXPECT_LE (h.processor->sweepTableBytes(), kMostTableBytes);
+        EXPECT_EQ (h.processor->sweepTableBytes() > 0, rate <= 768000.0);
+
+        // Past the 50 ms of quiet that arm the envelope where that fits in a test.
+        const bool arms = rate < 1.0e6;
+        const auto output = h.run (quietThenBurst (2, arms ? static_cast<int> (0.06 * rate) : 4096, 4096), 512);
+        for (const auto& channel : output)
+            for (const float y : channel)
+                ASSERT_TRUE (std::isfinite (y));
+        if (arms)
+        {
+            EXPECT_GT (h.processor->getChannelState (0).cachedCutoff, 1000.0f);
+        }
+    }
+}
+
 TEST (ProcessingChain, StereoChannelsTriggerIndependentlyUnlessSummed)
 {
     auto input = constant (2, 6000, 0.0f);
