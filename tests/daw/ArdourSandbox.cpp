@@ -16,7 +16,8 @@ namespace
 namespace fs = std::filesystem;
 
 // All of one test's runs together, so that a test ends (and ends its tools) before CTest's limit.
-constexpr auto kSandboxTimeLimit = std::chrono::seconds (100);
+constexpr auto kSandboxTimeLimit = std::chrono::seconds (150);
+constexpr int kTries = 3;
 constexpr const char* kInstallHint = "install Ardour with tools/daw/install-deps.sh";
 
 bool isExecutable (const std::string& path) { return ! path.empty() && access (path.c_str(), X_OK) == 0; }
@@ -28,16 +29,16 @@ std::string ToolRun::describe (const std::string& tool) const
     if (! started)
         text = tool + " did not start";
     else if (timedOut)
-        text = tool + " did not finish within its time (on both tries, and 100 s for all of a test's runs): ended";
+        text = tool + " did not finish within its time (on every try, and 150 s for all of a test's runs): ended";
     else if (signal != 0)
         text = "Ardour itself crashed: " + tool + " was ended by signal " + std::to_string (signal) + " ("
-               + strsignal (signal) + ") on both tries";
+               + strsignal (signal) + ") on all " + std::to_string (crashesRetried + 1) + " tries";
     else if (exitStatus != 0)
         text = tool + " failed with status " + std::to_string (exitStatus);
     else
         text = tool + " succeeded";
     if (crashesRetried > 0 && signal == 0 && ! timedOut)
-        text += " (after Ardour crashed or hung once and was tried again)";
+        text += " (after Ardour crashed or hung " + std::to_string (crashesRetried) + " time(s) and was tried again)";
     return text + "; it printed:\n" + log;
 }
 
@@ -109,19 +110,29 @@ std::vector<std::string> ArdourSandbox::environment() const
 
 ToolRun ArdourSandbox::run (const std::string& executable, const std::vector<std::string>& arguments)
 {
-    auto result = runOnce (executable, arguments, 1);
-    if (result.started && (result.timedOut || result.signal != 0))
+    // Ardour 7.3 now and then crashes in its own code (exporting a session without any plug-in,
+    // for one; twice in a row has been seen on a fresh machine), and on a loaded machine a run has
+    // been seen to hang: such a run is tried again, up to kTries in all, and every try's output is
+    // kept for the report.
+    ToolRun result;
+    std::string tries;
+    for (int attempt = 1; attempt <= kTries; ++attempt)
     {
-        // Ardour 7.3 now and then crashes in its own code (exporting a session without any
-        // plug-in, for one), and on a loaded machine a run has been seen to hang: once is
-        // Ardour's, twice in a row is reported.
-        auto retried = runOnce (executable, arguments, 2);
-        retried.crashesRetried = 1;
-        const auto firstEnd = result.timedOut ? std::string ("stopped after its time limit")
-                                              : "ended by signal " + std::to_string (result.signal);
-        retried.log = "first try, " + firstEnd + ":\n" + result.log + "\nsecond try:\n" + retried.log;
-        return retried;
+        result = runOnce (executable, arguments, attempt);
+        result.crashesRetried = attempt - 1;
+        const bool crashedOrHung = result.started && (result.timedOut || result.signal != 0);
+        if (attempt > 1 || crashedOrHung)
+        {
+            const auto end = result.timedOut    ? std::string ("stopped after its time limit")
+                             : result.signal != 0 ? "ended by signal " + std::to_string (result.signal)
+                                                  : "exited with status " + std::to_string (result.exitStatus);
+            tries += "try " + std::to_string (attempt) + ", " + end + ":\n" + result.log + "\n";
+        }
+        if (! crashedOrHung)
+            break;
     }
+    if (result.crashesRetried > 0)
+        result.log = tries;
     return result;
 }
 

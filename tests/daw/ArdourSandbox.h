@@ -39,12 +39,13 @@ public:
     std::filesystem::path path (const std::string& name) const { return root / name; }
 
     // Runs a tool of Ardour's (ardour7-lua, ardour7-export, ardour-vst3-scanner) with these
-    // arguments, at most the run time limit (and all runs of one sandbox 100 s). A run that a
-    // signal ends (Ardour crashing) or that hangs past its limit is tried once more.
+    // arguments, at most the run time limit (and all runs of one sandbox 150 s). A run that a
+    // signal ends (Ardour crashing) or that hangs past its limit is tried again, three tries in
+    // all; the log then holds every try's output.
     ToolRun run (const std::string& tool, const std::vector<std::string>& arguments);
 
-    // How long one run may take; a tool run takes a few seconds, so the default leaves room for a
-    // retry within the sandbox's 100 s.
+    // How long one run may take; a tool run takes a few seconds, so the default leaves room for
+    // retries within the sandbox's 150 s.
     void setRunTimeLimit (std::chrono::milliseconds limit) { runTimeLimit = limit; }
 
     // The headless Lua session tool on the tests' session script.

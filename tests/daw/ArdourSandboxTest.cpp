@@ -1,6 +1,7 @@
 // The sandbox's handling of a tool that crashes or hangs: Ardour 7.3 now and then crashes in its
-// own code, and has been seen to hang on a loaded machine; such a run is tried once more, and a
-// second crash is reported as Ardour's, with the signal.
+// own code (twice in a row on a fresh machine), and has been seen to hang on a loaded machine;
+// such a run is tried again, three tries in all, and a crash on every try is reported as Ardour's,
+// with the signal and each try's output.
 
 #include "ArdourSandbox.h"
 
@@ -27,22 +28,31 @@ std::string writeCrashingTool (const daw::ArdourSandbox& sandbox, int crashes)
     return tool;
 }
 
-TEST (ArdourSandboxTest, AToolThatCrashesOnceIsTriedAgainAndSucceeds)
+TEST (ArdourSandboxTest, AToolThatCrashesIsTriedAgainUpToThreeTimesAndSucceeds)
 {
-    daw::ArdourSandbox sandbox;
-    const auto run = sandbox.run (writeCrashingTool (sandbox, 1), {});
-    EXPECT_TRUE (run.succeeded()) << run.describe ("tool");
-    EXPECT_EQ (run.crashesRetried, 1);
-    EXPECT_NE (run.log.find ("crashing"), std::string::npos) << "the first try's output is kept: " << run.log;
+    for (const int crashes : { 1, 2 })
+    {
+        SCOPED_TRACE (crashes);
+        daw::ArdourSandbox sandbox;
+        const auto run = sandbox.run (writeCrashingTool (sandbox, crashes), {});
+        EXPECT_TRUE (run.succeeded()) << run.describe ("tool");
+        EXPECT_EQ (run.crashesRetried, crashes);
+        EXPECT_NE (run.log.find ("try 1, ended by signal " + std::to_string (SIGSEGV) + ":\ncrashing"), std::string::npos)
+            << "the crashed try's output is kept: " << run.log;
+    }
 }
 
-TEST (ArdourSandboxTest, AToolThatCrashesTwiceIsReportedAsAnArdourCrash)
+TEST (ArdourSandboxTest, AToolThatCrashesOnEveryTryIsReportedAsAnArdourCrashWithEachTrysOutput)
 {
     daw::ArdourSandbox sandbox;
-    const auto run = sandbox.run (writeCrashingTool (sandbox, 2), {});
+    const auto run = sandbox.run (writeCrashingTool (sandbox, 3), {});
     EXPECT_FALSE (run.succeeded());
     EXPECT_EQ (run.signal, SIGSEGV);
-    EXPECT_NE (run.describe ("tool").find ("Ardour itself crashed"), std::string::npos) << run.describe ("tool");
+    const auto report = run.describe ("tool");
+    EXPECT_NE (report.find ("Ardour itself crashed"), std::string::npos) << report;
+    EXPECT_NE (report.find ("on all 3 tries"), std::string::npos) << report;
+    for (const char* tried : { "try 1, ", "try 2, ", "try 3, " })
+        EXPECT_NE (report.find (tried), std::string::npos) << report;
 }
 
 // Hangs (sleeps far past the run limit) on its first run, then exits normally.

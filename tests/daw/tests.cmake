@@ -59,4 +59,7 @@ target_compile_definitions(corvid_daw_tests PRIVATE
   "CORVID_ARDOUR_VST3_SCANNER=\"${CORVID_ARDOUR_VST3_SCANNER}\""
   "CORVID_ARDOUR_LIBRARY_DIR=\"${corvid_ardour_library_dir}\"")
 add_dependencies(corvid_daw_tests Corvid_LV2 Corvid_VST3 corvid-render)
-gtest_discover_tests(corvid_daw_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+# One of these tests at a time: Ardour has crashed in its own code twice in a row at an export's
+# start on a loaded fresh machine, so no two of its sessions compete (jalv's and the sandbox's own
+# tests, a few seconds each, wait with them). Three tries of up to 40 s each fit in the timeout.
+gtest_discover_tests(corvid_daw_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 200 RESOURCE_LOCK ardour)
