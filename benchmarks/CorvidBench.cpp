@@ -3,6 +3,7 @@
 #include "InstanceMemory.h"
 #include "LaneEncodings.h"
 #include "Scenarios.h"
+#include "StateRoundTrip.h"
 #include "SummaryReporter.h"
 
 #include "support/XvfbServer.h"
@@ -44,6 +45,7 @@ void registerBenchmarks()
                                                  { processBlocks (state, swept, blockSize); }));
 
     registerLaneEncodingBenchmarks (configure);
+    registerStateRoundTripBenchmarks();
 }
 } // namespace
 
