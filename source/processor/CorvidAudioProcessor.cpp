@@ -6,6 +6,7 @@
 #include "ParameterIds.h"
 #include "ParameterText.h"
 #include "PortableMath.h"
+#include "SampleCount.h"
 #include "SupportedSampleRates.h"
 #include "SwitchParameter.h"
 #include "ChannelChain.h"
@@ -126,9 +127,11 @@ void CorvidAudioProcessor::prepareToPlay (double sampleRate, int)
     else
         sweepCache = {};
 
-    cutoffSmoother.reset (sampleRate, kSmoothingSeconds);
-    resonanceSmoother.reset (sampleRate, kSmoothingSeconds);
-    envelopeAmountSmoother.reset (sampleRate, kSmoothingSeconds);
+    // As reset (sampleRate, seconds) counts the steps, but defined at any rate a host announces.
+    const int smoothingSteps = samplesIn (kSmoothingSeconds, sampleRate);
+    cutoffSmoother.reset (smoothingSteps);
+    resonanceSmoother.reset (smoothingSteps);
+    envelopeAmountSmoother.reset (smoothingSteps);
     smoothersStartAtTheirTargets = true;
 
     outputPeak.store (0.0f, std::memory_order_relaxed);

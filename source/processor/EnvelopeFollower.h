@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PortableMath.h"
+#include "SampleCount.h"
 
 #include <cmath>
 
@@ -41,15 +42,6 @@ struct EnvelopeFollower
         riseSamples = samplesIn (0.005, sampleRate);
         fallSamples = samplesIn (0.3, sampleRate);
         holdSamples = samplesIn (0.05, sampleRate);
-    }
-
-    // Whole samples in `seconds`, saturating at a billion: a host may announce any rate, even one
-    // whose counts an int cannot hold, or NaN (which gives none).
-    static int samplesIn (double seconds, double sampleRate) noexcept
-    {
-        constexpr double kMostSamples = 1.0e9;
-        const double samples = sampleRate * seconds;
-        return samples >= kMostSamples ? static_cast<int> (kMostSamples) : samples > 0.0 ? static_cast<int> (samples) : 0;
     }
 
     void reset() noexcept
