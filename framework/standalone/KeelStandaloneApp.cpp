@@ -43,7 +43,7 @@ juce::String KeelStandaloneApp::whyNoDisplay() const
     // JUCE would try ":0.0" in its place, someone else's display if any.
     const char* display = std::getenv ("DISPLAY");
     if (display == nullptr || *display == '\0')
-        return "no display: DISPLAY is not set";
+        return display == nullptr ? "no display: DISPLAY is not set" : "no display: DISPLAY is empty";
     if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
         return "cannot open display \"" + juce::String (display) + "\"";
    #else

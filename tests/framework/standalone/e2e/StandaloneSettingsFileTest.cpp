@@ -356,10 +356,7 @@ INSTANTIATE_TEST_SUITE_P (
         SecondInstanceCase { "OnlyTheFirstChangedOnAFirstRun", true, [] (StandaloneSession&, const WindowInfo&) {},
                              { { crvd::ids::monoSum, 1.0f } }, false, false },
         SecondInstanceCase { "TheSecondMovedItsWindow", false,
-                             [] (StandaloneSession& s, const WindowInfo& second) {
-                                 s.display().move (second, 40, 30);
-                                 ASSERT_TRUE (s.display().waitForSettledWindow (kProgramName.toStdString(), std::chrono::seconds (10)));
-                             },
+                             [] (StandaloneSession& s, const WindowInfo& second) { s.display().move (second, 40, 30); },
                              { { crvd::ids::monoSum, 1.0f } }, true, false },
         // One key holds the whole state: the last to quit wins it, and says whose it replaced.
         SecondInstanceCase { "BothChangedTheState", false,

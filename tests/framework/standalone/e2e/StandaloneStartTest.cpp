@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P (
     Displays, StandaloneWithoutDisplay,
     testing::Values (
         NoDisplayCase { "Unset", [] (const RefusingPort&) { return std::optional<std::string>(); }, "DISPLAY is not set" },
-        NoDisplayCase { "Empty", [] (const RefusingPort&) { return std::optional<std::string> (""); }, "DISPLAY is not set" },
+        NoDisplayCase { "Empty", [] (const RefusingPort&) { return std::optional<std::string> (""); }, "DISPLAY is empty" },
         NoDisplayCase { "NoServerOnTheLocalSocket",
                         [] (const RefusingPort&) { return std::optional<std::string> ("unix:" + std::to_string (displayNumberWithoutServer())); },
                         "cannot open display \"unix:" },
