@@ -11,7 +11,7 @@ namespace qlk::standalone
 {
 namespace
 {
-juce::PropertiesFile::Options settingsFileOptions (const juce::String& applicationName)
+juce::File settingsFileOf (const juce::String& applicationName)
 {
     juce::PropertiesFile::Options options;
     options.applicationName = applicationName;
@@ -19,24 +19,14 @@ juce::PropertiesFile::Options settingsFileOptions (const juce::String& applicati
    #if JUCE_LINUX || JUCE_BSD
     const char* xdgConfigHome = std::getenv ("XDG_CONFIG_HOME");
     options.folderName = xdgSettingsFolder (applicationName.toStdString(), xdgConfigHome != nullptr ? xdgConfigHome : "");
-   #else
-    options.folderName = "";
    #endif
     options.osxLibrarySubFolder = "Application Support";
     options.commonToAllUsers = false;
-    options.ignoreCaseOfKeyNames = false;
-    options.doNotSave = false;
-    options.millisecondsBeforeSaving = 3000;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.processLock = nullptr;
-    return options;
+    return options.getDefaultFile();
 }
 } // namespace
 
-KeelStandaloneApp::KeelStandaloneApp (ApplicationIdentity identityToUse) : identity (std::move (identityToUse))
-{
-    appProperties.setStorageParameters (settingsFileOptions (identity.name));
-}
+KeelStandaloneApp::KeelStandaloneApp (ApplicationIdentity identityToUse) : identity (std::move (identityToUse)) {}
 
 KeelStandaloneApp::~KeelStandaloneApp() = default;
 
@@ -45,24 +35,47 @@ const juce::String KeelStandaloneApp::getApplicationVersion() { return identity.
 bool KeelStandaloneApp::moreThanOneInstanceAllowed() { return true; }
 void KeelStandaloneApp::anotherInstanceStarted (const juce::String&) {}
 
+void KeelStandaloneApp::tell (const juce::String& line) const { std::cerr << identity.name << ": " << line << std::endl; }
+
+juce::String KeelStandaloneApp::whyNoDisplay() const
+{
+   #if JUCE_LINUX || JUCE_BSD
+    // JUCE would try ":0.0" in its place, someone else's display if any.
+    const char* display = std::getenv ("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        return display == nullptr ? "no display: DISPLAY is not set" : "no display: DISPLAY is empty";
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        return "cannot open display \"" + juce::String (display) + "\"";
+   #else
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        return "no display to open the window on";
+   #endif
+    return {};
+}
+
 void KeelStandaloneApp::initialise (const juce::String&)
 {
+    // What answers without a window (the command line's own options) goes before this.
+    if (const auto why = whyNoDisplay(); why.isNotEmpty())
+    {
+        tell (why);
+        setApplicationReturnValue (1);
+        quit();
+        return;
+    }
+
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     terminationSignal = std::make_unique<TerminationSignal> ([this] { systemRequestedQuit(); });
 
-    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-        return;
-
-    auto* settings = openSettings();
-   #if JUCE_LINUX || JUCE_BSD
-    // The per-user folder is absolute here, so the framework's all-users file resolves to this very
-    // file; reading a file as its own fallback would only bring back values it no longer holds.
-    settings->setFallbackPropertySet (nullptr);
-   #endif
+    const auto file = settingsFileOf (identity.name);
+    const auto check = checkSettingsFile (file);
+    if (check.notice.isNotEmpty())
+        tell (check.notice);
+    settings = std::make_unique<SettingsFile> (file, check);
 
     const auto background = juce::LookAndFeel::getDefaultLookAndFeel().findColour (
         juce::ResizableWindow::backgroundColourId);
-    mainWindow = std::make_unique<NativeChromeWindow> (identity.name, background, settings, false, juce::String(),
+    mainWindow = std::make_unique<NativeChromeWindow> (identity.name, background, settings.get(), false, juce::String(),
                                                        nullptr, juce::Array<NativeChromeWindow::PluginInOuts>(),
                                                        false);
     menuModel = std::make_unique<AudioSettingsMenu> (mainWindow->getPluginHolder());
@@ -73,21 +86,14 @@ void KeelStandaloneApp::initialise (const juce::String&)
     commandManager.registerAllCommandsForTarget (this);
     mainWindow->addKeyListener (commandManager.getKeyMappings());
     mainWindow->setVisible (true);
-}
 
-juce::PropertiesFile* KeelStandaloneApp::openSettings()
-{
-    auto options = settingsFileOptions (identity.name);
-    const auto check = checkSettingsFile (options.getDefaultFile(), options);
-    if (check.notice.isNotEmpty())
-        std::cerr << identity.name << ": " << check.notice << std::endl;
-
-    if (! check.mayWrite)
-    {
-        options.doNotSave = true;
-        appProperties.setStorageParameters (options);
-    }
-    return appProperties.getUserSettings();
+    // What this run starts with, as it would save it now; a change after this is the user's.
+    auto* holder = mainWindow->getPluginHolder();
+    holder->savePluginState();
+    holder->saveAudioDeviceState();
+    settings->setValue ("windowX", mainWindow->getX());
+    settings->setValue ("windowY", mainWindow->getY());
+    settings->markStart();
 }
 
 void KeelStandaloneApp::shutdown()
@@ -98,7 +104,9 @@ void KeelStandaloneApp::shutdown()
     menuModel = nullptr;
     mainWindow = nullptr;
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-    appProperties.saveIfNeeded();
+    if (settings != nullptr)
+        if (const auto notice = settings->save(); notice.isNotEmpty())
+            tell (notice);
 }
 
 void KeelStandaloneApp::systemRequestedQuit()

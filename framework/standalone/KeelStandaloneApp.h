@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/standalone/NativeChromeWindow.h"
+#include "framework/standalone/SettingsFile.h"
 #include "framework/standalone/TerminationSignal.h"
 #include "framework/ui/KeelLookAndFeel.h"
 
@@ -19,7 +20,8 @@ struct ApplicationIdentity
 // The standalone program: one plug-in instance against an audio device, its editor in a
 // NativeChromeWindow with the "Audio" menu, and the plug-in state, device setup and window
 // position kept in the per-user settings file between runs. A close request, Ctrl+Q in the window
-// and SIGTERM all save the state and quit.
+// and SIGTERM, SIGINT or SIGHUP all save the state and quit. Without a display to open the window
+// on, it says so and ends at once with status 1.
 class KeelStandaloneApp : public juce::JUCEApplication
 {
 public:
@@ -35,11 +37,15 @@ public:
     void systemRequestedQuit() override;
 
 private:
-    // The per-user settings, after checkSettingsFile: a file that cannot be read is never written.
-    juce::PropertiesFile* openSettings();
+    // Why no window can be opened, or empty when one can.
+    juce::String whyNoDisplay() const;
+    // Reports one line on standard error, under the program's name.
+    void tell (const juce::String& line) const;
 
     qlk::ui::KeelLookAndFeel lookAndFeel;
-    juce::ApplicationProperties appProperties;
+    // The per-user settings, after checkSettingsFile: a file that cannot be read is never written.
+    // Outlives the window, which writes its position into it as it goes.
+    std::unique_ptr<SettingsFile> settings;
     // Holds the application's own commands, so their default keys (Ctrl+Q for quit) work in the
     // main window whichever of its components has the keyboard focus. Outlives the window.
     juce::ApplicationCommandManager commandManager;

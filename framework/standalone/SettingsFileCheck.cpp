@@ -1,51 +1,73 @@
 #include "SettingsFileCheck.h"
 
+#include "framework/files/FileReplacement.h"
+#include "framework/files/LinkTarget.h"
+#include "framework/files/RegularFileRead.h"
+#include "framework/state/EncodedBlock.h"
+#include "framework/state/StateBlock.h"
+
 namespace qlk::standalone
 {
 namespace
 {
-// Empty when every byte of the file could be read; otherwise why not.
-juce::String readFailure (const juce::File& file)
+// Why the file's values are unusable, or empty.
+juce::String whyUnusable (const std::optional<SettingsValues>& values)
 {
-    juce::FileInputStream in (file);
-    if (in.failedToOpen())
-        return in.getStatus().getErrorMessage();
-
-    juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock (bytes);
-    return in.getStatus().failed() ? in.getStatus().getErrorMessage() : juce::String();
-}
-
-bool parses (const juce::File& file, juce::PropertiesFile::Options options)
-{
-    options.doNotSave = true;
-    options.millisecondsBeforeSaving = -1;
-    return juce::PropertiesFile (file, options).isValidFile();
+    if (! values.has_value())
+        return "it does not parse";
+    if (const auto state = values->find (kPluginStateKey); state != values->end())
+        if (const auto why = whyPluginStateRefused (state->second); why.isNotEmpty())
+            return "its " + juce::String (kPluginStateKey) + " is refused: " + why;
+    return {};
 }
 } // namespace
 
-SettingsFileCheck checkSettingsFile (const juce::File& file, juce::PropertiesFile::Options options)
+juce::String whyPluginStateRefused (std::string_view encoded)
+{
+    const auto check = state::checkEncodedBlock (encoded);
+    if (! check.wellFormed())
+        return state::describe (check.fault);
+
+    juce::MemoryBlock block;
+    block.fromBase64Encoding (juce::String (juce::CharPointer_ASCII (encoded.data()), encoded.size()));
+    if (const auto reading = state::readStateBlock (block.getData(), block.getSize()); ! reading.document.has_value())
+        return "it " + juce::String (reading.refusal);
+    return {};
+}
+
+SettingsFileCheck checkSettingsFile (const juce::File& file)
 {
     const auto path = file.getFullPathName();
     const juce::String leftAlone = ": running with defaults; it is left as it is";
 
-    if (! file.exists())
-        return {};
+    const auto read = files::readRegularFile (file, kMaxSettingsBytes);
+    if (read.outcome == files::RegularFileRead::Outcome::failed)
+        return { false, "cannot read settings file " + path + " (" + juce::String (read.error) + ")" + leftAlone, {} };
 
-    // A folder fails here too (EISDIR on reading), as does any special file: File::isDirectory
-    // takes every file type sharing a mode bit with folders (sockets) for one.
+    // Where a save would write, and where an unusable file is kept aside: a link stays.
+    const auto target = files::followLinks (file);
+    const auto writeRefusal = target.error.empty() ? files::whyNotReplaceable (target.file) : target.error;
+    const auto cannotWrite = "cannot write settings file " + path + " (" + juce::String (writeRefusal)
+                             + "): changes will not be saved";
 
-    if (const auto failure = readFailure (file); failure.isNotEmpty())
-        return { false, "cannot read settings file " + path + " (" + failure + ")" + leftAlone };
+    if (read.outcome == files::RegularFileRead::Outcome::absent)
+        return { writeRefusal.empty(), writeRefusal.empty() ? juce::String() : cannotWrite, {} };
 
-    if (parses (file, options))
-        return {};
+    const std::string_view text (static_cast<const char*> (read.bytes.getData()), read.bytes.getSize());
+    auto values = parseSettingsText (text);
+    const auto unusable = whyUnusable (values);
+    if (unusable.isEmpty())
+        return { writeRefusal.empty(), writeRefusal.empty() ? juce::String() : cannotWrite, std::move (*values) };
 
-    const auto aside = file.getSiblingFile (file.getFileName() + ".bad");
-    if (! file.moveFileTo (aside))
-        return { false, "cannot parse settings file " + path + ", nor keep it as " + aside.getFullPathName() + leftAlone };
+    const auto aside = target.file.getSiblingFile (target.file.getFileName() + ".bad");
+    auto keepRefusal = writeRefusal;
+    if (keepRefusal.empty() && ! target.file.moveFileTo (aside))
+        keepRefusal = "it cannot be moved there";
+    if (! keepRefusal.empty())
+        return { false, "cannot use settings file " + path + " (" + unusable + "), nor keep it as " + aside.getFullPathName()
+                            + " (" + juce::String (keepRefusal) + ")" + leftAlone, {} };
 
-    return { true, "cannot parse settings file " + path + ": kept as " + aside.getFullPathName()
-                       + "; running with defaults" };
+    return { true, "cannot use settings file " + path + " (" + unusable + "): kept as " + aside.getFullPathName()
+                       + "; running with defaults", {} };
 }
 } // namespace qlk::standalone

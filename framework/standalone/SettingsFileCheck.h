@@ -1,20 +1,37 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
+#include "framework/standalone/SettingsText.h"
+
+#include <juce_core/juce_core.h>
 
 namespace qlk::standalone
 {
+// The key under which JUCE's standalone plug-in holder keeps the processor's state, in JUCE's
+// base64 form.
+inline constexpr const char* kPluginStateKey = "filterState";
+
+// Far beyond any settings file the program writes; a longer one is not its own.
+inline constexpr std::size_t kMaxSettingsBytes = 16 * 1024 * 1024;
+
 // What the program may do with its settings file, decided before it reads the file.
 struct SettingsFileCheck
 {
-    bool mayWrite = true; // false: the file is left exactly as it is, the program runs on defaults
+    bool mayWrite = true; // false: the file is left exactly as it is, and changes are not saved
     juce::String notice;  // one line for standard error; empty when the file is usable or absent
+    SettingsValues values; // what the program starts with: the file's values, or none
 };
 
-// Looks at the settings file before the program reads it, so that what the user saved is never
-// replaced by defaults without a trace. A file that cannot be read (it cannot be opened, a read
-// fails, it is a folder) may not be written. A file that can be read but does not parse in the
-// format of `options` is moved aside to <name>.bad, beside where the defaults will be written;
-// if it cannot be moved, it may not be written either.
-SettingsFileCheck checkSettingsFile (const juce::File& file, juce::PropertiesFile::Options options);
+// Looks at the settings file before the program uses it, so that what the user saved is never
+// replaced by defaults without a trace, and nobody waits on it. A file that cannot be read (it
+// cannot be opened, a read fails; a folder, FIFO, device or socket, which are never opened for
+// reading) may not be written. A file that can be read but is unusable (it does not parse in
+// juce::PropertiesFile's XML form, or its plug-in state is not a well-formed block that the
+// state reader accepts) is moved aside to <name>.bad beside the file a save would write (a link's
+// final target), and the program starts with defaults; if it cannot be moved, it may not be
+// written either. A file, or a folder for a new one, that this process may not replace (see
+// qlk::files::whyNotReplaceable) may not be written, and the notice says so.
+SettingsFileCheck checkSettingsFile (const juce::File& file);
+
+// Why the text of a plug-in state is not one the holder may restore, or empty when it is.
+juce::String whyPluginStateRefused (std::string_view encoded);
 } // namespace qlk::standalone

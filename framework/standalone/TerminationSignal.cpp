@@ -5,6 +5,7 @@
  #include <cerrno>
  #include <csignal>
  #include <fcntl.h>
+ #include <iterator>
  #include <unistd.h>
 #endif
 
@@ -14,7 +15,9 @@ namespace qlk::standalone
 namespace
 {
 std::atomic<int> signalWriteFd { -1 };
-struct sigaction previousTerminationAction {};
+// Ctrl-C and a closed terminal mean the same as the system's request: save and quit.
+constexpr int kTerminationSignals[] = { SIGTERM, SIGINT, SIGHUP };
+struct sigaction previousActions[std::size (kTerminationSignals)] {};
 
 // Async-signal-safe: one byte into a non-blocking pipe; a full pipe already holds a request.
 void forwardTerminationSignal (int)
@@ -46,13 +49,16 @@ TerminationSignal::TerminationSignal (std::function<void()> onTerminationRequest
     action.sa_handler = forwardTerminationSignal;
     sigemptyset (&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    installed = ::sigaction (SIGTERM, &action, &previousTerminationAction) == 0;
+    installed = true;
+    for (std::size_t i = 0; i < std::size (kTerminationSignals); ++i)
+        installed = ::sigaction (kTerminationSignals[i], &action, &previousActions[i]) == 0 && installed;
 }
 
 TerminationSignal::~TerminationSignal()
 {
     if (installed)
-        ::sigaction (SIGTERM, &previousTerminationAction, nullptr);
+        for (std::size_t i = 0; i < std::size (kTerminationSignals); ++i)
+            ::sigaction (kTerminationSignals[i], &previousActions[i], nullptr);
 
     if (readFd >= 0)
     {

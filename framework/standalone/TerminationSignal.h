@@ -7,9 +7,10 @@
 namespace qlk::standalone
 {
 // On Linux the operating system asks a program to end with SIGTERM (session logout, shutdown,
-// `kill`). While an instance exists, SIGTERM no longer ends the process at once: it is passed to
-// the message thread, which calls `onTerminationRequested` there, so the program can save and
-// quit in order. Elsewhere this does nothing. One instance per process.
+// `kill`), a terminal with SIGINT (Ctrl-C) and, when it closes, SIGHUP. While an instance exists,
+// none of them ends the process at once: each is passed to the message thread, which calls
+// `onTerminationRequested` there, so the program can save and quit in order. Elsewhere this does
+// nothing. One instance per process.
 class TerminationSignal
 {
 public:

@@ -54,7 +54,15 @@ bool isXmlCharacter (std::uint32_t c) noexcept
 class Reader
 {
 public:
-    explicit Reader (std::string_view textToRead) : text (textToRead) {}
+    // A reader of a state keeps its entries and holds their values to being numbers; a check of
+    // another document only reads it through.
+    enum class Kind
+    {
+        state,
+        anyDocument
+    };
+
+    Reader (std::string_view textToRead, Kind kindOfText) : text (textToRead), kind (kindOfText) {}
 
     StateReading read()
     {
@@ -221,14 +229,15 @@ private:
             ++at;
             skipSpace();
 
-            std::optional<std::string>* kept = depth != 2 ? nullptr : name == "id" ? &id : name == "value" ? &valueText : nullptr;
+            const bool keeps = kind == Kind::state && depth == 2;
+            std::optional<std::string>* kept = ! keeps ? nullptr : name == "id" ? &id : name == "value" ? &valueText : nullptr;
             if (kept != nullptr && kept->has_value())
                 return refuseMalformed ("an element has the same attribute twice");
             if (kept != nullptr)
                 kept->emplace();
             readAttributeValue (kept != nullptr ? &**kept : nullptr);
         }
-        if (! ok() || depth != 2)
+        if (! ok() || kind != Kind::state || depth != 2)
             return;
 
         std::optional<double> value;
@@ -307,6 +316,7 @@ private:
     }
 
     std::string_view text;
+    Kind kind;
     std::size_t at = 0;
     std::string refusal;
 };
@@ -356,10 +366,17 @@ bool StateDocument::hasRootTag (std::string_view tag) const noexcept
     return true;
 }
 
-StateReading readStateText (std::string_view text)
+namespace
+{
+StateReading readAs (std::string_view text, Reader::Kind kind)
 {
     if (! isWellFormedUtf8WithoutNul (text))
         return { std::nullopt, "holds text that is not UTF-8, or a NUL byte" };
-    return Reader (text).read();
+    return Reader (text, kind).read();
 }
+} // namespace
+
+StateReading readStateText (std::string_view text) { return readAs (text, Reader::Kind::state); }
+
+std::string whyUnsafeForJucesXmlReader (std::string_view text) { return readAs (text, Reader::Kind::anyDocument).refusal; }
 } // namespace qlk::state

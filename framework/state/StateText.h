@@ -45,6 +45,12 @@ constexpr std::size_t kMaxStateDepth = 32;
 // one finite number (see readStateNumber).
 StateReading readStateText (std::string_view text);
 
+// Why JUCE's XML reader must not be given this document, empty when it may: the checks of
+// readStateText on any document (a settings file, say), without its rule on "value" attributes.
+// JUCE 7.0.5's reader expands entities and recurses without a bound, and runs past the end of a
+// text cut inside a reference or a UTF-8 sequence.
+std::string whyUnsafeForJucesXmlReader (std::string_view text);
+
 // Whether the text is well-formed UTF-8 (no overlong forms, surrogates or code points past
 // U+10FFFF) without a NUL byte.
 bool isWellFormedUtf8WithoutNul (std::string_view text) noexcept;

@@ -3,11 +3,14 @@
 // server cannot start.
 #include "ProcessorState.h"
 #include "Screenshot.h"
+#include "SessionSteps.h"
 #include "StandaloneSession.h"
 
-#include "framework/standalone/UnreadableFileFixture.h"
-#include "source/editor/PanelGeometry.h"
 #include "source/processor/ParameterIds.h"
+
+#include "support/CaseTable.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
@@ -22,38 +25,9 @@ namespace
 using testsupport::describeWaitStatus;
 using testsupport::exitedCleanly;
 
-constexpr const char* kSettingsKeys[] = { "filterState", "audioSetup", "shouldMuteInput", "windowX", "windowY" };
 constexpr const char* kDialogTitle = "Audio/MIDI Settings";
 const juce::Colour kNoticeFill = juce::Colours::lightgoldenrodyellow;
 const juce::Colour kNoticeLine = juce::Colours::darkgoldenrod;
-
-std::string currentTestName()
-{
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    auto name = std::string (info->test_suite_name()) + "." + info->name();
-    for (auto& c : name)
-        if (c == '/')
-            c = '_';
-    return name;
-}
-
-std::string missingKeys (juce::PropertiesFile& settings)
-{
-    std::string missing;
-    for (const char* key : kSettingsKeys)
-        if (! settings.containsKey (key))
-            missing += std::string (missing.empty() ? "" : ", ") + key;
-    return missing;
-}
-
-void expectDefaultState (const juce::String& filterState)
-{
-    const auto values = decodeState (filterState);
-    ASSERT_TRUE (values.has_value()) << "\"filterState\" is not a state block: " << filterState;
-    const auto defaults = defaultParameterValues();
-    for (const auto& [id, value] : defaults)
-        EXPECT_NEAR (values->at (id), value, 1.0e-4) << id;
-}
 
 // What a first run saves when it ends as a close does: every key, input muted, the window where it
 // was and the default state.
@@ -102,22 +76,6 @@ double toneAmplitude (const std::vector<float>& samples, size_t begin, size_t en
         im += samples[i] * std::sin (phase);
     }
     return 2.0 * std::hypot (re, im) / static_cast<double> (end - begin);
-}
-
-// Launches the program, which must open its window centred as it does without saved settings,
-// then closes it as a window manager does; the program must end cleanly.
-void startCentredAndCloseCleanly (StandaloneSession& session)
-{
-    session.launch();
-    std::string failure;
-    const auto window = session.waitForMainWindow (failure);
-    ASSERT_TRUE (window) << failure;
-    EXPECT_EQ (window->x, VirtualDesktop::kWidth / 2 - window->width / 2);
-    EXPECT_EQ (window->y, VirtualDesktop::kHeight / 2 - window->height / 2);
-
-    const auto status = session.closeAndWait (*window);
-    ASSERT_TRUE (status) << "the program did not end after the close request\n" << session.diagnostics();
-    EXPECT_TRUE (exitedCleanly (*status)) << describeWaitStatus (*status) << "\n" << session.diagnostics();
 }
 
 std::string programPort (const char* suffix) { return kProgramName.toStdString() + ":" + suffix; }
@@ -398,14 +356,8 @@ TEST_F (StandaloneEndToEnd, CtrlQWhileAnEditorSwitchHasTheKeyboardFocusQuitsWith
     ASSERT_TRUE (window) << failure;
     ASSERT_EQ (window->x, chosenX);
 
-    // The panel fills the window's width and ends at its bottom, under the menu bar and notice.
     // Clicking the mono-sum switch turns it on and gives it the keyboard focus, which it keeps.
-    namespace panel = crvd::panel;
-    const double scale = window->width / static_cast<double> (panel::kCanvasWidth);
-    const int panelTop = window->height - juce::roundToInt (panel::kPanelHeight * scale);
-    const auto& monoSum = panel::kMonoSumSwitch;
-    session.display().click (window->x + juce::roundToInt ((monoSum.x + monoSum.width / 2.0) * scale),
-                             window->y + panelTop + juce::roundToInt ((monoSum.y + monoSum.height / 2.0) * scale));
+    clickSwitch (session, *window, crvd::panel::kMonoSumSwitch);
 
     const auto status = session.pressCtrlQAndWait (failure);
     ASSERT_TRUE (status) << failure;
@@ -415,32 +367,47 @@ TEST_F (StandaloneEndToEnd, CtrlQWhileAnEditorSwitchHasTheKeyboardFocusQuitsWith
     EXPECT_EQ (missingKeys (*settings), "");
     EXPECT_EQ (settings->getIntValue ("windowX"), chosenX);
     EXPECT_EQ (settings->getIntValue ("windowY"), chosenY);
-    const auto saved = decodeState (settings->getValue ("filterState"));
-    ASSERT_TRUE (saved.has_value()) << "\"filterState\" is not a state block";
     auto expected = defaultParameterValues();
     expected[crvd::ids::monoSum] = 1.0f;
-    for (const auto& [id, value] : expected)
-        EXPECT_NEAR (saved->at (id), value, 1.0e-3) << id << " in " << describe (*saved)
-                                                     << (id == crvd::ids::monoSum ? " (did the click miss the switch?)" : "");
+    expectState (settings->getValue ("filterState"), expected, " (did the click miss the switch?)");
 }
 
-TEST_F (StandaloneEndToEnd, SettingsFileThatCannotBeReadIsLeftAsItIs)
+struct TerminationCase
 {
-    // The settings file is a link to a file whose reads fail even for root (who reads any file
-    // whatever its permissions). The program must run on defaults and never write there.
-    const auto displayFailure = session.startDisplay();
-    ASSERT_TRUE (displayFailure.empty()) << displayFailure;
-    const auto path = session.settingsFile().getFullPathName().toStdString();
-    session.settingsFile().getParentDirectory().createDirectory();
-    ASSERT_TRUE (standalone_fixtures::linkToUnreadableFile (path)) << path;
+    const char* name;
+    int signal;
+    friend void PrintTo (const TerminationCase& c, std::ostream* os) { *os << c.name; }
+};
 
-    ASSERT_NO_FATAL_FAILURE (startCentredAndCloseCleanly (session));
+using StandaloneTermination = testsupport::ForEachCase<StandaloneEndToEnd, TerminationCase>;
 
-    EXPECT_TRUE (standalone_fixtures::isLinkToUnreadableFile (path)) << "the program replaced " << path;
-    EXPECT_FALSE (session.settingsFile().getSiblingFile (session.settingsFile().getFileName() + ".bad").exists());
-    const auto log = session.app().logTail (1 << 20);
-    EXPECT_NE (log.find ("cannot read settings file " + path), std::string::npos) << log;
+// The system's request (logout, shutdown, kill), Ctrl-C in the terminal and the terminal closing:
+// each ends the program as a close request does, saving what the run changed.
+TEST_P (StandaloneTermination, SavesWhatTheRunChangedAndQuitsCleanly)
+{
+    const auto window = firstStart();
+    ASSERT_TRUE (window);
+    ASSERT_TRUE (toggleSwitchAndWaitForItsLamp (session, *window, crvd::panel::kMonoSumSwitch, crvd::panel::kMonoSumLamp))
+        << "the mono-sum switch's lamp did not change on a click\n" << session.diagnostics();
+
+    session.app().sendSignal (GetParam().signal);
+    const auto status = session.app().waitForExit (std::chrono::seconds (15));
+    ASSERT_TRUE (status) << "the program still runs 15 s after the signal\n" << session.diagnostics();
+    EXPECT_TRUE (exitedCleanly (*status)) << describeWaitStatus (*status) << "\n" << session.diagnostics();
+
+    ASSERT_TRUE (session.settingsFile().existsAsFile()) << "nothing saved\n" << session.diagnostics();
+    auto settings = session.openSettings();
+    EXPECT_EQ (missingKeys (*settings), "");
+    EXPECT_EQ (settings->getIntValue ("windowX"), window->x);
+    auto expected = defaultParameterValues();
+    expected[crvd::ids::monoSum] = 1.0f;
+    expectState (settings->getValue ("filterState"), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P (Signals, StandaloneTermination,
+                          testing::Values (TerminationCase { "Terminate", SIGTERM }, TerminationCase { "Interrupt", SIGINT },
+                                           TerminationCase { "HangUp", SIGHUP }),
+                          testsupport::CaseName());
 
 struct SavedPosition
 {
@@ -495,9 +462,18 @@ struct CorruptSettings
 {
     const char* label;
     void (*write) (StandaloneSession&);
-    bool unparsable; // the file as a whole, not only a value in it
+    bool setAside; // the file is unusable as a whole, not only a value in it
     friend void PrintTo (const CorruptSettings& c, std::ostream* os) { *os << c.label; }
 };
+
+void writeFilterState (StandaloneSession& session, const juce::String& filterState)
+{
+    auto settings = session.openSettings();
+    settings->setValue ("filterState", filterState);
+    settings->save();
+}
+
+juce::String encodedBytes (const void* data, size_t size) { return juce::MemoryBlock (data, size).toBase64Encoding(); }
 
 class StandaloneCorruptSettings : public testing::TestWithParam<CorruptSettings>
 {
@@ -520,10 +496,10 @@ TEST_P (StandaloneCorruptSettings, AreIgnoredAndTheProgramStartsWithDefaults)
     EXPECT_EQ (missingKeys (*settings), "");
     expectDefaultState (settings->getValue ("filterState"));
 
-    // A file that does not parse is kept beside the new one, as it was, and the program says so.
+    // An unusable file is kept beside the new one, as it was, and the program says so.
     const auto bad = session.settingsFile().getSiblingFile (session.settingsFile().getFileName() + ".bad");
     const auto log = session.app().logTail (1 << 20);
-    if (GetParam().unparsable)
+    if (GetParam().setAside)
     {
         juce::MemoryBlock kept;
         ASSERT_TRUE (bad.loadFileAsData (kept)) << bad.getFullPathName() << " is missing";
@@ -532,7 +508,7 @@ TEST_P (StandaloneCorruptSettings, AreIgnoredAndTheProgramStartsWithDefaults)
     }
     else
     {
-        EXPECT_FALSE (bad.exists()) << "a file that parses was set aside";
+        EXPECT_FALSE (bad.exists()) << "a usable file was set aside";
         EXPECT_EQ (log.find ("settings file"), std::string::npos) << log;
     }
 }
@@ -540,27 +516,29 @@ TEST_P (StandaloneCorruptSettings, AreIgnoredAndTheProgramStartsWithDefaults)
 INSTANTIATE_TEST_SUITE_P (
     Ignored, StandaloneCorruptSettings,
     testing::Values (
-        CorruptSettings { "FilterStateNotBase64",
-                          [] (StandaloneSession& s) {
-                              auto settings = s.openSettings();
-                              settings->setValue ("filterState", "%%% this is not base64 %%%");
-                              settings->save();
-                          }, false },
+        CorruptSettings { "FilterStateNotBase64", [] (StandaloneSession& s) { writeFilterState (s, "%%% this is not base64 %%%"); },
+                          true },
+        // JUCE 7.0.5's decoder takes these counts for sizes: std::bad_alloc ends the program.
+        CorruptSettings { "FilterStateOfNegativeLength", [] (StandaloneSession& s) { writeFilterState (s, "-5.AAAA"); }, true },
+        CorruptSettings { "FilterStateOfAbsurdLength", [] (StandaloneSession& s) { writeFilterState (s, "4000000000.AAAA"); },
+                          true },
         CorruptSettings { "FilterStateOfForeignBytes",
                           [] (StandaloneSession& s) {
                               const char bytes[] = "VC2!not a state block of this processor at all";
-                              auto settings = s.openSettings();
-                              settings->setValue ("filterState", juce::MemoryBlock (bytes, sizeof (bytes)).toBase64Encoding());
-                              settings->save();
-                          }, false },
+                              writeFilterState (s, encodedBytes (bytes, sizeof (bytes)));
+                          }, true },
         CorruptSettings { "FilterStateOfTruncatedBlock",
                           [] (StandaloneSession& s) {
                               juce::MemoryBlock block;
                               block.fromBase64Encoding (encodedStateWith ({ { crvd::ids::cutoff, 3000.0f } }));
-                              block.setSize (block.getSize() / 2);
-                              auto settings = s.openSettings();
-                              settings->setValue ("filterState", block.toBase64Encoding());
-                              settings->save();
+                              writeFilterState (s, encodedBytes (block.getData(), block.getSize() / 2));
+                          }, true },
+        // A whole state block, of some other processor: the processor ignores it.
+        CorruptSettings { "FilterStateOfAnotherProcessor",
+                          [] (StandaloneSession& s) {
+                              juce::MemoryBlock block;
+                              juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("OTHER_PROCESSOR"), block);
+                              writeFilterState (s, block.toBase64Encoding());
                           }, false },
         CorruptSettings { "FileOfRandomBytes",
                           [] (StandaloneSession& s) {

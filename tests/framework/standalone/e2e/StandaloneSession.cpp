@@ -16,6 +16,7 @@ StandaloneSession::StandaloneSession (const std::string& name) : testName (name)
 
 StandaloneSession::~StandaloneSession()
 {
+    another.reset();
     program.reset();
     jackProbe.reset();
     jack.reset();
@@ -55,22 +56,35 @@ std::unique_ptr<juce::PropertiesFile> StandaloneSession::openSettings() const
     return std::make_unique<juce::PropertiesFile> (settingsFile(), options);
 }
 
-void StandaloneSession::launch()
+std::unique_ptr<testsupport::ChildProcess> StandaloneSession::start (const std::optional<std::string>& display)
 {
-    program.reset();
-
     testsupport::ChildProcess::Options options;
     options.arguments = { CORVID_STANDALONE_EXECUTABLE };
     options.environment = testsupport::baseEnvironment();
     options.environment->push_back ("HOME=" + home.getFullPathName().toStdString());
-    if (xvfb != nullptr)
+    if (display.has_value())
+        options.environment->push_back ("DISPLAY=" + *display);
+    else if (xvfb != nullptr)
         options.environment->push_back ("DISPLAY=" + xvfb->displayName());
     // Without a server of its own the program must not find anybody else's.
     options.environment->push_back ("JACK_DEFAULT_SERVER="
                                    + (jack != nullptr ? jack->serverName() : "absent-" + std::to_string (::getpid())));
     options.environment->push_back ("JACK_NO_START_SERVER=1");
     options.logFile = folder.getChildFile ("program-" + juce::String (++launches) + ".log").getFullPathName().toStdString();
-    program = std::make_unique<testsupport::ChildProcess> (options);
+    return std::make_unique<testsupport::ChildProcess> (options);
+}
+
+void StandaloneSession::launch (const std::optional<std::string>& display)
+{
+    another.reset();
+    program.reset();
+    program = start (display);
+}
+
+testsupport::ChildProcess& StandaloneSession::launchAnother()
+{
+    another = start (std::nullopt);
+    return *another;
 }
 
 std::optional<WindowInfo> StandaloneSession::waitForMainWindow (std::string& failure)
@@ -113,6 +127,8 @@ std::string StandaloneSession::screenshotPath (const std::string& label) const
 std::string StandaloneSession::diagnostics() const
 {
     std::string text = program != nullptr ? program->logTail() : std::string ("(program not launched)");
+    if (another != nullptr)
+        text += "\nthe other instance: " + another->logTail();
     if (jack != nullptr)
         text += "\nJACK server " + jack->serverName() + ":\n" + jack->logTail();
     return text;

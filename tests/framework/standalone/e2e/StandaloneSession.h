@@ -34,8 +34,13 @@ public:
     juce::File settingsFile() const;
     std::unique_ptr<juce::PropertiesFile> openSettings() const;
 
-    void launch();
+    // Starts the program (stopping one this started before) on the session's display if it has
+    // one, or on `display` when given (an empty one sets DISPLAY empty); without either, DISPLAY is
+    // not set.
+    void launch (const std::optional<std::string>& display = std::nullopt);
     testsupport::ChildProcess& app() { return *program; }
+    // A second instance beside the running one, on the session's display, with the same settings.
+    testsupport::ChildProcess& launchAnother();
 
     // The program's main window once it is shown and settled; a failure message otherwise.
     std::optional<WindowInfo> waitForMainWindow (std::string& failure);
@@ -47,7 +52,7 @@ public:
     std::optional<int> pressCtrlQAndWait (std::string& failure);
 
     std::string screenshotPath (const std::string& label) const;
-    std::string diagnostics() const; // the program's log and the JACK server's, for failure messages
+    std::string diagnostics() const; // the programs' logs and the JACK server's, for failure messages
 
 private:
     std::string testName;
@@ -59,7 +64,10 @@ private:
     std::unique_ptr<VirtualDesktop> xvfb;
     std::unique_ptr<JackServer> jack;
     std::unique_ptr<JackProbeClient> jackProbe;
+    std::unique_ptr<testsupport::ChildProcess> start (const std::optional<std::string>& display);
+
     std::unique_ptr<testsupport::ChildProcess> program;
+    std::unique_ptr<testsupport::ChildProcess> another;
 };
 
 inline const juce::String kProgramName = JucePlugin_Name;

@@ -106,22 +106,23 @@ std::vector<WindowInfo> VirtualDesktop::viewableTopLevelWindows()
     return windows;
 }
 
-std::optional<WindowInfo> VirtualDesktop::findWindow (const std::string& title)
+std::optional<WindowInfo> VirtualDesktop::findWindow (const std::string& title, unsigned long except)
 {
     for (auto& window : viewableTopLevelWindows())
-        if (window.name == title && ! window.overrideRedirect)
+        if (window.name == title && ! window.overrideRedirect && window.id != except)
             return window;
     return std::nullopt;
 }
 
-std::optional<WindowInfo> VirtualDesktop::waitForSettledWindow (const std::string& title, std::chrono::milliseconds timeout)
+std::optional<WindowInfo> VirtualDesktop::waitForSettledWindow (const std::string& title, std::chrono::milliseconds timeout,
+                                                                unsigned long except)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::optional<WindowInfo> last;
     int unchangedPolls = 0;
     while (std::chrono::steady_clock::now() < deadline)
     {
-        const auto current = findWindow (title);
+        const auto current = findWindow (title, except);
         const bool same = current && last && current->x == last->x && current->y == last->y
                           && current->width == last->width && current->height == last->height;
         unchangedPolls = same ? unchangedPolls + 1 : 0;
@@ -170,6 +171,28 @@ void VirtualDesktop::sendCloseRequest (const WindowInfo& window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent (d, window.id, False, NoEventMask, &event);
     XSync (d, False);
+}
+
+void VirtualDesktop::move (const WindowInfo& window, int x, int y)
+{
+    auto* d = asDisplay (display);
+    XMoveWindow (d, window.id, x, y);
+    XSync (d, False);
+}
+
+std::vector<unsigned long> VirtualDesktop::pixels (int x, int y, int width, int height)
+{
+    auto* d = asDisplay (display);
+    std::vector<unsigned long> values;
+    auto* image = XGetImage (d, DefaultRootWindow (d), x, y, static_cast<unsigned> (width), static_cast<unsigned> (height),
+                             AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return values;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            values.push_back (XGetPixel (image, column, row));
+    XDestroyImage (image);
+    return values;
 }
 
 void VirtualDesktop::holdOtherClients()

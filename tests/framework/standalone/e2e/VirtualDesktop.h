@@ -33,10 +33,13 @@ public:
     const std::string& displayName() const { return server->displayName(); }
 
     std::vector<WindowInfo> viewableTopLevelWindows();
-    std::optional<WindowInfo> findWindow (const std::string& title);
+    // The lowest in the stacking order of the windows with this title, other than `except`.
+    std::optional<WindowInfo> findWindow (const std::string& title, unsigned long except = 0);
 
-    // Waits until a viewable window with this title exists and has kept its geometry for a moment.
-    std::optional<WindowInfo> waitForSettledWindow (const std::string& title, std::chrono::milliseconds timeout);
+    // Waits until a viewable window with this title (other than `except`) exists and has kept its
+    // geometry for a moment.
+    std::optional<WindowInfo> waitForSettledWindow (const std::string& title, std::chrono::milliseconds timeout,
+                                                    unsigned long except = 0);
     // Waits for a viewable popup (override-redirect) window.
     std::optional<WindowInfo> waitForPopup (std::chrono::milliseconds timeout);
     bool waitUntilGone (const std::string& title, std::chrono::milliseconds timeout);
@@ -50,6 +53,12 @@ public:
     // "q") in order and releases them in reverse. False, sending nothing, when the display's
     // keyboard has no key for one of them.
     bool pressKeys (const std::vector<std::string>& keysymNames);
+
+    // Moves a window, as a window manager does when the user drags it.
+    void move (const WindowInfo& window, int x, int y);
+
+    // The screen's pixel values inside a rectangle, row by row, as the server holds them now.
+    std::vector<unsigned long> pixels (int x, int y, int width, int height);
 
     // While held (XGrabServer), the server answers no other client's requests: a program that asks
     // something meanwhile waits for its reply and reads whatever events arrive into its queue.
