@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -238,6 +239,77 @@ INSTANTIATE_TEST_SUITE_P (
                                                 f.getChildFile ("hard.wav").getFullPathName().toRawUTF8());
                                     },
                                     "hard.wav" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+struct StateOutCase
+{
+    const char* name;
+    std::function<void (const juce::File& folder)> prepare; // beside track.wav
+    const char* stateOut;
+    const char* which; // INPUT or OUTPUT
+    const char* other; // as given
+};
+
+void PrintTo (const StateOutCase& c, std::ostream* os) { *os << c.name; }
+
+class StateOutOnTheAudio : public RenderTest, public testing::WithParamInterface<StateOutCase>
+{
+};
+
+// The state written over the input would destroy it; over the output, one of the two would be
+// lost. Either way, whatever name it has, it is refused before anything is written.
+TEST_P (StateOutOnTheAudio, IsAUsageError)
+{
+    writeFixture ("track.wav", 1, 2000);
+    ASSERT_TRUE (file ("out.wav").replaceWithText (kExistingContent));
+    if (GetParam().prepare)
+        GetParam().prepare (folder);
+    std::map<std::string, std::string> before;
+    for (const auto& name : strayFiles ({}))
+        before[name] = file (name).loadFileAsString().toStdString();
+
+    const auto run
+        = runRender ({ "--state-out", GetParam().stateOut, "track.wav", "out.wav" }, { path (folder), false });
+    EXPECT_EQ (run.exitCode, 2);
+    EXPECT_EQ (run.out, "");
+    EXPECT_EQ (run.err, "corvid-render: --state-out " + std::string (GetParam().stateOut) + " is the same file as "
+                            + GetParam().which + " " + GetParam().other
+                            + "; write the state to another file (see corvid-render --help)\n");
+    std::map<std::string, std::string> after;
+    for (const auto& name : strayFiles ({}))
+        after[name] = file (name).loadFileAsString().toStdString();
+    EXPECT_EQ (after, before);
+}
+
+void linkTo (const juce::File& folder, const char* target, const char* name)
+{
+    ASSERT_EQ (::symlink (target, folder.getChildFile (name).getFullPathName().toRawUTF8()), 0);
+}
+
+void hardLinkTo (const juce::File& folder, const char* target, const char* name)
+{
+    ASSERT_EQ (::link (folder.getChildFile (target).getFullPathName().toRawUTF8(),
+                       folder.getChildFile (name).getFullPathName().toRawUTF8()),
+               0);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, StateOutOnTheAudio,
+    testing::Values (
+        StateOutCase { "Input", nullptr, "track.wav", "INPUT", "track.wav" },
+        StateOutCase { "LinkToTheInput", [] (const juce::File& f) { linkTo (f, "track.wav", "link.state"); },
+                       "link.state", "INPUT", "track.wav" },
+        StateOutCase { "HardLinkOfTheInput", [] (const juce::File& f) { hardLinkTo (f, "track.wav", "hard.state"); },
+                       "hard.state", "INPUT", "track.wav" },
+        StateOutCase { "Output", nullptr, "out.wav", "OUTPUT", "out.wav" },
+        StateOutCase { "OutputSpelledOtherwise", nullptr, "./out.wav", "OUTPUT", "out.wav" },
+        StateOutCase { "LinkToTheOutput", [] (const juce::File& f) { linkTo (f, "out.wav", "link.state"); },
+                       "link.state", "OUTPUT", "out.wav" },
+        StateOutCase { "HardLinkOfTheOutput", [] (const juce::File& f) { hardLinkTo (f, "out.wav", "hard.state"); },
+                       "hard.state", "OUTPUT", "out.wav" },
+        // Neither exists yet: they would still be one file.
+        StateOutCase { "NewOutput", [] (const juce::File& f) { f.getChildFile ("out.wav").deleteFile(); }, "./out.wav",
+                       "OUTPUT", "out.wav" }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 struct UsageError

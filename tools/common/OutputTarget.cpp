@@ -26,6 +26,30 @@ std::optional<std::string> linkTarget (const std::string& link)
         return target;
     return folderOf (link) + "/" + target;
 }
+
+// Where a file is: its device and inode when it exists, otherwise its folder's and its name.
+struct Place
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string name;
+    bool known = false;
+
+    bool operator== (const Place& other) const
+    {
+        return known && other.known && device == other.device && inode == other.inode && name == other.name;
+    }
+};
+
+Place placeOf (const std::string& path)
+{
+    struct stat info {};
+    if (::stat (path.c_str(), &info) == 0)
+        return { info.st_dev, info.st_ino, {}, true };
+    if (errno != ENOENT || ::stat (folderOf (path).c_str(), &info) != 0)
+        return {};
+    return { info.st_dev, info.st_ino, lastNameOf (path), true };
+}
 } // namespace
 
 std::string quoted (const std::string& path) { return "'" + path + "'"; }
@@ -104,4 +128,6 @@ bool isSameFile (const std::string& a, const std::string& b)
     return ::stat (a.c_str(), &first) == 0 && ::stat (b.c_str(), &second) == 0 && first.st_dev == second.st_dev
            && first.st_ino == second.st_ino;
 }
+
+bool isSameDestination (const OutputTarget& a, const OutputTarget& b) { return placeOf (a.path) == placeOf (b.path); }
 } // namespace crvd::tools

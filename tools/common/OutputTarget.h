@@ -28,6 +28,9 @@ OutputTarget findOutputTarget (const std::string& named);
 // it or a hard link): false when either does not exist.
 bool isSameFile (const std::string& a, const std::string& b);
 
+// Whether two targets end at the same file, also when it does not exist yet.
+bool isSameDestination (const OutputTarget& a, const OutputTarget& b);
+
 // A path as messages show it: in single quotes, its bytes as they are.
 std::string quoted (const std::string& path);
 

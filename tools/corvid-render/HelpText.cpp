@@ -26,8 +26,8 @@ OUTPUT is written under a hidden temporary name beside it and renamed when the r
 complete, so a failed or interrupted run leaves no truncated file and an existing OUTPUT
 untouched. OUTPUT must not be INPUT, nor another name or a hard link for the same file.
 )") + tools::kOutputRulesHelp
-           + R"(--state-out FILE follows the same rules. Nothing is replaced unless the render and the state
-file were both written.
+           + R"(--state-out FILE follows the same rules, and must name neither INPUT nor OUTPUT. Nothing is
+replaced unless the render and the state file were both written.
 
 Options; a value follows its option as the next argument or joined to it with '='
 (--block-size 64 or --block-size=64, --set cutoff=1000 or --set=cutoff=1000):
@@ -58,8 +58,8 @@ otherwise a line every 10 %.
 Exit status:
   0    the output (and --state-out file) was written
   1    an input, output or state file could not be read or written
-  2    bad arguments, such as an unknown option, parameter or out-of-range value, or OUTPUT
-       naming the same file as INPUT
+  2    bad arguments, such as an unknown option, parameter or out-of-range value, OUTPUT
+       naming the same file as INPUT, or --state-out naming either
   130  interrupted by Ctrl-C; any other signal that would end the program ends it too, once
        the temporary files are removed, with the status the shell gives that signal (129 for a
        hang-up, 143 for SIGTERM, 153 for a file size limit); nothing was replaced

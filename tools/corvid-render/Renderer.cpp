@@ -62,6 +62,12 @@ OutputOpened openAudioOutput (const OutputTarget& target, const std::string& giv
                     + "-bit WAV file at " + formatNumber (static_cast<float> (sampleRate)) + " Hz";
     return out;
 }
+
+RenderFailure sameFileAsState (const std::string& stateName, const char* which, const std::string& otherName)
+{
+    return { kExitUsage, "--state-out " + stateName + " is the same file as " + which + " " + otherName
+                             + "; write the state to another file" };
+}
 } // namespace
 
 juce::File fileFromArgument (const std::string& path)
@@ -81,6 +87,8 @@ std::optional<RenderFailure> render (const RenderJob& job)
     if (tools::isSameFile (job.inputName, job.outputName))
         return RenderFailure { kExitUsage, "OUTPUT " + job.outputName + " is the same file as INPUT " + job.inputName
                                                + "; write the render to another file" };
+    if (job.stateOut && tools::isSameFile (job.inputName, *job.stateOut))
+        return sameFileAsState (*job.stateOut, "INPUT", job.inputName);
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
@@ -108,6 +116,10 @@ std::optional<RenderFailure> render (const RenderJob& job)
         stateTarget = tools::findOutputTarget (*job.stateOut);
         if (! stateTarget->error.empty())
             return fileFailure ("--state-out: " + stateTarget->error);
+        // One replaced file cannot hold both; a device or FIFO simply takes one after the other.
+        if (outputTarget.kind == OutputTarget::Kind::replaceFile
+            && tools::isSameDestination (outputTarget, *stateTarget))
+            return sameFileAsState (*job.stateOut, "OUTPUT", job.outputName);
     }
 
     auto output
