@@ -6,8 +6,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <sstream>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -66,6 +68,20 @@ ChildProcess::ChildProcess (const Options& options) : hasGroup (options.ownProce
     pid = ::fork();
     if (pid == 0)
     {
+        const auto failed = [&execFailure]
+        {
+            const int error = errno;
+            [[maybe_unused]] const auto written = ::write (execFailure[1], &error, sizeof (error));
+            ::_exit (127);
+        };
+        for (const auto& limit : options.limits)
+        {
+            const rlimit value { static_cast<rlim_t> (limit.value), static_cast<rlim_t> (limit.value) };
+            if (::setrlimit (limit.resource, &value) != 0)
+                failed();
+        }
+        for (const int signal : options.ignoredSignals)
+            ::signal (signal, SIG_IGN);
         ::prctl (PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit (127);
@@ -79,11 +95,19 @@ ChildProcess::ChildProcess (const Options& options) : hasGroup (options.ownProce
         if (devNull >= 0)
             ::dup2 (devNull, STDIN_FILENO);
         becomeDescriptor (options.passAsFd3, 3);
+        // Once the log is open; a change of user clears the parent-death signal, so it is set again.
+        if (options.user)
+        {
+            const auto [uid, gid] = *options.user;
+            if (::setgroups (0, nullptr) != 0 || ::setgid (gid) != 0 || ::setuid (uid) != 0)
+                failed();
+            ::prctl (PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent)
+                ::_exit (127);
+        }
         if (options.workingDirectory.empty() || ::chdir (options.workingDirectory.c_str()) == 0)
             ::execve (argv[0], argv.data(), childEnvironment);
-        const int error = errno;
-        [[maybe_unused]] const auto written = ::write (execFailure[1], &error, sizeof (error));
-        ::_exit (127);
+        failed();
     }
     ::close (execFailure[1]);
     int childError = 0;

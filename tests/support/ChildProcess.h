@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace testsupport
@@ -30,6 +31,18 @@ public:
         int passAsFd3 = -1; // a descriptor the program finds as fd 3 (Xvfb's -displayfd)
         // A process group of its own, so that signals reach whatever the program starts too.
         bool ownProcessGroup = false;
+
+        // What the program starts with, set between fork and exec: resource limits (soft and hard,
+        // such as RLIMIT_FSIZE), signals ignored (as under nohup), and the user and group it runs
+        // as (for a test run as root; no supplementary groups).
+        struct Limit
+        {
+            int resource;
+            unsigned long long value;
+        };
+        std::vector<Limit> limits;
+        std::vector<int> ignoredSignals;
+        std::optional<std::pair<unsigned, unsigned>> user; // uid, gid
     };
 
     explicit ChildProcess (const Options& options);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +114,28 @@ TEST_F (ChildProcessTest, DescriptorThreeIsPassed)
     EXPECT_EQ (::read (pipeFds[0], text, sizeof (text) - 1), 3);
     ::close (pipeFds[0]);
     EXPECT_STREQ (text, "42\n");
+}
+
+TEST_F (ChildProcessTest, LimitsIgnoredSignalsAndUserAreTheProgramsFromItsStart)
+{
+    ChildProcess::Options options;
+    options.logFile = log();
+    options.limits = { { RLIMIT_FSIZE, 4096 } };
+    options.ignoredSignals = { SIGHUP };
+    // As root, as nobody, given the folder for the log; where root's user namespace maps no one
+    // else (the arm64 suite under qemu), as root.
+    const bool asRoot = ::geteuid() == 0 && ::chown (folder.c_str(), 65534, 65534) == 0;
+    if (asRoot)
+        options.user = std::pair<unsigned, unsigned> { 65534, 65534 };
+    // Survives its own hang-up only if SIGHUP is ignored.
+    options.arguments = { "/bin/sh", "-c",
+                          "kill -HUP $$; grep 'Max file size' /proc/$$/limits | tr -s ' '; id -u; id -g" };
+    ChildProcess child (options);
+    ASSERT_TRUE (child.waitForExit (std::chrono::seconds (10)));
+    EXPECT_TRUE (testsupport::exitedCleanly (*child.waitForExit (std::chrono::seconds (0)))) << child.describeExit();
+    const auto ids = asRoot ? std::string ("65534\n65534\n")
+                            : std::to_string (::geteuid()) + "\n" + std::to_string (::getegid()) + "\n";
+    EXPECT_EQ (child.logText(), "Max file size 4096 4096 bytes \n" + ids);
 }
 
 TEST_F (ChildProcessTest, KillingTheProcessGroupEndsWhatTheProgramLeftRunning)

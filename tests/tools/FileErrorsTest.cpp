@@ -3,8 +3,10 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
-#include <unistd.h>
+#include <map>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace rendertest
 {
@@ -94,7 +96,8 @@ bool isPending (pid_t pid, int signal)
 struct InterruptCase
 {
     const char* name;
-    int interrupts; // SIGINTs, each sent once the one before has been taken
+    int signal;
+    int times; // each sent once the one before has been taken
 };
 
 void PrintTo (const InterruptCase& c, std::ostream* os) { *os << c.name; }
@@ -103,8 +106,9 @@ class Interruptions : public RenderTest, public testing::WithParamInterface<Inte
 {
 };
 
-// An interrupted render must not leave a partial file where the output belongs, nor litter,
-// also when a second Ctrl-C ends the program at once.
+// A signal that ends the render must not leave a partial file where the output belongs, nor
+// litter, also when a second one ends the program at once; and it ends the program with that
+// signal, as the shell expects.
 TEST_P (Interruptions, LeaveTheOldOutputAndNoTemporaryFile)
 {
     // Ten minutes of stereo 8 kHz audio in single-sample blocks: about a second of work, long
@@ -114,34 +118,70 @@ TEST_P (Interruptions, LeaveTheOldOutputAndNoTemporaryFile)
     const auto output = file ("out.wav");
     ASSERT_TRUE (output.replaceWithText (kExistingContent));
 
-    RenderProcess process ({ "--quiet", "--block-size", "1", path (input), path (output) }, {});
+    RenderProcess::Options options;
+    options.limits = { { RLIMIT_CORE, 0 } }; // the signals that dump core leave none in the working folder
+    RenderProcess process ({ "--quiet", "--block-size", "1", path (input), path (output) }, options);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
     while (strayFiles ({ "in.wav", "out.wav" }).empty() && ! process.hasExited()
            && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for (std::chrono::milliseconds (2));
     ASSERT_FALSE (process.hasExited()) << "the render ended before it could be interrupted";
 
-    for (int i = 0; i < GetParam().interrupts; ++i)
+    const auto signal = GetParam().signal;
+    for (int i = 0; i < GetParam().times; ++i)
     {
         // Two signals sent together can arrive as one; the next waits until the first is taken.
-        while (isPending (process.pid(), SIGINT) && std::chrono::steady_clock::now() < deadline)
+        while (isPending (process.pid(), signal) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
-        ::kill (process.pid(), SIGINT);
+        ::kill (process.pid(), signal);
     }
 
     const auto run = process.wait();
-    EXPECT_EQ (run.exitCode, 130) << run.err;
-    if (GetParam().interrupts == 1)
+    EXPECT_EQ (run.exitCode, 128 + signal) << run.err;
+    if (GetParam().times == 1 && signal != SIGSEGV)
     {
-        EXPECT_NE (run.err.find ("interrupted"), std::string::npos) << run.err;
+        EXPECT_NE (run.err.find ("interrupted by SIG"), std::string::npos) << run.err;
     }
     EXPECT_EQ (output.loadFileAsString(), kExistingContent);
     EXPECT_TRUE (strayFiles ({ "in.wav", "out.wav" }).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, Interruptions,
-                          testing::Values (InterruptCase { "Once", 1 }, InterruptCase { "TwiceInARow", 2 }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+INSTANTIATE_TEST_SUITE_P (
+    Cases, Interruptions,
+    testing::Values (InterruptCase { "Interrupt", SIGINT, 1 }, InterruptCase { "InterruptTwiceInARow", SIGINT, 2 },
+                     InterruptCase { "Terminate", SIGTERM, 1 }, InterruptCase { "HangUp", SIGHUP, 1 },
+                     InterruptCase { "HangUpTwiceInARow", SIGHUP, 2 }, InterruptCase { "Quit", SIGQUIT, 1 },
+                     InterruptCase { "User1", SIGUSR1, 1 }, InterruptCase { "User2", SIGUSR2, 1 },
+                     InterruptCase { "Alarm", SIGALRM, 1 }, InterruptCase { "AlarmTwiceInARow", SIGALRM, 2 },
+                     InterruptCase { "CpuTimeLimit", SIGXCPU, 1 }, InterruptCase { "FileSizeLimit", SIGXFSZ, 1 },
+                     InterruptCase { "VirtualTimer", SIGVTALRM, 1 }, InterruptCase { "ProfilingTimer", SIGPROF, 1 },
+                     InterruptCase { "Io", SIGIO, 1 }, InterruptCase { "PowerFailure", SIGPWR, 1 },
+                     // The last ones qemu's user mode cannot pass on to an arm64 program.
+                     InterruptCase { "FirstRealTime", SIGRTMIN, 1 }, InterruptCase { "RealTime", SIGRTMIN + 4, 1 },
+                     // Ends the program at once, as a fault would, after removing the file.
+                     InterruptCase { "SegmentationFault", SIGSEGV, 1 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+// A signal ignored when the render starts, as under nohup, stays ignored.
+TEST_F (OutputErrors, SignalIgnoredAtTheStartStaysIgnored)
+{
+    const auto input = file ("in.wav");
+    writeAudioFile (input, FileFormat::wav, 8000.0, 16, makeBurstSignal (2, 8000 * 600));
+    const auto output = file ("out.wav");
+
+    RenderProcess::Options options;
+    options.ignoredSignals = { SIGHUP };
+    RenderProcess process ({ "--quiet", "--block-size", "1", path (input), path (output) }, options);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+    while (strayFiles ({ "in.wav" }).empty() && ! process.hasExited() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    ASSERT_FALSE (process.hasExited()) << "the render ended before the signal could be sent";
+    ::kill (process.pid(), SIGHUP);
+
+    const auto run = process.wait();
+    EXPECT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (readAudioFile (output).numFrames(), 8000 * 600);
+}
 
 struct SameFileCase
 {
@@ -181,7 +221,9 @@ TEST_P (SameFiles, OutputNamingTheInputIsAUsageError)
 INSTANTIATE_TEST_SUITE_P (
     Cases, SameFiles,
     testing::Values (SameFileCase { "SamePath", nullptr, "track.wav" },
-                     SameFileCase { "AnotherSpelling", nullptr, "./sub/../track.wav" },
+                     SameFileCase { "AnotherSpelling",
+                                    [] (const juce::File& f) { f.getChildFile ("sub").createDirectory(); },
+                                    "./sub/../track.wav" },
                      SameFileCase { "ThroughALinkedFolder",
                                     [] (const juce::File& f)
                                     { ::symlink (".", f.getChildFile ("here").getFullPathName().toRawUTF8()); },
@@ -197,6 +239,77 @@ INSTANTIATE_TEST_SUITE_P (
                                                 f.getChildFile ("hard.wav").getFullPathName().toRawUTF8());
                                     },
                                     "hard.wav" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+struct StateOutCase
+{
+    const char* name;
+    std::function<void (const juce::File& folder)> prepare; // beside track.wav
+    const char* stateOut;
+    const char* which; // INPUT or OUTPUT
+    const char* other; // as given
+};
+
+void PrintTo (const StateOutCase& c, std::ostream* os) { *os << c.name; }
+
+class StateOutOnTheAudio : public RenderTest, public testing::WithParamInterface<StateOutCase>
+{
+};
+
+// The state written over the input would destroy it; over the output, one of the two would be
+// lost. Either way, whatever name it has, it is refused before anything is written.
+TEST_P (StateOutOnTheAudio, IsAUsageError)
+{
+    writeFixture ("track.wav", 1, 2000);
+    ASSERT_TRUE (file ("out.wav").replaceWithText (kExistingContent));
+    if (GetParam().prepare)
+        GetParam().prepare (folder);
+    std::map<std::string, std::string> before;
+    for (const auto& name : strayFiles ({}))
+        before[name] = file (name).loadFileAsString().toStdString();
+
+    const auto run
+        = runRender ({ "--state-out", GetParam().stateOut, "track.wav", "out.wav" }, { path (folder), false });
+    EXPECT_EQ (run.exitCode, 2);
+    EXPECT_EQ (run.out, "");
+    EXPECT_EQ (run.err, "corvid-render: --state-out " + std::string (GetParam().stateOut) + " is the same file as "
+                            + GetParam().which + " " + GetParam().other
+                            + "; write the state to another file (see corvid-render --help)\n");
+    std::map<std::string, std::string> after;
+    for (const auto& name : strayFiles ({}))
+        after[name] = file (name).loadFileAsString().toStdString();
+    EXPECT_EQ (after, before);
+}
+
+void linkTo (const juce::File& folder, const char* target, const char* name)
+{
+    ASSERT_EQ (::symlink (target, folder.getChildFile (name).getFullPathName().toRawUTF8()), 0);
+}
+
+void hardLinkTo (const juce::File& folder, const char* target, const char* name)
+{
+    ASSERT_EQ (::link (folder.getChildFile (target).getFullPathName().toRawUTF8(),
+                       folder.getChildFile (name).getFullPathName().toRawUTF8()),
+               0);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, StateOutOnTheAudio,
+    testing::Values (
+        StateOutCase { "Input", nullptr, "track.wav", "INPUT", "track.wav" },
+        StateOutCase { "LinkToTheInput", [] (const juce::File& f) { linkTo (f, "track.wav", "link.state"); },
+                       "link.state", "INPUT", "track.wav" },
+        StateOutCase { "HardLinkOfTheInput", [] (const juce::File& f) { hardLinkTo (f, "track.wav", "hard.state"); },
+                       "hard.state", "INPUT", "track.wav" },
+        StateOutCase { "Output", nullptr, "out.wav", "OUTPUT", "out.wav" },
+        StateOutCase { "OutputSpelledOtherwise", nullptr, "./out.wav", "OUTPUT", "out.wav" },
+        StateOutCase { "LinkToTheOutput", [] (const juce::File& f) { linkTo (f, "out.wav", "link.state"); },
+                       "link.state", "OUTPUT", "out.wav" },
+        StateOutCase { "HardLinkOfTheOutput", [] (const juce::File& f) { hardLinkTo (f, "out.wav", "hard.state"); },
+                       "hard.state", "OUTPUT", "out.wav" },
+        // Neither exists yet: they would still be one file.
+        StateOutCase { "NewOutput", [] (const juce::File& f) { f.getChildFile ("out.wav").deleteFile(); }, "./out.wav",
+                       "OUTPUT", "out.wav" }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 struct UsageError

@@ -1,9 +1,6 @@
 #include "RenderFixtures.h"
 
-#include <chrono>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace rendertest
@@ -31,82 +28,12 @@ protected:
         return strayFiles (names);
     }
 
-    static std::vector<std::string> namesIn (const juce::File& device, const juce::File& folder)
-    {
-        if (device.getParentDirectory() == folder)
-            return { device.getFileName().toStdString() };
-        return {};
-    }
-
     juce::File input;
     juce::MemoryBlock reference;
 };
 
-// A FIFO is written straight through, in order, and stays a FIFO: what its reader gets is the
-// very file an ordinary render writes.
-TEST_F (OutputKinds, FifoGetsTheRenderedFileAndStaysAFifo)
-{
-    const auto fifo = file ("render.fifo");
-    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0644), 0);
-    const auto before = identityOf (fifo);
-
-    // Opened without waiting, before the render starts, so that a render that never opens
-    // the FIFO cannot hang the test.
-    const int reader = ::open (fifo.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE (reader, 0);
-    RenderProcess process ({ path (input), path (fifo) }, {});
-    std::string received;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (60);
-    for (bool exited = false; std::chrono::steady_clock::now() < deadline;)
-    {
-        char chunk[65536];
-        const auto n = ::read (reader, chunk, sizeof (chunk));
-        if (n > 0)
-            received.append (chunk, static_cast<std::size_t> (n));
-        else if (exited)
-            break; // the writer is gone and everything it wrote has been read
-        else
-        {
-            exited = process.hasExited();
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        }
-    }
-    ::close (reader);
-    const auto run = process.wait();
-
-    EXPECT_EQ (run.exitCode, 0) << run.err;
-    EXPECT_EQ (identityOf (fifo), before);
-    EXPECT_TRUE (juce::MemoryBlock (received.data(), received.size()) == reference)
-        << received.size() << " bytes, the ordinary render has " << reference.getSize();
-    EXPECT_TRUE (strayBeside ({ "render.fifo" }).empty());
-}
-
-// A device is written through, never replaced by a file.
-TEST_F (OutputKinds, NullDeviceIsWrittenThroughAndStaysADevice)
-{
-    const auto device = characterDevice ("null");
-    const auto before = identityOf (device);
-    ASSERT_EQ (before.type, static_cast<unsigned> (S_IFCHR));
-
-    const auto run = runRender ({ path (input), path (device) });
-    EXPECT_EQ (run.exitCode, 0) << run.err;
-    EXPECT_EQ (identityOf (device), before);
-    EXPECT_TRUE (strayBeside (namesIn (device, folder)).empty());
-}
-
-TEST_F (OutputKinds, FullDeviceFailsWithTheSystemsReason)
-{
-    const auto device = characterDevice ("full");
-    const auto before = identityOf (device);
-    ASSERT_EQ (before.type, static_cast<unsigned> (S_IFCHR));
-
-    const auto run = runRender ({ path (input), path (device) });
-    EXPECT_EQ (run.exitCode, 1);
-    EXPECT_NE (run.err.find ("No space left on device"), std::string::npos) << run.err;
-    EXPECT_EQ (identityOf (device), before);
-    EXPECT_TRUE (strayBeside (namesIn (device, folder)).empty());
-}
-
+// Devices, FIFOs and a link to a file elsewhere, for corvid-render's OUTPUT among every writer of
+// a file: tests/tools/common/OutputRulesTest.cpp. Here, the links of other shapes.
 struct LinkCase
 {
     const char* name;

@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -141,8 +143,8 @@ void RenderTest::SetUp()
 
 void RenderTest::TearDown()
 {
-    for (const auto& node : boundDevices)
-        ::umount2 (node.getFullPathName().toRawUTF8(), MNT_DETACH);
+    for (const auto& place : mounts)
+        ::umount2 (place.getFullPathName().toRawUTF8(), MNT_DETACH);
     folder.deleteRecursively();
 }
 
@@ -170,8 +172,51 @@ juce::File RenderTest::characterDevice (const std::string& name)
     const auto device = "/dev/" + name;
     EXPECT_EQ (::mount (device.c_str(), node.getFullPathName().toRawUTF8(), nullptr, MS_BIND, nullptr), 0)
         << "cannot bind " << device << " into the test's folder: " << std::strerror (errno);
-    boundDevices.push_back (node);
+    mounts.push_back (node);
     return node;
+}
+
+std::optional<juce::File> RenderTest::fullFileSystem (const std::string& name,
+                                                      const std::vector<std::pair<std::string, std::string>>& files)
+{
+    const auto place = file (name);
+    if (::geteuid() != 0 || ! place.createDirectory())
+        return std::nullopt;
+    if (::mount ("corvid-test", place.getFullPathName().toRawUTF8(), "tmpfs", 0, "size=64k,mode=0777") != 0)
+    {
+        // Only a root without the right to mount (a container's) may fail here.
+        EXPECT_EQ (errno, EPERM) << "cannot mount a tmpfs: " << std::strerror (errno);
+        return std::nullopt;
+    }
+    mounts.push_back (place);
+    for (const auto& [fileName, content] : files)
+        EXPECT_TRUE (place.getChildFile (fileName).replaceWithText (content)) << fileName;
+
+    // Every block taken: the next byte anyone writes there finds no room.
+    const auto filler = place.getChildFile ("filler");
+    const int fd = ::open (filler.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    EXPECT_GE (fd, 0);
+    const std::vector<char> block (4096, 'x');
+    for (int written = 1; written > 0;)
+        written = static_cast<int> (::write (fd, block.data(), block.size()));
+    EXPECT_EQ (errno, ENOSPC);
+    for (int written = 1; written > 0;)
+        written = static_cast<int> (::write (fd, block.data(), 1));
+    ::close (fd);
+    return place;
+}
+
+RenderTest::Unprivileged RenderTest::unprivilegedUser()
+{
+    if (::geteuid() != 0)
+        return { true, std::nullopt };
+    const auto* nobody = ::getpwnam ("nobody");
+    if (nobody == nullptr || ::lchown (folder.getFullPathName().toRawUTF8(), nobody->pw_uid, nobody->pw_gid) != 0)
+        return {}; // no such user, or none this user namespace maps
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
+        EXPECT_EQ (::lchown (entry.getFile().getFullPathName().toRawUTF8(), nobody->pw_uid, nobody->pw_gid), 0)
+            << entry.getFile().getFullPathName();
+    return { true, std::pair<unsigned, unsigned> { nobody->pw_uid, nobody->pw_gid } };
 }
 
 std::vector<std::string> RenderTest::strayFiles (const std::vector<std::string>& expected) const

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rendertest
@@ -68,6 +70,22 @@ public:
     // fault replacing its output damages only that node.
     juce::File characterDevice (const std::string& name);
 
+    // A small file system mounted at `name` in the test's folder that holds `files` (name, content)
+    // and has no room left for anything else; only root mounts one, so elsewhere nothing is
+    // mounted and this gives nullopt.
+    std::optional<juce::File> fullFileSystem (const std::string& name,
+                                              const std::vector<std::pair<std::string, std::string>>& files);
+
+    // How to run a program so that file permissions bind it: as the test's own user when that is
+    // not root; for a test run as root, as nobody, with the test's folder given to them. Not
+    // possible where root's user namespace maps no other user (the arm64 suite under qemu).
+    struct Unprivileged
+    {
+        bool possible = false;
+        std::optional<std::pair<unsigned, unsigned>> user; // for RenderProcess::Options::user
+    };
+    Unprivileged unprivilegedUser();
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -85,7 +103,7 @@ protected:
     juce::File folder;
 
 private:
-    std::vector<juce::File> boundDevices;
+    std::vector<juce::File> mounts;
 };
 
 // The file's type and device number as lstat() reports them (0 when it does not exist), to

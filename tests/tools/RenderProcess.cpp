@@ -50,11 +50,14 @@ RenderProcess::RenderProcess (const std::vector<std::string>& arguments, Options
         throw std::runtime_error ("pipe failed");
 
     testsupport::ChildProcess::Options spawn;
-    spawn.arguments = { CORVID_RENDER_EXECUTABLE };
+    spawn.arguments = { options.program.empty() ? std::string (CORVID_RENDER_EXECUTABLE) : options.program };
     spawn.arguments.insert (spawn.arguments.end(), arguments.begin(), arguments.end());
     spawn.workingDirectory = options.workingDirectory;
     spawn.standardOutput = out[1];
     spawn.standardError = err[1];
+    spawn.limits = options.limits;
+    spawn.ignoredSignals = options.ignoredSignals;
+    spawn.user = options.user;
     child = std::make_unique<testsupport::ChildProcess> (spawn);
     ::close (out[1]);
     ::close (err[1]);
@@ -63,7 +66,7 @@ RenderProcess::RenderProcess (const std::vector<std::string>& arguments, Options
     ::fcntl (outPipe, F_SETFL, O_NONBLOCK);
     ::fcntl (errPipe, F_SETFL, O_NONBLOCK);
     if (! child->started())
-        throw std::runtime_error (std::string ("cannot start ") + CORVID_RENDER_EXECUTABLE);
+        throw std::runtime_error ("cannot start " + spawn.arguments.front());
 }
 
 pid_t RenderProcess::pid() const { return child->processId(); }

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "support/ChildProcess.h"
+
 #include <sys/types.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace testsupport
-{
-class ChildProcess;
-}
 
 namespace rendertest
 {
@@ -20,14 +17,25 @@ struct ProcessResult
     std::string err;
 };
 
-// One run of the corvid-render executable with its standard output and error captured.
+// One run of the corvid-render executable (or another tool's) with its standard output and error
+// captured.
 class RenderProcess
 {
 public:
     struct Options
     {
+        Options (std::string folder = {}, bool onTerminal = false)
+            : workingDirectory (std::move (folder)), stderrOnTerminal (onTerminal)
+        {
+        }
+
         std::string workingDirectory; // empty: the test's own
         bool stderrOnTerminal = false;
+        std::string program; // empty: corvid-render
+        // As the program starts (see testsupport::ChildProcess::Options).
+        std::vector<testsupport::ChildProcess::Options::Limit> limits;
+        std::vector<int> ignoredSignals;
+        std::optional<std::pair<unsigned, unsigned>> user;
     };
 
     RenderProcess (const std::vector<std::string>& arguments, Options options);

@@ -1,5 +1,7 @@
 #include "PngFile.h"
 
+#include "OutputFile.h"
+
 namespace crvd::tools
 {
 juce::MemoryBlock encodePng (const juce::Image& image)
@@ -10,22 +12,13 @@ juce::MemoryBlock encodePng (const juce::Image& image)
     return bytes.getMemoryBlock();
 }
 
-std::optional<PngWriteFailure> writePngFile (const juce::Image& image, const juce::File& file)
+std::optional<PngWriteFailure> writePngFile (const juce::Image& image, const std::string& path)
 {
     const auto png = encodePng (image);
     if (png.isEmpty())
-        return PngWriteFailure { "the image cannot be encoded as PNG" };
-
-    // A FileOutputStream appends to an existing file.
-    if (file.existsAsFile() && ! file.deleteFile())
-        return PngWriteFailure { "cannot replace the existing file" };
-    juce::FileOutputStream stream (file);
-    if (! stream.openedOk())
-        return PngWriteFailure { stream.getStatus().getErrorMessage().toStdString() };
-    const bool written = stream.write (png.getData(), png.getSize());
-    stream.flush();
-    if (! written || stream.getStatus().failed())
-        return PngWriteFailure { stream.getStatus().getErrorMessage().toStdString() };
+        return PngWriteFailure { "cannot write " + quoted (path) + ": the image cannot be encoded as PNG" };
+    if (auto message = writeOutputFile (path, png.getData(), png.getSize()); ! message.empty())
+        return PngWriteFailure { std::move (message) };
     return std::nullopt;
 }
 } // namespace crvd::tools

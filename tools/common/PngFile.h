@@ -13,9 +13,10 @@ juce::MemoryBlock encodePng (const juce::Image& image);
 
 struct PngWriteFailure
 {
-    std::string reason;
+    std::string message; // names the file and says why
 };
 
-// Replaces `file` with the image as a PNG file, flushed; nothing when the file is complete.
-std::optional<PngWriteFailure> writePngFile (const juce::Image& image, const juce::File& file);
+// Writes the image as a PNG file at `path` (bytes, as given) by the tools' output rules
+// (OutputFile.h): a file is replaced only once the picture is complete; nothing when it is.
+std::optional<PngWriteFailure> writePngFile (const juce::Image& image, const std::string& path);
 } // namespace crvd::tools

@@ -8,27 +8,21 @@
 
 namespace crvd::tools
 {
-juce::StringArray argumentsOf (int argc, char** argv)
-{
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
-    return args;
-}
+std::vector<std::string> argumentsOf (int argc, char** argv) { return { argv + std::min (argc, 1), argv + argc }; }
 
-bool readArguments (const juce::StringArray& args, const std::vector<Option>& options, juce::String& positional)
+bool readArguments (const std::vector<std::string>& args, const std::vector<Option>& options, std::string& positional)
 {
     positional = {};
-    for (int i = 0; i < args.size(); ++i)
+    for (std::size_t i = 0; i < args.size(); ++i)
     {
         const auto& a = args[i];
         const auto option = std::find_if (options.begin(), options.end(), [&] (const Option& o) { return a == o.name; });
         if (option != options.end())
         {
-            if (i + 1 == args.size() || ! option->read (args[++i]))
+            if (i + 1 == args.size() || ! option->read (juce::String::fromUTF8 (args[++i].c_str())))
                 return false;
         }
-        else if (a.startsWith ("--") || positional.isNotEmpty() || a.isEmpty())
+        else if (a.rfind ("--", 0) == 0 || ! positional.empty() || a.empty())
             return false;
         else
             positional = a;

@@ -2,14 +2,16 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
+#include <string>
 #include <vector>
 
 namespace crvd::tools
 {
-// The program's arguments after its name.
-juce::StringArray argumentsOf (int argc, char** argv);
+// The program's arguments after its name, as bytes: a file name need not be UTF-8.
+std::vector<std::string> argumentsOf (int argc, char** argv);
 
 // One "--name value" option: read takes the value, false when it is unusable.
 struct Option
@@ -18,10 +20,10 @@ struct Option
     std::function<bool (const juce::String& value)> read;
 };
 
-// Reads the arguments as options of the table and one positional argument (empty when none was
-// given); false for an unknown option, an option without its value, a value it refuses or a
-// second positional argument.
-bool readArguments (const juce::StringArray& args, const std::vector<Option>& options, juce::String& positional);
+// Reads the arguments as options of the table and one positional argument (a file name, kept as
+// the bytes given; empty when none was given); false for an unknown option, an option without its
+// value, a value it refuses or a second positional argument.
+bool readArguments (const std::vector<std::string>& args, const std::vector<Option>& options, std::string& positional);
 
 // Reads an option's value (NumberText's rules) into `value`; false, leaving it as it was, when
 // the text is not a whole finite number that the type holds.
@@ -36,7 +38,8 @@ template <typename Parse, typename Run>
 int runTool (int argc, char** argv, const char* usage, Parse&& parse, Run&& run)
 {
     const auto args = argumentsOf (argc, argv);
-    if (args.contains ("--help") || args.contains ("-h"))
+    const auto given = [&args] (const char* flag) { return std::find (args.begin(), args.end(), flag) != args.end(); };
+    if (given ("--help") || given ("-h"))
     {
         std::cout << usage;
         return 0;

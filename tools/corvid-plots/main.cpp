@@ -36,20 +36,20 @@ struct Options
     juce::File folder;
 };
 
-std::optional<Options> parse (const juce::StringArray& args)
+std::optional<Options> parse (const std::vector<std::string>& args)
 {
     using crvd::tools::readNumber;
     Options options;
-    juce::String folder;
+    std::string folder;
     const bool read = crvd::tools::readArguments (
         args,
         { { "--sample-rate", [&] (const juce::String& v) { return readNumber (v, options.picture.sampleRate); } },
           { "--scale", [&] (const juce::String& v) { return readNumber (v, options.picture.scale); } },
           { "--only", [&] (const juce::String& v) { options.only = v; return true; } } },
         folder);
-    if (! read || folder.isEmpty())
+    if (! read || folder.empty())
         return std::nullopt;
-    options.folder = juce::File::getCurrentWorkingDirectory().getChildFile (folder);
+    options.folder = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (folder.c_str()));
     const bool knownPicture = options.only.isEmpty()
                               || std::any_of (crvd::plots::allPictures().begin(), crvd::plots::allPictures().end(),
                                               [&] (const auto& p) { return options.only == p.fileName; });
@@ -75,9 +75,9 @@ int drawPictures (const Options& options)
             continue;
         const auto image = picture.draw (options.picture);
         const auto file = options.folder.getChildFile (picture.fileName);
-        if (const auto failure = crvd::tools::writePngFile (image, file))
+        if (const auto failure = crvd::tools::writePngFile (image, file.getFullPathName().toStdString()))
         {
-            std::cerr << "corvid-plots: cannot write " << file.getFullPathName() << ": " << failure->reason << "\n";
+            std::cerr << "corvid-plots: " << failure->message << "\n";
             return 1;
         }
         std::cout << "Wrote " << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";

@@ -2,13 +2,15 @@
 
 #include "CommandLine.h"
 
+#include "tools/common/OutputFile.h"
+
 #include "source/update/UpdateSettings.h"
 
 namespace crvd::render
 {
 std::string helpText()
 {
-    return R"(Usage: corvid-render [--set ID=VALUE]... [--block-size N] [--state-in FILE]
+    return std::string (R"(Usage: corvid-render [--set ID=VALUE]... [--block-size N] [--state-in FILE]
                      [--state-out FILE] [--bit-depth 16|24|32] INPUT OUTPUT
        corvid-render --list
        corvid-render --help
@@ -23,12 +25,9 @@ than its header declares (a file cut short) is refused rather than padded with s
 OUTPUT is written under a hidden temporary name beside it and renamed when the render is
 complete, so a failed or interrupted run leaves no truncated file and an existing OUTPUT
 untouched. OUTPUT must not be INPUT, nor another name or a hard link for the same file.
-  - a symbolic link stays as it is: the file it points to is replaced the same way, with the
-    temporary file beside that file (a link to a file that does not exist yet creates it);
-  - a device or FIFO (/dev/null, a named pipe) is written straight through, with no temporary
-    file and no rename; a failed or interrupted run leaves there what it had written so far.
---state-out FILE follows the same rules. Nothing is replaced unless the render and the state
-file were both written.
+)") + tools::kOutputRulesHelp
+           + R"(--state-out FILE follows the same rules, and must name neither INPUT nor OUTPUT. Nothing is
+replaced unless the render and the state file were both written.
 
 Options; a value follows its option as the next argument or joined to it with '='
 (--block-size 64 or --block-size=64, --set cutoff=1000 or --set=cutoff=1000):
@@ -59,9 +58,11 @@ otherwise a line every 10 %.
 Exit status:
   0    the output (and --state-out file) was written
   1    an input, output or state file could not be read or written
-  2    bad arguments, such as an unknown option, parameter or out-of-range value, or OUTPUT
-       naming the same file as INPUT
-  130  interrupted (Ctrl-C; 143 for SIGTERM); nothing was written
+  2    bad arguments, such as an unknown option, parameter or out-of-range value, OUTPUT
+       naming the same file as INPUT, or --state-out naming either
+  130  interrupted by Ctrl-C; any other signal that would end the program ends it too, once
+       the temporary files are removed, with the status the shell gives that signal (129 for a
+       hang-up, 143 for SIGTERM, 153 for a file size limit); nothing was replaced
 
 Examples:
   corvid-render --set cutoff=1200 --set resonance=0.12 drums.wav drums-corvid.wav

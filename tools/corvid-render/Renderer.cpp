@@ -1,10 +1,7 @@
 #include "Renderer.h"
 
-#include "AtomicFile.h"
 #include "ExitCodes.h"
 #include "InputFile.h"
-#include "Interruption.h"
-#include "OutputTarget.h"
 #include "ParameterCatalogue.h"
 #include "Progress.h"
 #include "SequentialWav.h"
@@ -12,6 +9,8 @@
 #include "WavWriter.h"
 
 #include "source/processor/CorvidAudioProcessor.h"
+#include "tools/common/Interruption.h"
+#include "tools/common/OutputFile.h"
 #include "tools/offline-host/OfflineHost.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -22,6 +21,11 @@ namespace crvd::render
 {
 namespace
 {
+using tools::interruptingSignal;
+using tools::OpenedOutput;
+using tools::OutputTarget;
+using tools::quoted;
+
 constexpr int kFramesPerChunk = 65536;
 
 std::string named (const juce::File& file) { return "'" + file.getFullPathName().toStdString() + "'"; }
@@ -35,11 +39,11 @@ struct OutputOpened
     std::string error;
 };
 
-OutputOpened openAudioOutput (const OutputTarget& target, const juce::File& given, double sampleRate,
+OutputOpened openAudioOutput (const OutputTarget& target, const std::string& given, double sampleRate,
                               int numChannels, int bitDepth, juce::int64 frames)
 {
     OutputOpened out;
-    out.file = openOutput (target, given);
+    out.file = tools::openOutput (target, given);
     if (out.file.stream == nullptr)
     {
         out.error = out.file.error;
@@ -54,14 +58,15 @@ OutputOpened openAudioOutput (const OutputTarget& target, const juce::File& give
 
     out.writer = createWavWriter (std::move (stream), sampleRate, numChannels, bitDepth);
     if (out.writer == nullptr)
-        out.error = "cannot write " + named (given) + " as a " + std::to_string (bitDepth)
+        out.error = "cannot write " + quoted (given) + " as a " + std::to_string (bitDepth)
                     + "-bit WAV file at " + formatNumber (static_cast<float> (sampleRate)) + " Hz";
     return out;
 }
 
-std::string writeFailure (const juce::File& file, const WriteStatus& status)
+RenderFailure sameFileAsState (const std::string& stateName, const char* which, const std::string& otherName)
 {
-    return "writing " + named (file) + " failed: " + status.reason;
+    return { kExitUsage, "--state-out " + stateName + " is the same file as " + which + " " + otherName
+                             + "; write the state to another file" };
 }
 } // namespace
 
@@ -79,9 +84,11 @@ std::optional<RenderFailure> render (const RenderJob& job)
         return RenderFailure { kExitUsage, checked.error };
 
     // Replacing the input would destroy it before the render has read it.
-    if (isSameFile (job.input, job.output))
+    if (tools::isSameFile (job.inputName, job.outputName))
         return RenderFailure { kExitUsage, "OUTPUT " + job.outputName + " is the same file as INPUT " + job.inputName
                                                + "; write the render to another file" };
+    if (job.stateOut && tools::isSameFile (job.inputName, *job.stateOut))
+        return sameFileAsState (*job.stateOut, "INPUT", job.inputName);
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
@@ -100,25 +107,30 @@ std::optional<RenderFailure> render (const RenderJob& job)
             return fileFailure (state.error);
     }
 
-    const auto outputTarget = findOutputTarget (job.output);
+    const auto outputTarget = tools::findOutputTarget (job.outputName);
     if (! outputTarget.error.empty())
         return fileFailure (outputTarget.error);
     std::optional<OutputTarget> stateTarget;
     if (job.stateOut)
     {
-        stateTarget = findOutputTarget (*job.stateOut);
+        stateTarget = tools::findOutputTarget (*job.stateOut);
         if (! stateTarget->error.empty())
             return fileFailure ("--state-out: " + stateTarget->error);
+        // One replaced file cannot hold both; a device or FIFO simply takes one after the other.
+        if (outputTarget.kind == OutputTarget::Kind::replaceFile
+            && tools::isSameDestination (outputTarget, *stateTarget))
+            return sameFileAsState (*job.stateOut, "OUTPUT", job.outputName);
     }
 
-    auto output = openAudioOutput (outputTarget, job.output, reader.sampleRate, numChannels, job.bitDepth, totalFrames);
+    auto output
+        = openAudioOutput (outputTarget, job.outputName, reader.sampleRate, numChannels, job.bitDepth, totalFrames);
     if (output.writer == nullptr)
         return fileFailure (output.error);
     // Opened now, so that a state file that cannot be written costs no render.
     OpenedOutput stateOutput;
     if (stateTarget)
     {
-        stateOutput = openOutput (*stateTarget, *job.stateOut);
+        stateOutput = tools::openOutput (*stateTarget, *job.stateOut);
         if (stateOutput.stream == nullptr)
             return fileFailure ("--state-out: " + stateOutput.error);
     }
@@ -137,7 +149,7 @@ std::optional<RenderFailure> render (const RenderJob& job)
     const auto interrupted = [&] (int signal)
     {
         progress.finish();
-        return RenderFailure { kExitSignalBase + signal, "interrupted; " + named (job.output) + " was not written" };
+        return RenderFailure { kExitSignalBase + signal, tools::interruptedMessage (signal, job.outputName) };
     };
     for (juce::int64 position = 0; position < totalFrames;)
     {
@@ -158,7 +170,7 @@ std::optional<RenderFailure> render (const RenderJob& job)
             progress.finish();
             if (const int signal = interruptingSignal(); signal != 0)
                 return interrupted (signal);
-            return fileFailure (writeFailure (job.output, *output.file.status));
+            return fileFailure (tools::writeFailure (job.outputName, *output.file.status));
         }
         position += length;
     }
@@ -167,7 +179,7 @@ std::optional<RenderFailure> render (const RenderJob& job)
 
     output.writer.reset(); // completes the header and flushes the file
     if (output.file.status->failed)
-        return fileFailure (writeFailure (job.output, *output.file.status));
+        return fileFailure (tools::writeFailure (job.outputName, *output.file.status));
 
     // Both files are complete before either replaces anything.
     if (stateTarget)
@@ -177,10 +189,10 @@ std::optional<RenderFailure> render (const RenderJob& job)
         if (auto error = writeStateFile (stateOutput, *job.stateOut, saved); ! error.empty())
             return fileFailure (error);
         if (auto error = stateOutput.commit(); ! error.empty())
-            return fileFailure ("--state-out: cannot replace " + named (*job.stateOut) + ": " + error);
+            return fileFailure ("--state-out: cannot replace " + quoted (*job.stateOut) + ": " + error);
     }
     if (auto error = output.file.commit(); ! error.empty())
-        return fileFailure ("cannot replace " + named (job.output) + ": " + error);
+        return fileFailure ("cannot replace " + quoted (job.outputName) + ": " + error);
     return std::nullopt;
 }
 } // namespace crvd::render

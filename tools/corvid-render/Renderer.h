@@ -13,10 +13,9 @@ namespace crvd::render
 struct RenderJob
 {
     juce::File input;
-    juce::File output;
-    std::string inputName, outputName; // as given on the command line, for messages
+    std::string inputName, outputName; // as given on the command line; OUTPUT is written by this name
     std::optional<juce::File> stateIn;
-    std::optional<juce::File> stateOut;
+    std::optional<std::string> stateOut; // as given, and written by that name
     std::vector<ParameterSetting> settings;
     int blockSize = kDefaultBlockSize;
     int bitDepth = kDefaultBitDepth;

@@ -71,7 +71,7 @@ juce::MemoryBlock finalWavHeader (double sampleRate, int numChannels, int bitDep
 }
 
 HeaderFirstStream::HeaderFirstStream (std::unique_ptr<juce::OutputStream> sequential, juce::MemoryBlock finalHeader,
-                                      std::shared_ptr<WriteStatus> s)
+                                      std::shared_ptr<tools::WriteStatus> s)
     : inner (std::move (sequential)), header (std::move (finalHeader)), status (std::move (s))
 {
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WriteStatus.h"
+#include "tools/common/WriteStatus.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -23,7 +23,7 @@ class HeaderFirstStream final : public juce::OutputStream
 {
 public:
     HeaderFirstStream (std::unique_ptr<juce::OutputStream> sequential, juce::MemoryBlock header,
-                       std::shared_ptr<WriteStatus> status);
+                       std::shared_ptr<tools::WriteStatus> status);
 
     void flush() override { inner->flush(); }
     bool setPosition (juce::int64 newPosition) override;
@@ -33,7 +33,7 @@ public:
 private:
     std::unique_ptr<juce::OutputStream> inner;
     juce::MemoryBlock header;
-    std::shared_ptr<WriteStatus> status;
+    std::shared_ptr<tools::WriteStatus> status;
     juce::int64 position = 0; // where the writer believes it is
     juce::int64 sent = 0;     // bytes passed on
 };

@@ -47,12 +47,12 @@ StateRead readStateFile (const juce::File& file, const juce::String& expectedRoo
     return read;
 }
 
-std::string writeStateFile (OpenedOutput& output, const juce::File& file, const juce::MemoryBlock& data)
+std::string writeStateFile (tools::OpenedOutput& output, const std::string& named, const juce::MemoryBlock& data)
 {
     output.stream->write (data.getData(), data.getSize());
-    output.stream.reset(); // flushes
+    output.stream.reset(); // syncs and closes
     if (output.status->failed)
-        return "--state-out: cannot write " + named (file) + ": " + output.status->reason;
+        return "--state-out: cannot write " + tools::quoted (named) + ": " + output.status->reason;
     return {};
 }
 } // namespace crvd::render

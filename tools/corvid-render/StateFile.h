@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AtomicFile.h"
+#include "tools/common/OutputFile.h"
 
 #include <juce_core/juce_core.h>
 
@@ -22,5 +22,5 @@ StateRead readStateFile (const juce::File& file, const juce::String& expectedRoo
 
 // Writes a state block into its output (a temporary beside it, or a device written through);
 // nothing is replaced until the caller commits it. Empty on success, otherwise the reason.
-std::string writeStateFile (OpenedOutput& output, const juce::File& named, const juce::MemoryBlock& data);
+std::string writeStateFile (tools::OpenedOutput& output, const std::string& named, const juce::MemoryBlock& data);
 } // namespace crvd::render

@@ -1,12 +1,12 @@
 #include "CommandLine.h"
 #include "ExitCodes.h"
 #include "HelpText.h"
-#include "Interruption.h"
 #include "ParameterCatalogue.h"
 #include "Renderer.h"
 
 #include "source/processor/CorvidAudioProcessor.h"
 #include "source/update/UpdateSettings.h"
+#include "tools/common/Interruption.h"
 
 #include <juce_events/juce_events.h>
 
@@ -27,13 +27,11 @@ crvd::render::RenderJob jobFrom (const crvd::render::RenderOptions& options)
     using crvd::render::fileFromArgument;
     crvd::render::RenderJob job;
     job.input = fileFromArgument (options.input);
-    job.output = fileFromArgument (options.output);
     job.inputName = options.input;
     job.outputName = options.output;
     if (options.stateIn)
         job.stateIn = fileFromArgument (*options.stateIn);
-    if (options.stateOut)
-        job.stateOut = fileFromArgument (*options.stateOut);
+    job.stateOut = options.stateOut;
     job.settings = options.settings;
     job.blockSize = options.blockSize;
     job.bitDepth = options.bitDepth;
@@ -76,8 +74,13 @@ int main (int argc, char** argv)
         return kExitSuccess;
     }
 
-    watchForInterruption();
+    crvd::tools::watchForInterruption();
     if (const auto failure = render (jobFrom (commandLine.options)))
-        return fail (failure->exitCode, failure->message, failure->exitCode == kExitUsage);
+    {
+        fail (failure->exitCode, failure->message, failure->exitCode == kExitUsage);
+        if (const int signal = crvd::tools::interruptingSignal(); signal != 0)
+            crvd::tools::endWithSignal (signal);
+        return failure->exitCode;
+    }
     return kExitSuccess;
 }

@@ -2,6 +2,8 @@
 #include "source/processor/CorvidAudioProcessor.h"
 #include "source/update/UpdateSettings.h"
 #include "source/update/UpdateStatus.h"
+#include "tools/common/Interruption.h"
+#include "tools/common/OutputFile.h"
 #include "tools/common/PngFile.h"
 #include "tools/common/ToolMain.h"
 #include "tools/offline-host/OfflineHost.h"
@@ -13,7 +15,8 @@
 
 namespace
 {
-constexpr const char* kUsage = R"(Usage: corvid-snapshot [--width N] [--meter-peak DB] [--set ID=VALUE]... OUTPUT.png
+const std::string kUsage = std::string (
+    R"(Usage: corvid-snapshot [--width N] [--meter-peak DB] [--set ID=VALUE]... OUTPUT.png
 
 Renders the Corvid editor, as a host would show it, into OUTPUT.png. No display is needed.
   --width N          editor width in pixels (460 to 920, default 920; the height follows the panel's aspect)
@@ -21,6 +24,14 @@ Renders the Corvid editor, as a host would show it, into OUTPUT.png. No display 
   --set ID=VALUE     a parameter in its own units, e.g. --set cutoff=1200 --set bypass=1
   --update-notice V  show the update notice offering version V (nothing is fetched)
   --help             this text
+
+OUTPUT.png is written under a hidden temporary name beside it and renamed when the picture is
+complete, so a failed or interrupted run leaves no truncated file and an existing one untouched.
+)") + crvd::tools::kOutputRulesHelp
+                           + R"(
+Exit status: 0 written; 1 OUTPUT.png could not be written; 2 bad arguments or an unknown
+parameter; ended by a signal, the shell reports it as usual (130 for Ctrl-C) and nothing was
+replaced.
 )";
 
 struct Options
@@ -29,14 +40,13 @@ struct Options
     float meterPeakDb = -100.0f;
     juce::String noticeVersion;
     std::vector<std::pair<juce::String, float>> settings;
-    juce::File output;
+    std::string output; // bytes, as given
 };
 
-std::optional<Options> parse (const juce::StringArray& args)
+std::optional<Options> parse (const std::vector<std::string>& args)
 {
     using crvd::tools::readNumber;
     Options options;
-    juce::String output;
     const auto setting = [&options] (const juce::String& s)
     {
         float value = 0.0f;
@@ -51,15 +61,15 @@ std::optional<Options> parse (const juce::StringArray& args)
           { "--update-notice", [&] (const juce::String& v) { options.noticeVersion = v; return true; } },
           { "--meter-peak", [&] (const juce::String& v) { return readNumber (v, options.meterPeakDb); } },
           { "--set", setting } },
-        output);
-    if (! read || output.isEmpty() || options.width < 460 || options.width > 920)
+        options.output);
+    if (! read || options.output.empty() || options.width < 460 || options.width > 920)
         return std::nullopt;
-    options.output = juce::File::getCurrentWorkingDirectory().getChildFile (output);
     return options;
 }
 
 int render (const Options& options)
 {
+    crvd::tools::watchForInterruption();
     // A picture needs no network: the notice, when asked for, is published here as a check would.
     crvd::replaceFeedBaseAddressForNewWorkers ({});
     static const crvd::UpdateInfo offered { options.noticeVersion.toStdString(), "https://example.invalid/download" };
@@ -92,16 +102,17 @@ int render (const Options& options)
 
     if (const auto failure = crvd::tools::writePngFile (image, options.output))
     {
-        std::cerr << "corvid-snapshot: cannot write " << options.output.getFullPathName() << ": " << failure->reason
-                  << "\n";
+        std::cerr << "corvid-snapshot: " << failure->message << "\n";
+        if (const int signal = crvd::tools::interruptingSignal(); signal != 0)
+            crvd::tools::endWithSignal (signal);
         return 1;
     }
-    std::cout << "Wrote " << options.output.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
+    std::cout << "Wrote " << options.output << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
     return 0;
 }
 } // namespace
 
 int main (int argc, char** argv)
 {
-    return crvd::tools::runTool (argc, argv, kUsage, parse, render);
+    return crvd::tools::runTool (argc, argv, kUsage.c_str(), parse, render);
 }

@@ -34,20 +34,21 @@ TEST (Arguments, ReadsTheTablesOptionsAndOnePositionalArgument)
     };
     for (const auto& c : cases)
     {
-        juce::StringArray args;
-        for (const auto* a : c.args)
-            args.add (a);
+        const std::vector<std::string> args (c.args.begin(), c.args.end());
+        std::string line;
+        for (const auto& a : args)
+            line += a + " ";
         juce::String level;
         const std::vector<crvd::tools::Option> options {
             { "--level", [&level] (const juce::String& v) { level = v; return v != "loud"; } },
         };
-        juce::String positional = "left over";
+        std::string positional = "left over";
         const bool accepted = readArguments (args, options, positional);
-        EXPECT_EQ (accepted, c.accepted) << args.joinIntoString (" ");
+        EXPECT_EQ (accepted, c.accepted) << line;
         if (accepted)
         {
-            EXPECT_EQ (positional, c.positional) << args.joinIntoString (" ");
-            EXPECT_EQ (level, c.level) << args.joinIntoString (" ");
+            EXPECT_EQ (positional, c.positional) << line;
+            EXPECT_EQ (level, c.level) << line;
         }
     }
 }

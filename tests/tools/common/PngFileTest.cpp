@@ -75,7 +75,7 @@ TEST (PngFile, HasNoBytesForANullImage)
     EXPECT_TRUE (encodePng (juce::Image()).isEmpty());
     const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory)
                           .getNonexistentChildFile ("corvid-png-null-" + juce::String (::getpid()), ".png", false);
-    EXPECT_TRUE (writePngFile (juce::Image(), file).has_value());
+    EXPECT_TRUE (writePngFile (juce::Image(), file.getFullPathName().toStdString()).has_value());
     EXPECT_FALSE (file.exists());
 }
 
@@ -101,7 +101,7 @@ TEST_F (PngFileWrite, ReplacesALongerFileWithExactlyThePicture)
     old.fillWith (0x55);
     ASSERT_TRUE (file.replaceWithData (old.getData(), old.getSize()));
 
-    EXPECT_FALSE (writePngFile (picture, file).has_value());
+    EXPECT_FALSE (writePngFile (picture, file.getFullPathName().toStdString()).has_value());
     juce::MemoryBlock written;
     ASSERT_TRUE (file.loadFileAsData (written));
     EXPECT_EQ (written, encodePng (picture));
@@ -116,9 +116,9 @@ TEST_F (PngFileWrite, SaysWhyWhereNoFileCanBeWritten)
                                   aFile.getChildFile ("picture.png"), folder };
     for (const auto& place : places)
     {
-        const auto failure = writePngFile (picture, place);
+        const auto failure = writePngFile (picture, place.getFullPathName().toStdString());
         ASSERT_TRUE (failure.has_value()) << place.getFullPathName();
-        EXPECT_FALSE (failure->reason.empty()) << place.getFullPathName();
+        EXPECT_FALSE (failure->message.empty()) << place.getFullPathName();
     }
     EXPECT_TRUE (folder.isDirectory());
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace crvd::render
+namespace crvd::tools
 {
 // The first failed write or flush of an output stream, kept where it stays readable after the
 // stream is handed to (and deleted by) an audio writer.
@@ -21,4 +21,4 @@ struct WriteStatus
         return ok;
     }
 };
-} // namespace crvd::render
+} // namespace crvd::tools
