@@ -59,6 +59,19 @@ protected:
             values[change.property] = change.value;
         return values;
     }
+
+    // Every parameter reported, at its value in kAwayFromDefaults.
+    static void expectAwayFromDefaults (const std::map<std::string, float>& values)
+    {
+        ASSERT_EQ (values.size(), kAwayFromDefaults.size());
+        for (const auto& expected : kAwayFromDefaults)
+        {
+            SCOPED_TRACE (expected.id);
+            const auto it = values.find (lv2test::parameterUri (expected.id));
+            ASSERT_NE (it, values.end());
+            EXPECT_NEAR (it->second, expected.value, 1e-5f * std::max (1.0f, std::abs (expected.value)));
+        }
+    }
 };
 
 TEST_F (Lv2StateTest, SaveAndReloadBringsEveryParameterBack)
@@ -71,14 +84,7 @@ TEST_F (Lv2StateTest, SaveAndReloadBringsEveryParameterBack)
     const auto values = reportedAfterRestore (*restored, stateFile);
 
     // The host learns every restored value through patch:Set, so its own view follows.
-    ASSERT_EQ (values.size(), kAwayFromDefaults.size());
-    for (const auto& expected : kAwayFromDefaults)
-    {
-        SCOPED_TRACE (expected.id);
-        const auto it = values.find (lv2test::parameterUri (expected.id));
-        ASSERT_NE (it, values.end());
-        EXPECT_NEAR (it->second, expected.value, 1e-5f * std::max (1.0f, std::abs (expected.value)));
-    }
+    expectAwayFromDefaults (values);
 }
 
 // The state string as the saved state file holds it (lilv writes it as one quoted literal).
@@ -146,14 +152,10 @@ TEST_F (Lv2StateTest, AStateStringThatDoesNotDecodeIsAFailedRestore)
         EXPECT_EQ (instance->restoreStringProperty (property, text), LV2_STATE_ERR_UNKNOWN);
         instance->askForValues();
         instance->process (kSilence, 64);
-        ASSERT_EQ (instance->reported().size(), kAwayFromDefaults.size());
+        std::map<std::string, float> values;
         for (const auto& reported : instance->reported())
-        {
-            const auto expected = std::find_if (kAwayFromDefaults.begin(), kAwayFromDefaults.end(), [&] (const Setting& s)
-                                                { return lv2test::parameterUri (s.id) == reported.property; });
-            ASSERT_NE (expected, kAwayFromDefaults.end()) << reported.property;
-            EXPECT_NEAR (reported.value, expected->value, 1e-5f * std::max (1.0f, std::abs (expected->value))) << reported.property;
-        }
+            values[reported.property] = reported.value;
+        expectAwayFromDefaults (values);
     }
 }
 
@@ -200,13 +202,6 @@ TEST_F (Lv2StateTest, ANonFiniteValueFromTheHostLeavesTheParameterWhereItWas)
     auto restored = instantiate (kSampleRate, kMaxBlockLength);
     ASSERT_NE (restored, nullptr);
     const auto values = reportedAfterRestore (*restored, file ("after.lv2/state.ttl"));
-    ASSERT_EQ (values.size(), kAwayFromDefaults.size());
-    for (const auto& expected : kAwayFromDefaults)
-    {
-        SCOPED_TRACE (expected.id);
-        const auto it = values.find (lv2test::parameterUri (expected.id));
-        ASSERT_NE (it, values.end());
-        EXPECT_NEAR (it->second, expected.value, 1e-5f * std::max (1.0f, std::abs (expected.value)));
-    }
+    expectAwayFromDefaults (values);
 }
 } // namespace
