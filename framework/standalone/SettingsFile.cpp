@@ -2,7 +2,7 @@
 
 #include "framework/files/FileReplacement.h"
 #include "framework/files/FolderLock.h"
-#include "framework/files/LinkTarget.h"
+#include "framework/files/Paths.h"
 #include "framework/files/RegularFileRead.h"
 
 namespace qlk::standalone
@@ -35,10 +35,10 @@ juce::String SettingsFile::save()
     const auto cannotSave = [this] (const std::string& why)
     { return "cannot save settings file " + file.getFullPathName() + " (" + juce::String (why) + ")"; };
 
-    const auto target = files::followLinks (file);
+    const auto target = followedLinks (file);
     if (! target.error.empty())
         return cannotSave (target.error);
-    if (const auto why = files::whyNotReplaceable (target.file); ! why.empty())
+    if (const auto why = files::whyNotReplaceable (target.path); ! why.empty())
         return cannotSave (why);
     const auto folder = target.file.getParentDirectory();
     if (const auto created = folder.createDirectory(); created.failed())
@@ -63,7 +63,7 @@ juce::String SettingsFile::save()
     if (merged.values != onDisk)
     {
         const auto text = settingsText (merged.values);
-        if (const auto why = files::replaceFileContent (target.file, text.data(), text.size()); ! why.empty())
+        if (const auto why = files::replaceFileContent (target.path, text.data(), text.size()); ! why.empty())
             return cannotSave (why);
     }
     asRead = ours;

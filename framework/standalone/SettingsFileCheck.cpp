@@ -1,7 +1,7 @@
 #include "SettingsFileCheck.h"
 
 #include "framework/files/FileReplacement.h"
-#include "framework/files/LinkTarget.h"
+#include "framework/files/Paths.h"
 #include "framework/files/RegularFileRead.h"
 #include "framework/state/EncodedBlock.h"
 #include "framework/state/StateBlock.h"
@@ -35,6 +35,12 @@ juce::String whyPluginStateRefused (std::string_view encoded)
     return {};
 }
 
+SettingsTarget followedLinks (const juce::File& settings)
+{
+    const auto end = files::followLinks (settings.getFullPathName().toStdString());
+    return { juce::File (juce::String::fromUTF8 (end.path.c_str())), end.path, end.error };
+}
+
 SettingsFileCheck checkSettingsFile (const juce::File& file)
 {
     const auto path = file.getFullPathName();
@@ -45,8 +51,8 @@ SettingsFileCheck checkSettingsFile (const juce::File& file)
         return { false, "cannot read settings file " + path + " (" + juce::String (read.error) + ")" + leftAlone, {} };
 
     // Where a save would write, and where an unusable file is kept aside: a link stays.
-    const auto target = files::followLinks (file);
-    const auto writeRefusal = target.error.empty() ? files::whyNotReplaceable (target.file) : target.error;
+    const auto target = followedLinks (file);
+    const auto writeRefusal = target.error.empty() ? files::whyNotReplaceable (target.path) : target.error;
     const auto cannotWrite = "cannot write settings file " + path + " (" + juce::String (writeRefusal)
                              + "): changes will not be saved";
 

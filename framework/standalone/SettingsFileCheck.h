@@ -21,6 +21,16 @@ struct SettingsFileCheck
     SettingsValues values; // what the program starts with: the file's values, or none
 };
 
+// Where a save of the settings file writes, and where an unusable one is kept aside: the file at
+// the end of its symbolic links (the links stay).
+struct SettingsTarget
+{
+    juce::File file;
+    std::string path; // the same, as bytes for the file functions
+    std::string error; // set when the links cannot be followed
+};
+SettingsTarget followedLinks (const juce::File& settings);
+
 // Looks at the settings file before the program uses it, so that what the user saved is never
 // replaced by defaults without a trace, and nobody waits on it. A file that cannot be read (it
 // cannot be opened, a read fails; a folder, FIFO, device or socket, which are never opened for

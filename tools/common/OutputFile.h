@@ -4,6 +4,8 @@
 #include "OutputTarget.h"
 #include "WriteStatus.h"
 
+#include "framework/files/AtomicFile.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -27,13 +29,9 @@ inline constexpr char kOutputRulesHelp[] =
     exceeded...) removes the temporary file first.
 )";
 
-// A file written under a short hidden temporary name in its target's folder (so that any name
-// the folder takes has a temporary that fits) and renamed over it only by commit(), so a run that
-// fails or is interrupted never leaves a truncated file in its place. The temporary file has the
-// permission bits of the file it replaces and, where the process may set them, its owner and
-// group; a new file has those a shell's `>` would give it. The rename gives the name a new file:
-// other hard links to the old one keep the old content. The temporary file is removed if
-// commit() is never reached, also when a second signal ends the program.
+// A file written under a temporary name beside its target and renamed over it only by commit()
+// (qlk::files::AtomicFile, which says what becomes of the replaced file's mode, owner and links),
+// registered for removal so that a signal ending the program never leaves it behind either.
 class AtomicFile
 {
 public:
@@ -42,20 +40,15 @@ public:
     ~AtomicFile();
 
     // The temporary file, open for writing; the caller owns it from here on.
-    int takeDescriptor();
+    int takeDescriptor() { return file->takeDescriptor(); }
 
     // Renames the finished temporary file over the target; empty on success, otherwise why not.
     std::string commit();
 
-    AtomicFile (const AtomicFile&) = delete;
-    AtomicFile& operator= (const AtomicFile&) = delete;
-
 private:
-    AtomicFile (int folder, std::string temporaryName, std::string targetName, int descriptor);
+    explicit AtomicFile (std::unique_ptr<qlk::files::AtomicFile> temporary);
 
-    int folder; // the target's folder, held open so that the names below stay short
-    std::string temporaryName, targetName;
-    int fd;
+    std::unique_ptr<qlk::files::AtomicFile> file;
     std::optional<RemovedOnSignal> removal;
 };
 

@@ -33,8 +33,4 @@ bool isSameDestination (const OutputTarget& a, const OutputTarget& b);
 
 // A path as messages show it: in single quotes, its bytes as they are.
 std::string quoted (const std::string& path);
-
-// The folder a path's last name is in ("." for a bare name) and that name.
-std::string folderOf (const std::string& path);
-std::string lastNameOf (const std::string& path);
 } // namespace crvd::tools

@@ -275,6 +275,16 @@ const FailureCase kFailureCases[] = {
           return readOnly (t, "link.out", "targets/render.out");
       },
       1, "Permission denied" },
+    // Nobody may write it: made read-only on purpose, so not replaced even by the superuser, whom
+    // the system never refuses (before, a run as root replaced it and kept its mode).
+    { "ReadOnlyForEveryone",
+      [] (OutputRules& t) -> std::optional<Attempt>
+      {
+          EXPECT_TRUE (t.file ("target.out").replaceWithText (kOld));
+          EXPECT_EQ (::chmod (t.in ("target.out").c_str(), 0444), 0);
+          return Attempt { "target.out", "target.out", {} };
+      },
+      1, "read-only, mode 444" },
     { "FullFileSystem",
       [] (OutputRules& t) -> std::optional<Attempt>
       {
