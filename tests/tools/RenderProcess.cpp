@@ -55,6 +55,7 @@ RenderProcess::RenderProcess (const std::vector<std::string>& arguments, Options
     spawn.workingDirectory = options.workingDirectory;
     spawn.standardOutput = out[1];
     spawn.standardError = err[1];
+    spawn.passAsFd3 = options.passAsFd3;
     child = std::make_unique<testsupport::ChildProcess> (spawn);
     ::close (out[1]);
     ::close (err[1]);

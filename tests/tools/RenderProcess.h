@@ -28,6 +28,7 @@ public:
     {
         std::string workingDirectory; // empty: the test's own
         bool stderrOnTerminal = false;
+        int passAsFd3 = -1; // a descriptor the program finds as fd 3 (/dev/fd/3)
     };
 
     RenderProcess (const std::vector<std::string>& arguments, Options options);

@@ -78,14 +78,15 @@ std::optional<RenderFailure> render (const RenderJob& job)
     if (! checked.error.empty())
         return RenderFailure { kExitUsage, checked.error };
 
+    auto inputFile = openForReading (job.input);
+    if (inputFile.bytes == nullptr)
+        return fileFailure (describeInputProblem (inputFile, job.input));
     // Replacing the input would destroy it before the render has read it.
-    if (isSameFile (job.input, job.output))
-        return RenderFailure { kExitUsage, "OUTPUT " + job.outputName + " is the same file as INPUT " + job.inputName
+    if (inputFile.bytes->isNamedBy (job.output.getFullPathName().toRawUTF8()))
+        return RenderFailure { kExitUsage, "OUTPUT " + job.outputName + " is the same file as INPUT " + job.input
                                                + "; write the render to another file" };
 
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    auto input = openInput (formats, job.input, job.inputName);
+    auto input = openInput (std::move (inputFile.bytes), job.input);
     if (input.reader == nullptr)
         return fileFailure (input.error);
     auto& reader = *input.reader;
@@ -149,7 +150,7 @@ std::optional<RenderFailure> render (const RenderJob& job)
         if (! reader.read (&chunk, 0, length, position, true, true))
         {
             progress.finish();
-            return fileFailure ("reading " + named (job.input) + " failed");
+            return fileFailure ("reading '" + job.input + "' failed");
         }
         offline::processInBlocks (*processor, chunk, job.blockSize,
                                   [&] (int framesDone) { progress.update (position + framesDone); });

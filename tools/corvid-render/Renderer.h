@@ -12,9 +12,9 @@ namespace crvd::render
 {
 struct RenderJob
 {
-    juce::File input;
+    std::string input; // as given: a path's bytes, which reach the file system untouched
     juce::File output;
-    std::string inputName, outputName; // as given on the command line, for messages
+    std::string outputName; // as given on the command line, for messages
     std::optional<juce::File> stateIn;
     std::optional<juce::File> stateOut;
     std::vector<ParameterSetting> settings;

@@ -26,9 +26,8 @@ crvd::render::RenderJob jobFrom (const crvd::render::RenderOptions& options)
 {
     using crvd::render::fileFromArgument;
     crvd::render::RenderJob job;
-    job.input = fileFromArgument (options.input);
+    job.input = options.input;
     job.output = fileFromArgument (options.output);
-    job.inputName = options.input;
     job.outputName = options.output;
     if (options.stateIn)
         job.stateIn = fileFromArgument (*options.stateIn);
