@@ -15,7 +15,7 @@ struct RenderJob
     std::string input; // as given: a path's bytes, which reach the file system untouched
     juce::File output;
     std::string outputName; // as given on the command line, for messages
-    std::optional<juce::File> stateIn;
+    std::optional<std::string> stateIn; // as given, like `input`
     std::optional<juce::File> stateOut;
     std::vector<ParameterSetting> settings;
     int blockSize = kDefaultBlockSize;

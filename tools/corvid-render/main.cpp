@@ -29,8 +29,7 @@ crvd::render::RenderJob jobFrom (const crvd::render::RenderOptions& options)
     job.input = options.input;
     job.output = fileFromArgument (options.output);
     job.outputName = options.output;
-    if (options.stateIn)
-        job.stateIn = fileFromArgument (*options.stateIn);
+    job.stateIn = options.stateIn;
     if (options.stateOut)
         job.stateOut = fileFromArgument (*options.stateOut);
     job.settings = options.settings;
