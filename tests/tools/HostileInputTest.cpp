@@ -141,7 +141,7 @@ const HostileFile kWavFiles[] = {
     { "IxmlEndingInsideAUtf8Sequence", "in.wav",
       [] { return wavWithChunkBeforeTheSamples (riffChunk ("iXML", "<BWFXML><NOTE>\xe2\x82")); }, [] { return plainWav(); }, {} },
     { "AxmlEndingInACharacterReference", "in.wav",
-      [] { return wavWithChunkBeforeTheSamples (riffChunk ("axml", "<ebuCore><x>&#12")); }, [] { return plainWav(); }, {} },
+      [] { return wavWithChunkBeforeTheSamples (riffChunk ("axml", "<ebuCore><x>&#x1F")); }, [] { return plainWav(); }, {} },
     { "BextOfNearly4GiB", "in.wav", [] { return wavWithChunkPastTheEnd ("bext", 0xfffffff0); }, nullptr,
       { "has a chunk 'bext' at byte 36 that claims 4294967280 bytes, more than the 8024", kSampleDataLost } },
     { "InstOf2GiB", "in.wav", [] { return wavWithChunkPastTheEnd ("inst", 0x7fffffff); }, nullptr,
