@@ -10,7 +10,7 @@ target_link_libraries(corvid_tools_common PRIVATE corvid_warnings)
 file(GLOB CORVID_RENDER_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tools/corvid-render/*.cpp")
 add_executable(corvid-render ${CORVID_RENDER_SOURCES})
 corvid_link_shared_code(corvid-render)
-target_link_libraries(corvid-render PRIVATE corvid_offline_host corvid_tools_common)
+target_link_libraries(corvid-render PRIVATE corvid_offline_host corvid_render_input corvid_tools_common)
 target_link_libraries(corvid-render PRIVATE corvid_warnings)
 set_target_properties(corvid-render PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")
 

@@ -9,6 +9,7 @@
 #include "framework/update/SemanticVersion.h"
 #include "framework/update/VersionFeed.h"
 #include "framework/update/WebUrl.h"
+#include "tools/corvid-render/input/SampleLayout.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -41,6 +42,7 @@ const TargetCase kTargets[] = {
     { "hardened_json", fuzztargets::hardenedJson },     { "version_feed", fuzztargets::versionFeed },
     { "web_url", fuzztargets::webUrl },                 { "semantic_version", fuzztargets::semanticVersion },
     { "processor_state", fuzztargets::processorState }, { "component_state", fuzztargets::componentState },
+    { "render_input", fuzztargets::renderInput },
 };
 
 std::string readFile (const fs::path& path)
@@ -141,6 +143,20 @@ TEST (FuzzSeeds, AreValidInputsOfTheirTargets)
             const auto tree = juce::ValueTree::readFromData (parts->privateData.data(), parts->privateData.size());
             EXPECT_TRUE (tree.hasType ("JUCEPrivateData") && tree.hasProperty ("Bypass")) << file;
         }
+    }
+}
+
+// The input seeds are WAV and AIFF files that hold every frame they declare, in every encoding
+// corvid-render reads.
+TEST (FuzzSeeds, InputSeedsAreWholeAudioFiles)
+{
+    for (const auto& file : inputsIn ("corpus", "render_input"))
+    {
+        const auto bytes = readFile (file);
+        const auto read = crvd::render::readSampleLayout (crvd::render::MemoryBytes (bytes));
+        ASSERT_EQ (read.outcome, crvd::render::LayoutRead::Outcome::read) << file << ": " << read.refusal;
+        EXPECT_GT (read.layout.heldFrames, 0u) << file;
+        EXPECT_EQ (read.layout.heldFrames, read.layout.declaredFrames) << file;
     }
 }
 

@@ -15,6 +15,7 @@ int webUrl (const std::uint8_t* data, std::size_t size);
 int semanticVersion (const std::uint8_t* data, std::size_t size);
 int processorState (const std::uint8_t* data, std::size_t size);
 int componentState (const std::uint8_t* data, std::size_t size);
+int renderInput (const std::uint8_t* data, std::size_t size);
 
 inline std::string_view asText (const std::uint8_t* data, std::size_t size)
 {

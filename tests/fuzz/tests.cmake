@@ -9,6 +9,7 @@ set(CORVID_FUZZ_TARGET_SOURCES
   "${CMAKE_CURRENT_LIST_DIR}/ProcessorStateTarget.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/ComponentStateTarget.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/ComponentStateSplit.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/RenderInputTarget.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/FuzzedProcessor.cpp")
 
 corvid_add_test_suite(corvid_fuzz_corpus_tests
@@ -16,6 +17,7 @@ corvid_add_test_suite(corvid_fuzz_corpus_tests
         "${CMAKE_CURRENT_LIST_DIR}/ComponentStateSplitTest.cpp"
         ${CORVID_FUZZ_TARGET_SOURCES})
 target_compile_definitions(corvid_fuzz_corpus_tests PRIVATE CORVID_FUZZ_DIR="${CMAKE_CURRENT_LIST_DIR}")
+target_link_libraries(corvid_fuzz_corpus_tests PRIVATE corvid_render_input)
 
 if(NOT CORVID_SANITIZER STREQUAL "fuzzer")
   return()
@@ -33,7 +35,7 @@ target_link_libraries(corvid_fuzz_target_objects PRIVATE corvid_warnings)
 add_custom_target(corvid_fuzz_targets)
 foreach(pair IN ITEMS hardened_json:hardenedJson version_feed:versionFeed web_url:webUrl
                       semantic_version:semanticVersion processor_state:processorState
-                      component_state:componentState)
+                      component_state:componentState render_input:renderInput)
   string(REPLACE ":" ";" pair "${pair}")
   list(GET pair 0 name)
   list(GET pair 1 function)
@@ -41,7 +43,7 @@ foreach(pair IN ITEMS hardened_json:hardenedJson version_feed:versionFeed web_ur
   corvid_link_shared_code(fuzz_${name})
   target_include_directories(fuzz_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_definitions(fuzz_${name} PRIVATE CORVID_FUZZ_TARGET=${function})
-  target_link_libraries(fuzz_${name} PRIVATE corvid_warnings)
+  target_link_libraries(fuzz_${name} PRIVATE corvid_render_input corvid_warnings)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
   add_dependencies(corvid_fuzz_targets fuzz_${name})

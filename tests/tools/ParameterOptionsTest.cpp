@@ -24,6 +24,10 @@ const BadSetting kBadSettings[] = {
     { "OutputLevelInfinite", "outputLevel=inf", { "is not a number; outputLevel takes -48 to 12 dB" } },
     { "ThresholdAboveRange", "threshold=-5", { "out of range; threshold takes -80 to -10 dB" } },
     { "EnvelopeAmountNegative", "envelopeAmount=-0.1", { "out of range; envelopeAmount takes 0 to 1" } },
+    // Numbers all the same, beyond what a double holds.
+    { "CutoffBeyondEveryNumber", "cutoff=1e309", { "--set cutoff=1e309: out of range; cutoff takes 20 to 20000 Hz" } },
+    { "ThresholdBeyondEveryNegativeNumber", "threshold=-1e999", { "out of range; threshold takes -80 to -10 dB" } },
+    { "SwitchBeyondEveryNumber", "bypass=+1e400", { "out of range; bypass takes 0 or 1" } },
     { "EmptyValue", "outputLevel=", { "'' is not a number; outputLevel takes -48 to 12 dB" } },
     { "SwitchTwo", "bypass=2", { "out of range; bypass takes 0 or 1" } },
     { "SwitchHalf", "noise=0.5", { "out of range; noise takes 0 or 1" } },
@@ -89,6 +93,13 @@ TEST_F (ParameterSettings, AcceptTheEndsOfEachRange)
                                    "--set", "outputLevel=+12", "--set", "envelopeAmount=1e0" },
                                  { { "cutoff", 20.0f }, { "resonance", 0.01f }, { "threshold", -10.0f },
                                    { "outputLevel", 12.0f }, { "envelopeAmount", 1.0f } });
+}
+
+// A number nearer zero than any double is zero, as it is nearer zero than any float the parameter holds.
+TEST_F (ParameterSettings, NumbersTooSmallForADoubleAreZero)
+{
+    expectRenderEqualsProcessor ({ "--set", "envelopeAmount=1e-400", "--set", "noise=-1e-999" },
+                                 { { "envelopeAmount", 0.0f }, { "noise", 0.0f } });
 }
 
 // The README and the panel give resonance as 1.0 to 20.0; those numbers mean the same setting.

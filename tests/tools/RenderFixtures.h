@@ -43,7 +43,8 @@ Channels makeBurstSignal (int numChannels, int numFrames, std::uint32_t seed = 1
 void writeAudioFile (const juce::File& file, FileFormat format, double sampleRate, int bitsPerSample,
                      const Channels& channels);
 
-// Reads a whole file through JUCE's readers, the way corvid-render does.
+// Reads a whole file through JUCE's readers: for a plain file, the samples corvid-render reads (its
+// WAV and AIFF reader uses the same converters, HostileInputTest and LayoutReaderTest show it).
 Audio readAudioFile (const juce::File& file);
 
 struct Setting

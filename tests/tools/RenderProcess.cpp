@@ -58,6 +58,7 @@ RenderProcess::RenderProcess (const std::vector<std::string>& arguments, Options
     spawn.limits = options.limits;
     spawn.ignoredSignals = options.ignoredSignals;
     spawn.user = options.user;
+    spawn.passAsFd3 = options.passAsFd3;
     child = std::make_unique<testsupport::ChildProcess> (spawn);
     ::close (out[1]);
     ::close (err[1]);

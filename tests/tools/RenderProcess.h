@@ -36,6 +36,7 @@ public:
         std::vector<testsupport::ChildProcess::Options::Limit> limits;
         std::vector<int> ignoredSignals;
         std::optional<std::pair<unsigned, unsigned>> user;
+        int passAsFd3 = -1; // a descriptor the program finds as fd 3 (/dev/fd/3)
     };
 
     RenderProcess (const std::vector<std::string>& arguments, Options options);

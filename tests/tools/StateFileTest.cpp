@@ -3,6 +3,9 @@
 #include "source/processor/CorvidAudioProcessor.h"
 #include "support/CaseTable.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace rendertest
 {
 namespace
@@ -115,6 +118,13 @@ std::string nestedElements (int depth)
     return text;
 }
 
+// A file of `size` zero bytes that takes no room on the disk.
+void sparseFile (const juce::File& f, long long size)
+{
+    ASSERT_TRUE (f.create());
+    ASSERT_EQ (::truncate (f.getFullPathName().toRawUTF8(), size), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P (
     Cases, BadStates,
     testing::Values (
@@ -136,6 +146,16 @@ INSTANTIATE_TEST_SUITE_P (
         BadState { "Infinite", block (R"(<Corvid><PARAM id="resonance" value="0.1"/><PARAM id="outputLevel" value="-inf"/></Corvid>)"),
                    "bad.state' is refused: parameter 'outputLevel' has the value '-inf'" },
         BadState { "Missing", nullptr, "bad.state': no such file" },
+        // Read without a bound, these ran the program out of memory or waited for a writer forever.
+        BadState { "LinkToAnEndlessDevice",
+                   [] (const juce::File& f) { ::symlink ("/dev/zero", f.getFullPathName().toRawUTF8()); },
+                   "bad.state' is a device, not a saved state file" },
+        BadState { "Fifo", [] (const juce::File& f) { ::mkfifo (f.getFullPathName().toRawUTF8(), 0644); },
+                   "bad.state' is a pipe or FIFO, not a saved state file" },
+        BadState { "JustOverAMebibyte", [] (const juce::File& f) { sparseFile (f, (1 << 20) + 1); },
+                   "bad.state' is 1048577 bytes; a saved state is a few hundred bytes, and files over 1 MiB are refused" },
+        BadState { "ThreeGigabytes", [] (const juce::File& f) { sparseFile (f, 3000000000LL); },
+                   "bad.state' is 3000000000 bytes; a saved state is a few hundred bytes" },
         BadState { "Folder", [] (const juce::File& f) { f.createDirectory(); }, "is a folder" },
         BadState { "Empty", [] (const juce::File& f) { f.create(); }, "is not a saved Corvid state" },
         BadState { "Text", [] (const juce::File& f) { f.replaceWithText ("<Corvid/>"); }, "is not a saved Corvid state" },
@@ -163,6 +183,24 @@ TEST_F (StateFiles, HandWrittenBlockIsUsed)
     EXPECT_TRUE (sameSamples (readAudioFile (file ("out.wav")).channels, expected));
     EXPECT_FALSE (sameSamples (expected, processInProcess (readAudioFile (input), {})))
         << "the block changes nothing, so this test cannot tell whether it was used";
+}
+
+// A state file named by bytes that are not UTF-8 is found by them.
+TEST_F (StateFiles, StateInNamedByBytesThatAreNotUtf8)
+{
+    const auto input = writeFixture ("in.wav", 2, 6000);
+    auto arguments = setArguments (settings);
+    for (const auto& a : { std::string ("--state-out"), std::string ("saved.state"), std::string ("in.wav"),
+                           std::string ("a.wav") })
+        arguments.push_back (a);
+    ASSERT_EQ (runRender (arguments, { path (folder), false }).exitCode, 0);
+    const auto name = path (folder) + "/r\xe9glage.state";
+    ASSERT_EQ (::rename (path (file ("saved.state")).c_str(), name.c_str()), 0);
+
+    const auto run = runRender ({ "--state-in", "r\xe9glage.state", "in.wav", "b.wav" }, { path (folder), false });
+    EXPECT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_TRUE (sameSamples (readAudioFile (file ("b.wav")).channels, readAudioFile (file ("a.wav")).channels));
+    EXPECT_EQ (::unlink (name.c_str()), 0);
 }
 
 struct StateOutFailure

@@ -2,12 +2,29 @@
 
 #include "CommandLine.h"
 
-#include "tools/common/OutputFile.h"
-
+#include "source/processor/SupportedSampleRates.h"
 #include "source/update/UpdateSettings.h"
+#include "tools/common/OutputFile.h"
 
 namespace crvd::render
 {
+namespace
+{
+std::string hertz (double rate) { return std::to_string (static_cast<long long> (rate)); }
+
+std::string inputRules()
+{
+    return "INPUT is a mono or stereo WAV, AIFF, FLAC or Ogg Vorbis file at " + hertz (kLowestSampleRate) + " to "
+           + hertz (kHighestSampleRate) + R"( Hz.
+It must be a file: a pipe or FIFO (/dev/stdin fed by a pipe, a shell's <(...)) is refused,
+since the render seeks in its input; save such a stream to a file first. Of a WAV or AIFF file
+only the format and the samples are read, metadata chunks are skipped unread. An INPUT that
+holds fewer frames than its header declares (a file cut short) is refused rather than padded
+with silence, and so is one whose samples cannot be found or decoded, with the reason. INPUT
+and --state-in name files by their bytes as given: a name need not be UTF-8.)";
+}
+} // namespace
+
 std::string helpText()
 {
     return std::string (R"(Usage: corvid-render [--set ID=VALUE]... [--block-size N] [--state-in FILE]
@@ -19,8 +36,7 @@ std::string helpText()
 Processes an audio file through the Corvid effect, exactly as the plug-in does, and writes the
 result as a WAV file with the input's sample rate, channel count and length.
 
-INPUT is a mono or stereo WAV, AIFF, FLAC or Ogg Vorbis file. An INPUT that holds fewer frames
-than its header declares (a file cut short) is refused rather than padded with silence.
+)" + inputRules() + R"(
 
 OUTPUT is written under a hidden temporary name beside it and renamed when the render is
 complete, so a failed or interrupted run leaves no truncated file and an existing OUTPUT
@@ -42,7 +58,8 @@ Options; a value follows its option as the next argument or joined to it with '=
   --block-size N     Samples per processing block, 1 to 65536 (default 512). The last block
                      is shorter.
   --state-in FILE    Restore a saved processor state block before applying --set values. A
-                     file the processor would refuse is an error, with the reason.
+                     file the processor would refuse is an error, with the reason, and so is
+                     anything but a regular file of at most 1 MiB.
   --state-out FILE   Save the processor state block after rendering.
   --bit-depth B      Output sample format: 16 or 24 (integer, clipped to full scale) or 32
                      (floating point, the default, never clipped).

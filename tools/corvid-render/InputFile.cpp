@@ -1,48 +1,73 @@
 #include "InputFile.h"
 
 #include "FramesHeld.h"
+#include "input/LayoutReader.h"
 
 namespace crvd::render
 {
 namespace
 {
-std::string named (const juce::File& file) { return "'" + file.getFullPathName().toStdString() + "'"; }
+std::string quoted (const std::string& path) { return "'" + path + "'"; }
 
-juce::AudioFormat* formatOf (juce::AudioFormatManager& formats, const juce::AudioFormatReader& reader)
+std::string truncated (const std::string& path, std::uint64_t declared, std::uint64_t held)
 {
-    for (auto* format : formats)
-        if (format->getFormatName() == reader.getFormatName())
-            return format;
-    return nullptr;
+    return path + " is truncated: header declares " + std::to_string (declared) + " frames, the file holds "
+           + std::to_string (held);
+}
+
+InputOpened refused (std::string reason) { return { nullptr, std::move (reason) }; }
+
+// FLAC and Ogg Vorbis, whose readers take what they need from the stream; neither reads WAV or AIFF.
+InputOpened openThroughJuce (std::shared_ptr<const FileBytes> file, const std::string& path)
+{
+    juce::FlacAudioFormat flac;
+    juce::OggVorbisAudioFormat vorbis;
+    std::unique_ptr<juce::AudioFormatReader> reader (flac.createReaderFor (new ByteSourceStream (file), true));
+    const bool isFlac = reader != nullptr;
+    if (! isFlac)
+        reader.reset (vorbis.createReaderFor (new ByteSourceStream (file), true));
+    if (reader == nullptr)
+        return refused (quoted (path) + " is not a supported audio file (WAV, AIFF, FLAC or Ogg Vorbis)");
+
+    if (auto shape = whyNotRenderable (reader->numChannels, reader->sampleRate); ! shape.empty())
+        return refused (quoted (path) + " " + shape);
+    const auto declared = reader->lengthInSamples;
+    if (declared < 0)
+        return refused (quoted (path) + " has no usable length");
+    if (isFlac)
+        if (const auto held = flacFramesHeld (*file, declared); held && *held < declared)
+            return refused (truncated (path, static_cast<std::uint64_t> (declared), static_cast<std::uint64_t> (*held)));
+    return { std::move (reader), {} };
 }
 } // namespace
 
-InputOpened openInput (juce::AudioFormatManager& formats, const juce::File& file, const std::string& nameAsGiven)
+std::string describeInputProblem (const OpenedFile& opened, const std::string& path)
 {
-    auto refused = [] (std::string reason) { return InputOpened { nullptr, std::move (reason) }; };
+    switch (opened.problem)
+    {
+        case FileProblem::missing: return "cannot read " + quoted (path) + ": no such file";
+        case FileProblem::folder: return quoted (path) + " is a folder, not an audio file";
+        case FileProblem::pipe:
+            return quoted (path) + " is a pipe or FIFO; corvid-render reads INPUT from a file, which it can seek in: "
+                                   "save the stream to a file first";
+        case FileProblem::device: return quoted (path) + " is a device, not an audio file";
+        case FileProblem::none:
+        case FileProblem::other: break;
+    }
+    return "cannot read " + quoted (path) + ": " + opened.reason;
+}
 
-    if (file.isDirectory())
-        return refused (named (file) + " is a folder, not an audio file");
-    if (! file.existsAsFile())
-        return refused ("cannot read " + named (file) + ": no such file");
-    auto stream = file.createInputStream();
-    if (stream == nullptr)
-        return refused ("cannot read " + named (file) + ": permission denied or unreadable");
+InputOpened openInput (std::shared_ptr<const FileBytes> file, const std::string& path)
+{
+    const auto read = readSampleLayout (*file);
+    if (read.outcome == LayoutRead::Outcome::otherFormat)
+        return openThroughJuce (std::move (file), path);
+    if (read.outcome == LayoutRead::Outcome::refused)
+        return refused (quoted (path) + " " + read.refusal);
 
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (std::move (stream)));
-    if (reader == nullptr)
-        return refused (named (file) + " is not a supported audio file (WAV, AIFF, FLAC or Ogg Vorbis)");
-    if (reader->numChannels < 1 || reader->numChannels > 2)
-        return refused (named (file) + " has " + std::to_string (reader->numChannels)
-                        + " channels; only mono and stereo files can be processed");
-    if (! (reader->sampleRate > 0.0) || reader->lengthInSamples < 0)
-        return refused (named (file) + " has no usable sample rate or length");
-
-    const auto declared = reader->lengthInSamples;
-    if (auto* format = formatOf (formats, *reader))
-        if (const auto held = framesHeld (file, *format, declared); held && *held < declared)
-            return refused (nameAsGiven + " is truncated: header declares " + std::to_string (declared)
-                            + " frames, the file holds " + std::to_string (*held));
-    return { std::move (reader), {} };
+    const auto& layout = read.layout;
+    if (layout.heldFrames < layout.declaredFrames)
+        return refused (truncated (path, layout.declaredFrames, layout.heldFrames));
+    return { std::make_unique<LayoutReader> (std::move (file), layout), {} };
 }
 } // namespace crvd::render

@@ -158,6 +158,11 @@ SettingCheck checkSettings (const std::vector<ParameterInfo>& parameters,
         const auto& info = *found;
         const auto takes = describeAccepted (info);
         const auto value = tools::parseNumber (setting.value);
+        if (! value && tools::isBeyondEveryDouble (setting.value))
+        {
+            check.error = given + ": out of range; " + takes;
+            return check;
+        }
         if (! value)
         {
             check.error = given + ": '" + setting.value + "' is not a number; " + takes;

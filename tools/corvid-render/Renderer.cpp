@@ -70,11 +70,6 @@ RenderFailure sameFileAsState (const std::string& stateName, const char* which, 
 }
 } // namespace
 
-juce::File fileFromArgument (const std::string& path)
-{
-    return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (path));
-}
-
 std::optional<RenderFailure> render (const RenderJob& job)
 {
     auto processor = std::make_unique<CorvidAudioProcessor>();
@@ -83,16 +78,17 @@ std::optional<RenderFailure> render (const RenderJob& job)
     if (! checked.error.empty())
         return RenderFailure { kExitUsage, checked.error };
 
+    auto inputFile = openForReading (job.input);
+    if (inputFile.bytes == nullptr)
+        return fileFailure (describeInputProblem (inputFile, job.input));
     // Replacing the input would destroy it before the render has read it.
-    if (tools::isSameFile (job.inputName, job.outputName))
-        return RenderFailure { kExitUsage, "OUTPUT " + job.outputName + " is the same file as INPUT " + job.inputName
+    if (inputFile.bytes->isNamedBy (job.outputName.c_str()))
+        return RenderFailure { kExitUsage, "OUTPUT " + job.outputName + " is the same file as INPUT " + job.input
                                                + "; write the render to another file" };
-    if (job.stateOut && tools::isSameFile (job.inputName, *job.stateOut))
-        return sameFileAsState (*job.stateOut, "INPUT", job.inputName);
+    if (job.stateOut && inputFile.bytes->isNamedBy (job.stateOut->c_str()))
+        return sameFileAsState (*job.stateOut, "INPUT", job.input);
 
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    auto input = openInput (formats, job.input, job.inputName);
+    auto input = openInput (std::move (inputFile.bytes), job.input);
     if (input.reader == nullptr)
         return fileFailure (input.error);
     auto& reader = *input.reader;
@@ -161,7 +157,7 @@ std::optional<RenderFailure> render (const RenderJob& job)
         if (! reader.read (&chunk, 0, length, position, true, true))
         {
             progress.finish();
-            return fileFailure ("reading " + named (job.input) + " failed");
+            return fileFailure ("reading '" + job.input + "' failed");
         }
         offline::processInBlocks (*processor, chunk, job.blockSize,
                                   [&] (int framesDone) { progress.update (position + framesDone); });

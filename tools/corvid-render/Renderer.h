@@ -12,9 +12,9 @@ namespace crvd::render
 {
 struct RenderJob
 {
-    juce::File input;
-    std::string inputName, outputName; // as given on the command line; OUTPUT is written by this name
-    std::optional<juce::File> stateIn;
+    std::string input; // as given: a path's bytes, which reach the file system untouched
+    std::string outputName; // as given on the command line; OUTPUT is written by this name
+    std::optional<std::string> stateIn; // as given, like `input`
     std::optional<std::string> stateOut; // as given, and written by that name
     std::vector<ParameterSetting> settings;
     int blockSize = kDefaultBlockSize;
@@ -32,7 +32,4 @@ struct RenderFailure
 // the file's rate and the block size, process consecutive blocks, save state. The output
 // appears only when everything succeeded.
 std::optional<RenderFailure> render (const RenderJob& job);
-
-// Paths on the command line are relative to the working folder.
-juce::File fileFromArgument (const std::string& path);
 } // namespace crvd::render

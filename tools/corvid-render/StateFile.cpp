@@ -1,7 +1,8 @@
 #include "StateFile.h"
 
-#include "framework/state/StateBlock.h"
+#include "input/FileBytes.h"
 
+#include "framework/state/StateBlock.h"
 
 namespace crvd::render
 {
@@ -23,27 +24,39 @@ std::string whyRefused (const juce::MemoryBlock& data, const juce::String& expec
 }
 } // namespace
 
-StateRead readStateFile (const juce::File& file, const juce::String& expectedRootTag)
+static_assert (kLargestStateFile == 1 << 20, "the refusal and --help say 1 MiB");
+
+StateRead readStateFile (const std::string& path, const juce::String& expectedRootTag)
 {
     StateRead read;
-    if (file.isDirectory())
+    const auto given = "--state-in '" + path + "'";
+    const auto opened = openForReading (path);
+    switch (opened.problem)
     {
-        read.error = "--state-in " + named (file) + " is a folder";
-        return read;
-    }
-    if (! file.existsAsFile())
-    {
-        read.error = "--state-in " + named (file) + ": no such file";
-        return read;
-    }
-    if (! file.loadFileAsData (read.data))
-    {
-        read.error = "--state-in " + named (file) + ": cannot read the file";
-        return read;
+        case FileProblem::none: break;
+        case FileProblem::missing: read.error = given + ": no such file"; return read;
+        case FileProblem::folder: read.error = given + " is a folder"; return read;
+        case FileProblem::pipe: read.error = given + " is a pipe or FIFO, not a saved state file"; return read;
+        case FileProblem::device: read.error = given + " is a device, not a saved state file"; return read;
+        case FileProblem::other: read.error = given + ": cannot read the file (" + opened.reason + ")"; return read;
     }
 
+    const auto& file = *opened.bytes;
+    const auto tooLarge = [&] (const std::string& size)
+    {
+        read.error = given + " is " + size + "; a saved state is a few hundred bytes, and files over 1 MiB are refused";
+        return read;
+    };
+    if (file.size() > kLargestStateFile)
+        return tooLarge (std::to_string (file.size()) + " bytes");
+    // One byte more than the limit tells a file that has grown since it was opened.
+    read.data.setSize (static_cast<std::size_t> (kLargestStateFile + 1));
+    read.data.setSize (file.readAt (0, read.data.getData(), read.data.getSize()));
+    if (read.data.getSize() > kLargestStateFile)
+        return tooLarge ("over 1 MiB");
+
     if (const auto why = whyRefused (read.data, expectedRootTag); ! why.empty())
-        read.error = "--state-in " + named (file) + " " + why;
+        read.error = given + " " + why;
     return read;
 }
 

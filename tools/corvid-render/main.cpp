@@ -24,13 +24,10 @@ int fail (int exitCode, const std::string& message, bool suggestHelp = false)
 
 crvd::render::RenderJob jobFrom (const crvd::render::RenderOptions& options)
 {
-    using crvd::render::fileFromArgument;
     crvd::render::RenderJob job;
-    job.input = fileFromArgument (options.input);
-    job.inputName = options.input;
+    job.input = options.input;
     job.outputName = options.output;
-    if (options.stateIn)
-        job.stateIn = fileFromArgument (*options.stateIn);
+    job.stateIn = options.stateIn;
     job.stateOut = options.stateOut;
     job.settings = options.settings;
     job.blockSize = options.blockSize;

@@ -33,7 +33,7 @@ else
 fi
 parallel=${4:-$(nproc)}
 suites=${5:-}
-targets=(hardened_json version_feed web_url semantic_version processor_state component_state)
+targets=(hardened_json version_feed web_url semantic_version processor_state component_state render_input)
 
 ./tools/fuzz/install-deps.sh
 source tools/sanitizers/environment.sh
@@ -59,7 +59,7 @@ fi
 max_len_for() {
   case "$1" in
     hardened_json | version_feed) echo 20000 ;;
-    processor_state | component_state) echo 8192 ;;
+    processor_state | component_state | render_input) echo 8192 ;;
     *) echo 512 ;;
   esac
 }
@@ -73,6 +73,7 @@ runs_for() {
     semantic_version) echo 60000 ;;
     processor_state) echo 5000 ;;
     component_state) echo 6000 ;;
+    render_input) echo 300000 ;;
   esac
 }
 

@@ -8,6 +8,7 @@
 
 namespace
 {
+using crvd::tools::isBeyondEveryDouble;
 using crvd::tools::parseInteger;
 using crvd::tools::parseNumber;
 
@@ -33,6 +34,8 @@ const Case kCases[] = {
     { "+2", 2.0, none }, // people write the sign; counts take none
     { "9223372036854775807", 9223372036854775807.0, std::numeric_limits<long long>::max() },
     { "9223372036854775808", 9223372036854775808.0, none }, // too large for a count
+    { "1e-400", 0.0, none },                                  // nearer zero than any double: zero
+    { "-1e-400", -0.0, none },
 };
 
 // Texts neither reader takes: empty, signs alone, spaces, units and other junk around the
@@ -52,6 +55,15 @@ TEST (NumberText, ReadsWholeFiniteNumbersOnly)
         EXPECT_EQ (parseNumber (text), std::nullopt) << "parseNumber ('" << text << "')";
         EXPECT_EQ (parseInteger (text), std::nullopt) << "parseInteger ('" << text << "')";
     }
+}
+
+// A number too large for a double is refused as one out of range, not as text that is no number.
+TEST (NumberText, TellsNumbersBeyondEveryDoubleFromOtherTexts)
+{
+    for (const auto text : { "1e309", "-1e309", "+1e999", "1.7976931348623159e308" })
+        EXPECT_TRUE (isBeyondEveryDouble (text)) << text;
+    for (const auto text : { "1e308", "1e-400", "-1e-400", "12", "", "inf", "nan", "1e309Hz", "+-1e309", "0x10" })
+        EXPECT_FALSE (isBeyondEveryDouble (text)) << text;
 }
 
 TEST (NumberText, ReadsTheTextUpToItsEndNotToATerminator)
