@@ -78,12 +78,5 @@ OutputTarget findOutputTarget (const std::string& named)
     return target;
 }
 
-bool isSameFile (const std::string& a, const std::string& b)
-{
-    struct stat first {}, second {};
-    return ::stat (a.c_str(), &first) == 0 && ::stat (b.c_str(), &second) == 0 && first.st_dev == second.st_dev
-           && first.st_ino == second.st_ino;
-}
-
 bool isSameDestination (const OutputTarget& a, const OutputTarget& b) { return placeOf (a.path) == placeOf (b.path); }
 } // namespace crvd::tools

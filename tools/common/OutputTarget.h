@@ -24,10 +24,6 @@ struct OutputTarget
 
 OutputTarget findOutputTarget (const std::string& named);
 
-// Whether two existing paths name one file (the same path, another spelling of it, a link to
-// it or a hard link): false when either does not exist.
-bool isSameFile (const std::string& a, const std::string& b);
-
 // Whether two targets end at the same file, also when it does not exist yet.
 bool isSameDestination (const OutputTarget& a, const OutputTarget& b);
 
