@@ -57,4 +57,28 @@ int countDistinctColours (const juce::Image& image)
             colours.insert (data.getPixelColour (x, y).getARGB());
     return static_cast<int> (colours.size());
 }
+
+bool differInside (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    const auto common = area.getIntersection (a.getBounds()).getIntersection (b.getBounds());
+    for (int y = common.getY(); y < common.getBottom(); ++y)
+        for (int x = common.getX(); x < common.getRight(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return true;
+    return false;
+}
+
+juce::Image captureUntilChangedInside (HWND window, const juce::Image& before, juce::Rectangle<int> area, int timeoutMs,
+                                       const std::function<void (int milliseconds)>& wait)
+{
+    constexpr int kCaptureIntervalMs = 20;
+    const auto deadline = GetTickCount64() + static_cast<ULONGLONG> (timeoutMs);
+    auto capture = captureClientArea (window);
+    while (! (capture.isValid() && differInside (before, capture, area)) && GetTickCount64() < deadline)
+    {
+        wait (kCaptureIntervalMs);
+        capture = captureClientArea (window);
+    }
+    return capture;
+}
 } // namespace crvd::windows_test

@@ -46,7 +46,7 @@ corvid_add_wine_test(windows.deliverables corvid_windows_tests)
 # against the Windows Corvid.vst3. The Linux counterparts are in tests/vst3/linux and
 # tests/vst3/host/linux.
 corvid_add_windows_test_program(corvid_windows_vst3_host_tests DIRS vst3 vst3/host windows/host
-  FILES "${PROJECT_SOURCE_DIR}/tests/windows/WindowCapture.cpp")
+  FILES "${PROJECT_SOURCE_DIR}/tests/windows/WindowCapture.cpp" "${PROJECT_SOURCE_DIR}/tests/windows/SynthesisedInput.cpp")
 target_link_libraries(corvid_windows_vst3_host_tests PRIVATE corvid_vst3_sdk_interfaces)
 target_compile_definitions(corvid_windows_vst3_host_tests PRIVATE "CORVID_VST3_BUNDLE=\"${CORVID_WINE_VST3_BUNDLE}\"")
 add_dependencies(corvid_windows_vst3_host_tests Corvid_VST3)
