@@ -45,26 +45,28 @@ function(corvid_apply_juce_patch patch modules_root)
   endforeach()
 endfunction()
 
-# Builds <work_dir>/modules afresh whenever the system's modules or a patch change: a copy of each
-# module a patch touches, with the patches applied in order, and a link to every other module.
+# Builds <work_dir>/modules-<digest> afresh whenever the system's modules or a patch change: a copy
+# of each module a patch touches, with the patches applied in order, and a link to every other
+# module. The folder is named by a digest of the patch set, so that every module's sources have
+# new paths and are compiled again when it changes: a copy keeps the system files' old times, and
+# a module that a dropped patch no longer touches becomes a link to them, so neither would look
+# newer than what was compiled from the patched copy.
 function(corvid_prepare_patched_modules system_modules patches work_dir out_root)
-  set(root "${work_dir}/modules")
   set(stamp_text "${system_modules}\n")
   set(patched_modules)
   foreach(patch IN LISTS patches)
     file(SHA256 "${patch}" digest)
-    string(APPEND stamp_text "${patch} ${digest}\n")
+    get_filename_component(name "${patch}" NAME) # not the folder: two checkouts name the same set alike
+    string(APPEND stamp_text "${name} ${digest}\n")
     corvid_modules_patched_by("${patch}" modules)
     list(APPEND patched_modules ${modules})
   endforeach()
+  string(SHA256 set_digest "${stamp_text}")
+  string(SUBSTRING "${set_digest}" 0 12 set_digest)
+  set(root "${work_dir}/modules-${set_digest}")
   set(${out_root} "${root}" PARENT_SCOPE)
-
-  set(stamp "${work_dir}/patches.stamp")
-  if(EXISTS "${stamp}" AND EXISTS "${root}")
-    file(READ "${stamp}" previous)
-    if(previous STREQUAL stamp_text)
-      return()
-    endif()
+  if(EXISTS "${root}/patches.stamp")
+    return()
   endif()
 
   file(REMOVE_RECURSE "${work_dir}")
@@ -80,7 +82,7 @@ function(corvid_prepare_patched_modules system_modules patches work_dir out_root
   foreach(patch IN LISTS patches)
     corvid_apply_juce_patch("${patch}" "${root}")
   endforeach()
-  file(WRITE "${stamp}" "${stamp_text}")
+  file(WRITE "${root}/patches.stamp" "${stamp_text}")
   list(LENGTH patches count)
   message(STATUS "JUCE modules: ${root} (${count} patches applied)")
 endfunction()

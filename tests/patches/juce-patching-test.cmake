@@ -54,10 +54,14 @@ file(WRITE "${root}/juce_alpha/marker" "")
 corvid_prepare_patched_modules("${system}" "${good}" "${WORK}/build" root)
 expect("an unchanged set of patches keeps the tree" EXISTS "${root}/juce_alpha/marker")
 
-# A changed patch set rebuilds it.
+# A changed patch set rebuilds it, in a folder of its own: every module's sources get new paths, so
+# that nothing compiled from the old set is taken for up to date.
+set(previous_root "${root}")
 file(APPEND "${good}" "\n")
 corvid_prepare_patched_modules("${system}" "${good}" "${WORK}/build" root)
 expect("a changed patch rebuilds the tree" NOT EXISTS "${root}/juce_alpha/marker")
+expect("a changed patch set gets a folder of its own" NOT root STREQUAL previous_root)
+expect("the old set's folder is gone" NOT EXISTS "${previous_root}")
 
 execute_process(
   COMMAND "${CMAKE_COMMAND}" "-DPROJECT_ROOT=${PROJECT_ROOT}" "-DWORK=${WORK}" "-DSYSTEM=${system}"
