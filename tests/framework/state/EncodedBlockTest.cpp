@@ -38,7 +38,10 @@ TEST (EncodedBlock, WhatJucesEncoderWritesIsWellFormedAndDecodesToItsCount)
 
         juce::MemoryBlock decoded;
         ASSERT_TRUE (decoded.fromBase64Encoding (text));
-        EXPECT_EQ (decoded, block);
+        // As bytes: JUCE's own comparison hands memcmp the null data of an empty block.
+        const auto bytesOf = [] (const juce::MemoryBlock& b)
+        { return b.isEmpty() ? std::string() : std::string (static_cast<const char*> (b.getData()), b.getSize()); };
+        EXPECT_EQ (bytesOf (decoded), bytesOf (block));
     }
     // All ones and all zeros: the alphabet's ends and the spare bits around them.
     EXPECT_TRUE (checkEncodedBlock (encoded (juce::MemoryBlock (5, true))).wellFormed());
