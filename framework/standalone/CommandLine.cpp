@@ -37,7 +37,7 @@ juce::String helpText (const ApplicationIdentity& identity, const juce::String& 
          << "  -h, --help   Print this help and exit.\n"
          << "  --version    Print the program's name and version and exit.\n"
          << "It takes no other arguments.\n\n"
-         << "The plug-in's state, the audio device setup and the window's position are kept in\n"
+         << "The plug-in's state, the audio device setup and the window's position and size are kept in\n"
          << "  " << settingsPath << "\n"
         #if JUCE_LINUX || JUCE_BSD
          << "(under $XDG_CONFIG_HOME instead of ~/.config when that is an absolute path) and saved when\n"

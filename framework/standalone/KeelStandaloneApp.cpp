@@ -122,8 +122,7 @@ void KeelStandaloneApp::initialise (const juce::String&)
     auto* holder = mainWindow->getPluginHolder();
     holder->savePluginState();
     holder->saveAudioDeviceState();
-    settings->setValue ("windowX", mainWindow->getX());
-    settings->setValue ("windowY", mainWindow->getY());
+    mainWindow->savePlacement();
     settings->markStart();
 }
 
@@ -134,6 +133,7 @@ void KeelStandaloneApp::shutdown()
     if (mainWindow == nullptr)
         return;
 
+    mainWindow->savePlacement();
     mainWindow->setMenuBarKeepingContentSize (nullptr);
     menuModel = nullptr;
     mainWindow = nullptr;

@@ -10,7 +10,7 @@ namespace e2e
 {
 namespace
 {
-constexpr const char* kSettingsKeys[] = { "filterState", "audioSetup", "shouldMuteInput", "windowX", "windowY" };
+constexpr const char* kSettingsKeys[] = { "filterState", "audioSetup", "shouldMuteInput", "windowX", "windowY", "windowWidth" };
 } // namespace
 
 std::string currentTestName()

@@ -26,10 +26,10 @@ StandaloneSession::~StandaloneSession()
         folder.deleteRecursively();
 }
 
-std::string StandaloneSession::startDisplay()
+std::string StandaloneSession::startDisplay (int width, int height)
 {
     std::string failure;
-    xvfb = VirtualDesktop::start (folder.getFullPathName().toStdString(), failure);
+    xvfb = VirtualDesktop::start (folder.getFullPathName().toStdString(), failure, width, height);
     return xvfb != nullptr ? std::string() : failure;
 }
 

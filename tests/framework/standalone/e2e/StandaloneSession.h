@@ -25,7 +25,7 @@ public:
     ~StandaloneSession();
 
     // Each returns an empty string, or why the server could not start.
-    std::string startDisplay();
+    std::string startDisplay (int width = VirtualDesktop::kWidth, int height = VirtualDesktop::kHeight);
     std::string startAudioServer();
 
     VirtualDesktop& display() { return *xvfb; }

@@ -47,11 +47,12 @@ std::string windowTitle (Display* display, Window window)
 void pause (int milliseconds) { std::this_thread::sleep_for (std::chrono::milliseconds (milliseconds)); }
 } // namespace
 
-std::unique_ptr<VirtualDesktop> VirtualDesktop::start (const std::string& workFolder, std::string& failure)
+std::unique_ptr<VirtualDesktop> VirtualDesktop::start (const std::string& workFolder, std::string& failure, int width,
+                                                       int height)
 {
     std::unique_ptr<VirtualDesktop> desktop (new VirtualDesktop());
     desktop->workFolder = workFolder;
-    desktop->server = testsupport::XvfbServer::start ({ kWidth, kHeight, workFolder + "/xvfb.log" }, failure);
+    desktop->server = testsupport::XvfbServer::start ({ width, height, workFolder + "/xvfb.log" }, failure);
     if (desktop->server == nullptr)
         return nullptr;
 
@@ -219,6 +220,26 @@ void VirtualDesktop::click (int x, int y)
     XTestFakeButtonEvent (d, 1, True, CurrentTime);
     XSync (d, False);
     pause (80);
+    XTestFakeButtonEvent (d, 1, False, CurrentTime);
+    XSync (d, False);
+}
+
+void VirtualDesktop::drag (int fromX, int fromY, int toX, int toY)
+{
+    auto* d = asDisplay (display);
+    XTestFakeMotionEvent (d, -1, fromX, fromY, CurrentTime);
+    XSync (d, False);
+    pause (100);
+    XTestFakeButtonEvent (d, 1, True, CurrentTime);
+    XSync (d, False);
+    constexpr int steps = 10;
+    for (int step = 1; step <= steps; ++step)
+    {
+        pause (40);
+        XTestFakeMotionEvent (d, -1, fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps, CurrentTime);
+        XSync (d, False);
+    }
+    pause (100);
     XTestFakeButtonEvent (d, 1, False, CurrentTime);
     XSync (d, False);
 }
