@@ -79,6 +79,10 @@ for suite in "${suites[@]}"; do
   "${build}/${suite}" --gtest_brief=1 > "${build}/${suite}.log" 2>&1 \
     || { tail -30 "${build}/${suite}.log" >&2; fail "${suite} on the installed bundles"; }
 done
+# The menu entry starts the program by the name it is installed as.
+for key in Exec TryExec; do
+  grep -qx "${key}=corvid" "${root}/usr/share/applications/corvid.desktop" || fail "the menu entry's ${key} is not corvid"
+done
 # Each program answers --version by the name it is installed as, and its manual page documents
 # every option its --help lists (a word beginning with - after a space, bracket or bar, so that
 # "four-pole" is none).
