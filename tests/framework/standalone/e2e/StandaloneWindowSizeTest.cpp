@@ -26,24 +26,6 @@ class WindowSize : public testing::Test
 protected:
     StandaloneSession session { currentTestName() };
 
-    std::optional<WindowInfo> launchAndWait()
-    {
-        session.launch();
-        std::string failure;
-        auto window = session.waitForMainWindow (failure);
-        if (! window)
-            ADD_FAILURE() << failure;
-        return window;
-    }
-
-    void closeCleanly (const WindowInfo& window)
-    {
-        const auto status = session.closeAndWait (window);
-        ASSERT_TRUE (status) << "the program did not end after the close request\n" << session.diagnostics();
-        EXPECT_TRUE (testsupport::exitedCleanly (*status)) << testsupport::describeWaitStatus (*status) << "\n"
-                                                           << session.diagnostics();
-    }
-
     // The window once its width is no longer `width` and it has settled again.
     std::optional<WindowInfo> waitForOtherWidth (int width)
     {
@@ -62,7 +44,7 @@ TEST_F (WindowSize, ADraggedSizeComesBackOnTheNextRun)
 {
     const auto displayFailure = session.startDisplay();
     ASSERT_TRUE (displayFailure.empty()) << displayFailure;
-    const auto opened = launchAndWait();
+    const auto opened = launchAndWaitForMainWindow (session);
     ASSERT_TRUE (opened);
 
     // The editor's resize corner sits at the window's bottom right.
@@ -73,16 +55,16 @@ TEST_F (WindowSize, ADraggedSizeComesBackOnTheNextRun)
     ASSERT_LT (resized->width, opened->width - 100);
     EXPECT_NEAR (opened->height - resized->height, panelHeightFor (opened->width) - panelHeightFor (resized->width), 1)
         << "the window did not keep the panel's proportions";
-    ASSERT_NO_FATAL_FAILURE (closeCleanly (*resized));
+    ASSERT_NO_FATAL_FAILURE (closeCleanly (session, *resized));
     EXPECT_EQ (session.openSettings()->getIntValue ("windowWidth"), resized->width);
 
-    const auto reopened = launchAndWait();
+    const auto reopened = launchAndWaitForMainWindow (session);
     ASSERT_TRUE (reopened);
     EXPECT_EQ (reopened->width, resized->width);
     EXPECT_EQ (reopened->height, resized->height);
     EXPECT_EQ (reopened->x, resized->x);
     EXPECT_EQ (reopened->y, resized->y);
-    ASSERT_NO_FATAL_FAILURE (closeCleanly (*reopened));
+    ASSERT_NO_FATAL_FAILURE (closeCleanly (session, *reopened));
 }
 
 enum class Expect
@@ -111,10 +93,10 @@ TEST_P (StandaloneSavedWindowSize, IsKeptOnTheScreenAndWithinThePanelsLimits)
     ASSERT_TRUE (displayFailure.empty()) << displayFailure;
 
     // A first run on this screen: the opening size, and how much taller the window is than the panel.
-    const auto opened = launchAndWait();
+    const auto opened = launchAndWaitForMainWindow (session);
     ASSERT_TRUE (opened);
     const int chrome = opened->height - panelHeightFor (opened->width);
-    ASSERT_NO_FATAL_FAILURE (closeCleanly (*opened));
+    ASSERT_NO_FATAL_FAILURE (closeCleanly (session, *opened));
     {
         auto settings = session.openSettings();
         if (c.saved != nullptr)
@@ -124,7 +106,7 @@ TEST_P (StandaloneSavedWindowSize, IsKeptOnTheScreenAndWithinThePanelsLimits)
         ASSERT_TRUE (settings->save());
     }
 
-    const auto window = launchAndWait();
+    const auto window = launchAndWaitForMainWindow (session);
     ASSERT_TRUE (window);
     switch (c.expect)
     {
@@ -149,7 +131,7 @@ TEST_P (StandaloneSavedWindowSize, IsKeptOnTheScreenAndWithinThePanelsLimits)
         EXPECT_LE (window->y + window->height, c.screenHeight);
     }
 
-    ASSERT_NO_FATAL_FAILURE (closeCleanly (*window));
+    ASSERT_NO_FATAL_FAILURE (closeCleanly (session, *window));
     EXPECT_EQ (session.openSettings()->getValue ("windowWidth"), juce::String (window->width));
 }
 
