@@ -6,7 +6,7 @@
 #
 # Usage: install-desktop-entry.sh [--entry FILE] [--icons DIR] <standalone program>
 #        install-desktop-entry.sh [--icons DIR] --uninstall
-# The entry launches the per-user installed copy (~/.local/bin/Corvid) when there is one, and the
+# The entry launches the per-user installed copy (~/.local/bin/corvid) when there is one, and the
 # given program otherwise. --uninstall removes the entry and the icons DIR would install.
 set -euo pipefail
 
@@ -57,7 +57,7 @@ if $uninstall; then
   exit 0
 fi
 
-installed="${HOME}/.local/bin/Corvid"
+installed="${HOME}/.local/bin/corvid"
 if [[ -x "$installed" ]]; then
   program="$installed"
 elif [[ -x "$built" ]]; then

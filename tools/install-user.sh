@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the built plug-in for the current user: the VST3 bundle into ~/.vst3, the per-user
-# folder that Linux VST3 hosts scan.
-# Usage: install-user.sh BUNDLE [STANDALONE]   (the Makefile passes both; the standalone program
-# is started from the build folder and not installed here)
+# folder that Linux VST3 hosts scan, and the standalone program as ~/.local/bin/corvid, by the name
+# it is typed as everywhere (the Debian package's /usr/bin/corvid, the Linux archive's install.sh).
+# Usage: install-user.sh BUNDLE [STANDALONE]   (the Makefile passes both)
 set -euo pipefail
 
 if [[ $# -lt 1 || $# -gt 2 ]]; then
@@ -23,3 +23,15 @@ mkdir -p "$destination"
 rm -rf "${destination:?}/${name}"
 cp -R "$bundle" "${destination}/"
 echo "Installed ${destination}/${name}"
+
+if [[ $# -eq 2 ]]; then
+  program=$2
+  if [[ ! -f "$program" || ! -x "$program" ]]; then
+    echo "$program is not a built standalone program; build it first" >&2
+    exit 1
+  fi
+  bin="${HOME}/.local/bin"
+  mkdir -p "$bin"
+  install -m 0755 "$program" "${bin}/corvid"
+  echo "Installed ${bin}/corvid"
+fi

@@ -1,6 +1,7 @@
 #include "KeelStandaloneApp.h"
 
 #include "framework/standalone/AudioSettingsMenu.h"
+#include "framework/standalone/CommandLine.h"
 #include "framework/standalone/SettingsFileCheck.h"
 #include "framework/standalone/SettingsLocation.h"
 
@@ -32,6 +33,8 @@ KeelStandaloneApp::~KeelStandaloneApp() = default;
 
 const juce::String KeelStandaloneApp::getApplicationName() { return identity.name; }
 const juce::String KeelStandaloneApp::getApplicationVersion() { return identity.version; }
+// Otherwise JUCE's start-up hands a second start's arguments to the running instance
+// (anotherInstanceStarted) and ends it at once: `--version` beside an open window would print nothing.
 bool KeelStandaloneApp::moreThanOneInstanceAllowed() { return true; }
 void KeelStandaloneApp::anotherInstanceStarted (const juce::String&) {}
 
@@ -53,13 +56,40 @@ juce::String KeelStandaloneApp::whyNoDisplay() const
     return {};
 }
 
+bool KeelStandaloneApp::answeredCommandLine()
+{
+    // The arguments one by one: the joined line that initialise gets cannot tell "a b" from a and b.
+    const auto request = readCommandLine (getCommandLineParameterArray(), identity.command);
+    using Action = CommandLineRequest::Action;
+    switch (request.action)
+    {
+        case Action::run:
+            return false;
+        case Action::printHelp:
+            std::cout << helpText (identity, settingsFileOf (identity.name).getFullPathName()) << std::flush;
+            break;
+        case Action::printVersion:
+            std::cout << versionText (identity) << std::flush;
+            break;
+        case Action::refuse:
+            tell (request.refusal);
+            break;
+    }
+    setApplicationReturnValue (request.action == Action::refuse ? kExitUsage : kExitQuit);
+    quit();
+    return true;
+}
+
 void KeelStandaloneApp::initialise (const juce::String&)
 {
-    // What answers without a window (the command line's own options) goes before this.
+    // Answering the command line needs no display, no settings and no audio device.
+    if (answeredCommandLine())
+        return;
+
     if (const auto why = whyNoDisplay(); why.isNotEmpty())
     {
         tell (why);
-        setApplicationReturnValue (1);
+        setApplicationReturnValue (kExitNoDisplay);
         quit();
         return;
     }
@@ -83,24 +113,28 @@ void KeelStandaloneApp::initialise (const juce::String&)
     // A key press travels from the focused component up to the window, so a listener there sees
     // every key that no control inside used. Quit ends in systemRequestedQuit, which saves as a
     // close request does.
-    commandManager.registerAllCommandsForTarget (this);
-    mainWindow->addKeyListener (commandManager.getKeyMappings());
+    commandManager = std::make_unique<juce::ApplicationCommandManager>();
+    commandManager->registerAllCommandsForTarget (this);
+    mainWindow->addKeyListener (commandManager->getKeyMappings());
     mainWindow->setVisible (true);
 
     // What this run starts with, as it would save it now; a change after this is the user's.
     auto* holder = mainWindow->getPluginHolder();
     holder->savePluginState();
     holder->saveAudioDeviceState();
-    settings->setValue ("windowX", mainWindow->getX());
-    settings->setValue ("windowY", mainWindow->getY());
+    mainWindow->savePlacement();
     settings->markStart();
 }
 
 void KeelStandaloneApp::shutdown()
 {
-    if (mainWindow != nullptr)
-        mainWindow->setMenuBarKeepingContentSize (nullptr);
+    // Nothing to undo when initialise ended before making the window; even resetting the default
+    // look and feel would bring up JUCE's Desktop.
+    if (mainWindow == nullptr)
+        return;
 
+    mainWindow->savePlacement();
+    mainWindow->setMenuBarKeepingContentSize (nullptr);
     menuModel = nullptr;
     mainWindow = nullptr;
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);

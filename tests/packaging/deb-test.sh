@@ -79,12 +79,21 @@ for suite in "${suites[@]}"; do
   "${build}/${suite}" --gtest_brief=1 > "${build}/${suite}.log" 2>&1 \
     || { tail -30 "${build}/${suite}.log" >&2; fail "${suite} on the installed bundles"; }
 done
-# The manual page documents every option the installed corvid-render's --help lists.
-help_options=$("${root}/usr/bin/corvid-render" --help | grep -oE -- '--?[a-z][a-z0-9-]*' | sort -u) \
-  || fail "installed corvid-render --help"
-page_options=$(zcat "${root}/usr/share/man/man1/corvid-render.1.gz" | sed 's/\\-/-/g' | grep -oE -- '--?[a-z][a-z0-9-]*' | sort -u)
-undocumented=$(comm -23 <(echo "$help_options") <(echo "$page_options"))
-[[ -z "$undocumented" ]] || fail "corvid-render.1 lacks $(echo $undocumented) (packaging/linux/man)"
+# The menu entry starts the program by the name it is installed as.
+for key in Exec TryExec; do
+  grep -qx "${key}=corvid" "${root}/usr/share/applications/corvid.desktop" || fail "the menu entry's ${key} is not corvid"
+done
+# Each program answers --version by the name it is installed as, and its manual page documents
+# every option its --help lists (a word beginning with - after a space, bracket or bar, so that
+# "four-pole" is none).
+for program in corvid corvid-render; do
+  [[ "$("${root}/usr/bin/${program}" --version)" == "${program} ${version}" ]] || fail "installed ${program} --version"
+  help_options=$("${root}/usr/bin/${program}" --help | grep -oE -- '(^|[[:space:][|])--?[a-z][a-z0-9-]*' \
+    | sed -E 's/^[^-]+//' | sort -u) || fail "installed ${program} --help"
+  page_options=$(zcat "${root}/usr/share/man/man1/${program}.1.gz" | sed 's/\\-/-/g' | grep -oE -- '--?[a-z][a-z0-9-]*' | sort -u)
+  undocumented=$(comm -23 <(echo "$help_options") <(echo "$page_options"))
+  [[ -z "$undocumented" ]] || fail "${program}.1 lacks $(echo $undocumented) (packaging/linux/man)"
+done
 
 # Removal: dpkg takes every file away, and only its own database remains.
 "${dpkg_root[@]}" --purge corvid >> "${build}/packaging-dpkg.log" 2>&1 || fail "dpkg --purge"

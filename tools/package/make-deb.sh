@@ -34,9 +34,8 @@ find "${stage}/usr/lib" -name '*.so' -exec chmod 0644 {} +
 while IFS= read -r -d '' elf; do strip_elf "$elf"; done \
   < <(find "${stage}/usr/bin" "${stage}/usr/lib" -type f \( -name '*.so' -o -perm /111 \) -print0)
 
-# The menu entry starts the program from the PATH, by its Debian name.
-sed -e 's|^Exec=.*|Exec=corvid|' -e 's|^TryExec=.*|TryExec=corvid|' \
-  "${package_root}/packaging/linux/corvid.desktop" > "${stage}/usr/share/applications/corvid.desktop"
+# The menu entry starts the program from the PATH, by the name it is installed as.
+cp "${package_root}/packaging/linux/corvid.desktop" "${stage}/usr/share/applications/corvid.desktop"
 "$(dirname "${BASH_SOURCE[0]}")/stage-icons.sh" "${stage}/usr/share/icons/hicolor"
 
 for page in corvid corvid-render; do

@@ -20,7 +20,9 @@ trap 'rm -rf "$work"' EXIT
 stage="${work}/${name}"
 mkdir -p "${stage}/share/applications"
 cp -R "${artefacts}/VST3/Corvid.vst3" "${artefacts}/LV2/Corvid.lv2" "$stage/"
-cp "${artefacts}/Standalone/Corvid" "${build}/tools/corvid-render" "$stage/"
+# The program by the name it is typed as; the build's file name is the JUCE target's.
+cp "${artefacts}/Standalone/Corvid" "${stage}/corvid"
+cp "${build}/tools/corvid-render" "$stage/"
 find "$stage" -name '*.so' -exec chmod 0644 {} +
 while IFS= read -r -d '' elf; do strip_elf "$elf"; done \
   < <(find "$stage" -type f \( -name '*.so' -o -perm /111 \) -print0)

@@ -13,9 +13,12 @@ desktop_entry() {
   "${here}/install-desktop-entry.sh" --entry "${here}/share/applications/corvid.desktop" --icons "${here}/share/icons" "$@" > /dev/null
 }
 
+# Earlier releases installed the standalone program as Corvid; that copy goes too.
+old_program="${bin}/Corvid"
+
 uninstall() {
   rm -rf "${HOME}/.vst3/Corvid.vst3" "${HOME}/.lv2/Corvid.lv2"
-  rm -f "${bin}/Corvid" "${bin}/corvid-render"
+  rm -f "${bin}/corvid" "${bin}/corvid-render" "$old_program"
   desktop_entry --uninstall
   echo "Removed Corvid from ${HOME}"
 }
@@ -26,8 +29,9 @@ install_all() {
   rm -rf "${HOME}/.vst3/Corvid.vst3" "${HOME}/.lv2/Corvid.lv2"
   cp -R "${here}/Corvid.vst3" "${HOME}/.vst3/"
   cp -R "${here}/Corvid.lv2" "${HOME}/.lv2/"
-  install -m 0755 "${here}/Corvid" "${here}/corvid-render" "$bin/"
-  desktop_entry "${bin}/Corvid"
+  install -m 0755 "${here}/corvid" "${here}/corvid-render" "$bin/"
+  rm -f "$old_program"
+  desktop_entry "${bin}/corvid"
   echo "Installed Corvid into ~/.vst3, ~/.lv2, ${bin} and ${data_home}"
 }
 

@@ -7,6 +7,7 @@ pkg_check_modules(CORVID_JACK REQUIRED IMPORTED_TARGET jack)
 target_link_libraries(corvid_standalone_e2e_tests PRIVATE corvid_test_xvfb X11::Xtst PkgConfig::CORVID_JACK)
 target_compile_definitions(corvid_standalone_e2e_tests PRIVATE
   CORVID_STANDALONE_EXECUTABLE="$<TARGET_FILE:Corvid_Standalone>"
+  CORVID_VERSION_FILE="${PROJECT_SOURCE_DIR}/VERSION"
   CORVID_E2E_ARTEFACTS_DIR="${CMAKE_BINARY_DIR}/test-artefacts/standalone")
 add_dependencies(corvid_standalone_e2e_tests Corvid_Standalone)
 

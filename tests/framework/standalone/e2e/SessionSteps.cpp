@@ -10,7 +10,7 @@ namespace e2e
 {
 namespace
 {
-constexpr const char* kSettingsKeys[] = { "filterState", "audioSetup", "shouldMuteInput", "windowX", "windowY" };
+constexpr const char* kSettingsKeys[] = { "filterState", "audioSetup", "shouldMuteInput", "windowX", "windowY", "windowWidth" };
 } // namespace
 
 std::string currentTestName()
@@ -42,19 +42,31 @@ void expectState (const juce::String& filterState, const ParameterValues& expect
 
 void expectDefaultState (const juce::String& filterState) { expectState (filterState, defaultParameterValues(), {}, 1.0e-4); }
 
-void startCentredAndCloseCleanly (StandaloneSession& session)
+std::optional<WindowInfo> launchAndWaitForMainWindow (StandaloneSession& session)
 {
     session.launch();
     std::string failure;
-    const auto window = session.waitForMainWindow (failure);
-    ASSERT_TRUE (window) << failure;
-    EXPECT_EQ (window->x, VirtualDesktop::kWidth / 2 - window->width / 2);
-    EXPECT_EQ (window->y, VirtualDesktop::kHeight / 2 - window->height / 2);
+    auto window = session.waitForMainWindow (failure);
+    if (! window)
+        ADD_FAILURE() << failure;
+    return window;
+}
 
-    const auto status = session.closeAndWait (*window);
+void closeCleanly (StandaloneSession& session, const WindowInfo& window)
+{
+    const auto status = session.closeAndWait (window);
     ASSERT_TRUE (status) << "the program did not end after the close request\n" << session.diagnostics();
     EXPECT_TRUE (testsupport::exitedCleanly (*status)) << testsupport::describeWaitStatus (*status) << "\n"
                                                        << session.diagnostics();
+}
+
+void startCentredAndCloseCleanly (StandaloneSession& session)
+{
+    const auto window = launchAndWaitForMainWindow (session);
+    ASSERT_TRUE (window);
+    EXPECT_EQ (window->x, VirtualDesktop::kWidth / 2 - window->width / 2);
+    EXPECT_EQ (window->y, VirtualDesktop::kHeight / 2 - window->height / 2);
+    closeCleanly (session, *window);
 }
 
 namespace

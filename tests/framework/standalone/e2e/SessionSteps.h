@@ -5,6 +5,7 @@
 
 #include "source/editor/PanelGeometry.h"
 
+#include <optional>
 #include <string>
 
 // What several end-to-end tests do with a session, as a user would, and what they expect of it.
@@ -21,6 +22,13 @@ std::string missingKeys (juce::PropertiesFile& settings);
 void expectState (const juce::String& filterState, const ParameterValues& expected, const std::string& hint = {},
                   double tolerance = 1.0e-3);
 void expectDefaultState (const juce::String& filterState);
+
+// Launches the program and waits for its main window; nothing, with the failure added, when none
+// appears.
+std::optional<WindowInfo> launchAndWaitForMainWindow (StandaloneSession& session);
+
+// Closes the window as a window manager does; the program must end cleanly.
+void closeCleanly (StandaloneSession& session, const WindowInfo& window);
 
 // Launches the program, which must open its window centred as it does without saved settings,
 // then closes it as a window manager does; the program must end cleanly.

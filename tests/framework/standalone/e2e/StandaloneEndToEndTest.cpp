@@ -98,12 +98,7 @@ protected:
             ADD_FAILURE() << "a settings file exists before the first start: " << session.settingsFile().getFullPathName();
             return std::nullopt;
         }
-        session.launch();
-        std::string failure;
-        auto window = session.waitForMainWindow (failure);
-        if (! window)
-            ADD_FAILURE() << failure;
-        return window;
+        return launchAndWaitForMainWindow (session);
     }
 
     StandaloneSession session { currentTestName() };

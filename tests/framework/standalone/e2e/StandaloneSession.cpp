@@ -1,6 +1,7 @@
 #include "StandaloneSession.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace e2e
@@ -25,10 +26,10 @@ StandaloneSession::~StandaloneSession()
         folder.deleteRecursively();
 }
 
-std::string StandaloneSession::startDisplay()
+std::string StandaloneSession::startDisplay (int width, int height)
 {
     std::string failure;
-    xvfb = VirtualDesktop::start (folder.getFullPathName().toStdString(), failure);
+    xvfb = VirtualDesktop::start (folder.getFullPathName().toStdString(), failure, width, height);
     return xvfb != nullptr ? std::string() : failure;
 }
 
@@ -56,11 +57,21 @@ std::unique_ptr<juce::PropertiesFile> StandaloneSession::openSettings() const
     return std::make_unique<juce::PropertiesFile> (settingsFile(), options);
 }
 
-std::unique_ptr<testsupport::ChildProcess> StandaloneSession::start (const std::optional<std::string>& display)
+juce::File StandaloneSession::outputFile (int launch) const
+{
+    return folder.getChildFile ("program-" + juce::String (launch) + ".out");
+}
+
+std::string StandaloneSession::standardOutput() const { return outputFile (launches).loadFileAsString().toStdString(); }
+
+std::unique_ptr<testsupport::ChildProcess> StandaloneSession::start (const std::optional<std::string>& display,
+                                                                     const Extras& extras)
 {
     testsupport::ChildProcess::Options options;
     options.arguments = { CORVID_STANDALONE_EXECUTABLE };
+    options.arguments.insert (options.arguments.end(), extras.arguments.begin(), extras.arguments.end());
     options.environment = testsupport::baseEnvironment();
+    options.environment->insert (options.environment->end(), extras.environment.begin(), extras.environment.end());
     options.environment->push_back ("HOME=" + home.getFullPathName().toStdString());
     if (display.has_value())
         options.environment->push_back ("DISPLAY=" + *display);
@@ -71,19 +82,24 @@ std::unique_ptr<testsupport::ChildProcess> StandaloneSession::start (const std::
                                    + (jack != nullptr ? jack->serverName() : "absent-" + std::to_string (::getpid())));
     options.environment->push_back ("JACK_NO_START_SERVER=1");
     options.logFile = folder.getChildFile ("program-" + juce::String (++launches) + ".log").getFullPathName().toStdString();
-    return std::make_unique<testsupport::ChildProcess> (options);
+    const int output = ::open (outputFile (launches).getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    options.standardOutput = output;
+    auto child = std::make_unique<testsupport::ChildProcess> (options);
+    if (output >= 0)
+        ::close (output);
+    return child;
 }
 
-void StandaloneSession::launch (const std::optional<std::string>& display)
+void StandaloneSession::launch (const std::optional<std::string>& display, const Extras& extras)
 {
     another.reset();
     program.reset();
-    program = start (display);
+    program = start (display, extras);
 }
 
 testsupport::ChildProcess& StandaloneSession::launchAnother()
 {
-    another = start (std::nullopt);
+    another = start (std::nullopt, {});
     return *another;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace e2e
 {
@@ -24,7 +25,7 @@ public:
     ~StandaloneSession();
 
     // Each returns an empty string, or why the server could not start.
-    std::string startDisplay();
+    std::string startDisplay (int width = VirtualDesktop::kWidth, int height = VirtualDesktop::kHeight);
     std::string startAudioServer();
 
     VirtualDesktop& display() { return *xvfb; }
@@ -34,11 +35,21 @@ public:
     juce::File settingsFile() const;
     std::unique_ptr<juce::PropertiesFile> openSettings() const;
 
+    // What one start of the program gets besides the session's world.
+    struct Extras
+    {
+        std::vector<std::string> arguments;   // after the program's path
+        std::vector<std::string> environment; // more variables, NAME=value
+    };
+
     // Starts the program (stopping one this started before) on the session's display if it has
     // one, or on `display` when given (an empty one sets DISPLAY empty); without either, DISPLAY is
     // not set.
-    void launch (const std::optional<std::string>& display = std::nullopt);
+    void launch (const std::optional<std::string>& display = std::nullopt, const Extras& extras = {});
     testsupport::ChildProcess& app() { return *program; }
+    // The latest start's standard output so far; app()'s log holds its standard error.
+    std::string standardOutput() const;
+    juce::File homeFolder() const { return home; }
     // A second instance beside the running one, on the session's display, with the same settings.
     testsupport::ChildProcess& launchAnother();
 
@@ -64,7 +75,8 @@ private:
     std::unique_ptr<VirtualDesktop> xvfb;
     std::unique_ptr<JackServer> jack;
     std::unique_ptr<JackProbeClient> jackProbe;
-    std::unique_ptr<testsupport::ChildProcess> start (const std::optional<std::string>& display);
+    std::unique_ptr<testsupport::ChildProcess> start (const std::optional<std::string>& display, const Extras& extras);
+    juce::File outputFile (int launch) const;
 
     std::unique_ptr<testsupport::ChildProcess> program;
     std::unique_ptr<testsupport::ChildProcess> another;

@@ -45,13 +45,26 @@ std::string windowTitle (Display* display, Window window)
 }
 
 void pause (int milliseconds) { std::this_thread::sleep_for (std::chrono::milliseconds (milliseconds)); }
+
+void movePointer (Display* display, int x, int y)
+{
+    XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
+    XSync (display, False);
+}
+
+void setFirstButton (Display* display, bool pressed)
+{
+    XTestFakeButtonEvent (display, 1, pressed ? True : False, CurrentTime);
+    XSync (display, False);
+}
 } // namespace
 
-std::unique_ptr<VirtualDesktop> VirtualDesktop::start (const std::string& workFolder, std::string& failure)
+std::unique_ptr<VirtualDesktop> VirtualDesktop::start (const std::string& workFolder, std::string& failure, int width,
+                                                       int height)
 {
     std::unique_ptr<VirtualDesktop> desktop (new VirtualDesktop());
     desktop->workFolder = workFolder;
-    desktop->server = testsupport::XvfbServer::start ({ kWidth, kHeight, workFolder + "/xvfb.log" }, failure);
+    desktop->server = testsupport::XvfbServer::start ({ width, height, workFolder + "/xvfb.log" }, failure);
     if (desktop->server == nullptr)
         return nullptr;
 
@@ -212,15 +225,28 @@ void VirtualDesktop::releaseOtherClients()
 void VirtualDesktop::click (int x, int y)
 {
     auto* d = asDisplay (display);
-    XTestFakeMotionEvent (d, -1, x, y, CurrentTime);
-    XSync (d, False);
+    movePointer (d, x, y);
     // The framework's menus track the pointer on a timer before they accept a click.
     pause (250);
-    XTestFakeButtonEvent (d, 1, True, CurrentTime);
-    XSync (d, False);
+    setFirstButton (d, true);
     pause (80);
-    XTestFakeButtonEvent (d, 1, False, CurrentTime);
-    XSync (d, False);
+    setFirstButton (d, false);
+}
+
+void VirtualDesktop::drag (int fromX, int fromY, int toX, int toY)
+{
+    auto* d = asDisplay (display);
+    movePointer (d, fromX, fromY);
+    pause (100);
+    setFirstButton (d, true);
+    constexpr int steps = 10;
+    for (int step = 1; step <= steps; ++step)
+    {
+        pause (40);
+        movePointer (d, fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
+    }
+    pause (100);
+    setFirstButton (d, false);
 }
 
 void VirtualDesktop::focus (const WindowInfo& window)

@@ -26,8 +26,10 @@ public:
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 1024;
 
-    // Nothing, with the reason in `failure`, when the server cannot start.
-    static std::unique_ptr<VirtualDesktop> start (const std::string& workFolder, std::string& failure);
+    // A screen of kWidth x kHeight unless told otherwise. Nothing, with the reason in `failure`,
+    // when the server cannot start.
+    static std::unique_ptr<VirtualDesktop> start (const std::string& workFolder, std::string& failure,
+                                                  int width = kWidth, int height = kHeight);
     ~VirtualDesktop();
 
     const std::string& displayName() const { return server->displayName(); }
@@ -47,6 +49,8 @@ public:
     // What a window manager sends when the user closes a window.
     void sendCloseRequest (const WindowInfo& window);
     void click (int x, int y);
+    // Presses the first button at one point, moves the pointer in steps to another and lets go there.
+    void drag (int fromX, int fromY, int toX, int toY);
     // Gives the window the keyboard focus, as a window manager does when the user picks it.
     void focus (const WindowInfo& window);
     // Real key events to the focused window: presses the keys (X keysym names such as "Control_L",
