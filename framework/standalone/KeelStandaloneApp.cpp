@@ -4,6 +4,7 @@
 #include "framework/standalone/CommandLine.h"
 #include "framework/standalone/SettingsFileCheck.h"
 #include "framework/standalone/SettingsLocation.h"
+#include "framework/files/RegularFileRead.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -12,7 +13,7 @@ namespace qlk::standalone
 {
 namespace
 {
-juce::File settingsFileOf (const juce::String& applicationName)
+juce::File settingsFileOf (const juce::String& applicationName, bool commonToAllUsers = false)
 {
     juce::PropertiesFile::Options options;
     options.applicationName = applicationName;
@@ -22,8 +23,22 @@ juce::File settingsFileOf (const juce::String& applicationName)
     options.folderName = xdgSettingsFolder (applicationName.toStdString(), xdgConfigHome != nullptr ? xdgConfigHome : "");
    #endif
     options.osxLibrarySubFolder = "Application Support";
-    options.commonToAllUsers = false;
+    options.commonToAllUsers = commonToAllUsers;
     return options.getDefaultFile();
+}
+
+// The all-users settings, read and never written: the fallback of what the user's file does not
+// hold. Anything but a readable file of settings counts as empty.
+std::unique_ptr<juce::PropertySet> allUsersSettings (const juce::String& applicationName)
+{
+    auto fallback = std::make_unique<juce::PropertySet>();
+    const auto read = files::readRegularFile (settingsFileOf (applicationName, true), kMaxSettingsBytes);
+    if (read.outcome != files::RegularFileRead::Outcome::read)
+        return fallback;
+    if (const auto values = parseSettingsText ({ static_cast<const char*> (read.bytes.getData()), read.bytes.getSize() }))
+        for (const auto& [key, value] : *values)
+            fallback->setValue (fromUtf8 (key), fromUtf8 (value));
+    return fallback;
 }
 } // namespace
 
@@ -102,6 +117,12 @@ void KeelStandaloneApp::initialise (const juce::String&)
     if (check.notice.isNotEmpty())
         tell (check.notice);
     settings = std::make_unique<SettingsFile> (file, check);
+   #if ! (JUCE_LINUX || JUCE_BSD)
+    // On Linux the per-user folder is absolute, so the framework's all-users file would be this
+    // very file; elsewhere it is the machine's own defaults.
+    fallbackSettings = allUsersSettings (identity.name);
+    settings->setFallbackPropertySet (fallbackSettings.get());
+   #endif
 
     const auto background = juce::LookAndFeel::getDefaultLookAndFeel().findColour (
         juce::ResizableWindow::backgroundColourId);

@@ -41,6 +41,7 @@ private:
     void tell (const juce::String& line) const;
 
     qlk::ui::KeelLookAndFeel lookAndFeel;
+    std::unique_ptr<juce::PropertySet> fallbackSettings; // the all-users file's, where there is one
     // The per-user settings, after checkSettingsFile: a file that cannot be read is never written.
     // Outlives the window, which writes its position into it as it goes.
     std::unique_ptr<SettingsFile> settings;
