@@ -23,7 +23,8 @@ const BadSetting kBadSettings[] = {
     { "CutoffBelowRange", "cutoff=5",
       { "--set cutoff=5: out of range; cutoff takes 20 to 20000 Hz, or 20.0 Hz to 20.0 KHz as the panel shows it" } },
     { "CutoffAboveRange", "cutoff=20000.5", { "out of range; cutoff takes 20 to 20000 Hz" } },
-    { "CutoffAboveRangeAsThePanelShowsIt", "cutoff=20.1k", { "--set cutoff=20.1k: out of range; cutoff takes 20 to 20000 Hz" } },
+    { "CutoffAboveRangeAsThePanelShowsIt", "cutoff=20.1k",
+      { "--set cutoff=20.1k: out of range; cutoff takes 20 to 20000 Hz" } },
     { "CutoffInAnotherUnit", "cutoff=1 dB", { "'1 dB' is not a value; cutoff takes 20 to 20000 Hz" } },
     { "CutoffInAnUnknownUnit", "cutoff=1.2 kilo", { "'1.2 kilo' is not a value; cutoff takes 20 to 20000 Hz" } },
     { "ResonanceNotANumber", "resonance=abc", { "'abc' is not a value; resonance takes 0.01 to 0.2, or 1.0 to 20.0" } },
@@ -140,8 +141,8 @@ TEST_P (Spellings, SetTheValueThePanelsReadoutWould)
 {
     const auto& c = GetParam();
     const auto state = file ("out.state");
-    const auto run = runRender ({ "--quiet", "--set", std::string (c.id) + "=" + c.value, "--state-out", path (state),
-                                  path (writeFixture ("in.wav", 1, 1000)), path (file ("out.wav")) });
+    const auto run = runRender ({ "--quiet", "--set", std::string (c.id) + "=" + c.value, "--state-out",
+                                  path (state), path (writeFixture ("in.wav", 1, 1000)), path (file ("out.wav")) });
     ASSERT_EQ (run.exitCode, 0) << run.err;
     EXPECT_EQ (run.err, "");
 
@@ -150,33 +151,42 @@ TEST_P (Spellings, SetTheValueThePanelsReadoutWould)
     crvd::CorvidAudioProcessor rendered, expected;
     rendered.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
     ASSERT_TRUE (crvd::offline::setParameter (expected, c.id, c.setsTo));
-    EXPECT_EQ (rendered.parameters.getRawParameterValue (c.id)->load(), expected.parameters.getRawParameterValue (c.id)->load());
+    EXPECT_EQ (rendered.parameters.getRawParameterValue (c.id)->load(),
+               expected.parameters.getRawParameterValue (c.id)->load());
 }
 
 INSTANTIATE_TEST_SUITE_P (
     Cases, Spellings,
     testing::Values (
         // As the panel's readouts show them and take them typed.
-        Spelling { "CutoffKiloShort", "cutoff", "1.2k", 1200.0f }, Spelling { "CutoffKiloSpaced", "cutoff", "1.2 kHz", 1200.0f },
-        Spelling { "CutoffAsShown", "cutoff", "1.2 KHz", 1200.0f }, Spelling { "CutoffHertz", "cutoff", "750 Hz", 750.0f },
-        Spelling { "CutoffHertzJoined", "cutoff", "750hz", 750.0f }, Spelling { "CutoffTop", "cutoff", "20.0 KHz", 20000.0f },
+        Spelling { "CutoffKiloShort", "cutoff", "1.2k", 1200.0f },
+        Spelling { "CutoffKiloSpaced", "cutoff", "1.2 kHz", 1200.0f },
+        Spelling { "CutoffAsShown", "cutoff", "1.2 KHz", 1200.0f },
+        Spelling { "CutoffHertz", "cutoff", "750 Hz", 750.0f },
+        Spelling { "CutoffHertzJoined", "cutoff", "750hz", 750.0f },
+        Spelling { "CutoffTop", "cutoff", "20.0 KHz", 20000.0f },
         Spelling { "CutoffSpacesAround", "cutoff", " 750 ", 750.0f },
         Spelling { "OutputLevelDecibels", "outputLevel", "-6 dB", -6.0f },
         Spelling { "OutputLevelAsShown", "outputLevel", "-6.0 dB", -6.0f },
         Spelling { "OutputLevelPlusJoined", "outputLevel", "+3db", 3.0f },
         Spelling { "ThresholdDecibels", "threshold", "-24 dB", -24.0f },
-        Spelling { "AttackOff", "envelopeAmount", "OFF", 0.0f }, Spelling { "AttackOffLowerCase", "envelopeAmount", "off", 0.0f },
-        Spelling { "AttackReadout", "envelopeAmount", "37", 0.37f }, Spelling { "AttackReadoutTop", "envelopeAmount", "100", 1.0f },
-        Spelling { "ResonanceReadout", "resonance", "15", 0.15f }, Spelling { "ResonanceReadoutLow", "resonance", "1.0", 0.01f },
+        Spelling { "AttackOff", "envelopeAmount", "OFF", 0.0f },
+        Spelling { "AttackOffLowerCase", "envelopeAmount", "off", 0.0f },
+        Spelling { "AttackReadout", "envelopeAmount", "37", 0.37f },
+        Spelling { "AttackReadoutTop", "envelopeAmount", "100", 1.0f },
+        Spelling { "ResonanceReadout", "resonance", "15", 0.15f },
+        Spelling { "ResonanceReadoutLow", "resonance", "1.0", 0.01f },
         Spelling { "ResonanceReadoutTop", "resonance", "20.0", 0.2f },
         // As before: the parameter's own units, which win where both readings are in range.
-        Spelling { "CutoffOwn", "cutoff", "1200.5", 1200.5f }, Spelling { "CutoffOwnExponent", "cutoff", "1e3", 1000.0f },
+        Spelling { "CutoffOwn", "cutoff", "1200.5", 1200.5f },
+        Spelling { "CutoffOwnExponent", "cutoff", "1e3", 1000.0f },
         Spelling { "ThresholdOwn", "threshold", "-52.5", -52.5f },
         Spelling { "ResonanceOwnNotReadout", "resonance", "0.15", 0.15f },
         Spelling { "ResonanceReadoutExponent", "resonance", "1e1", 0.1f },
         Spelling { "AttackOwnHalf", "envelopeAmount", "0.5", 0.5f },
         Spelling { "AttackOwnOneIsThePanelsHundred", "envelopeAmount", "1", 1.0f },
         Spelling { "SwitchOn", "monoSum", "1", 1.0f }),
+
     testsupport::CaseName());
 
 TEST_F (ParameterSettings, LaterValueForTheSameIdWins)

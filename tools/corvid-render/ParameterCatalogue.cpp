@@ -162,7 +162,7 @@ ReadSetting readSetting (const ParameterInfo& info, const std::string& text)
 
     // A number outside the parameter's own range is read as the panel's readout reads it.
     if (! value || ! within (*value))
-        value = text::readTypedValue (*info.parameter, juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())));
+        value = text::readTypedValue (*info.parameter, juce::String::fromUTF8 (text.c_str()));
     if (value && within (*value))
         return { value, {} };
     return { std::nullopt, value || number || beyondEveryNumber ? "out of range" : "'" + text + "' is not a value" };

@@ -49,7 +49,7 @@ protected:
         juce::Desktop::getInstance().setGlobalScaleFactor (1.0f);
     }
 
-    // What the server shows once the editor has stopped drawing.
+    // What the server shows once the editor has drawn the panel and stopped drawing.
     juce::Image shown()
     {
         auto last = pixels->capture();
@@ -57,11 +57,35 @@ protected:
         {
             settle (40);
             auto now = pixels->capture();
-            if (now.isValid() && testsupport::imagesEqual (now, last))
+            if (now.isValid() && now.getPixelAt (now.getWidth() / 2, now.getHeight() / 2) != juce::Colours::black
+                && testsupport::imagesEqual (now, last))
                 return now;
             last = now;
         }
         return last;
+    }
+
+    // The controls whose surroundings on `screen` differ from those on `unmarked`, by title.
+    std::vector<juce::String> marked (const juce::Image& unmarked, const juce::Image& screen)
+    {
+        std::vector<juce::String> titles;
+        for (const auto* control : controlsInPanelOrder())
+            if (changedPixels (unmarked, screen, around (*control, screen)) > 0)
+                titles.push_back (control->getTitle());
+        return titles;
+    }
+
+    // What the server shows once it shows the marks expected (at most two seconds on): the editor
+    // draws a change of focus at its next repaint.
+    juce::Image shownWithMarks (const juce::Image& unmarked, const std::vector<juce::String>& expected)
+    {
+        auto now = pixels->capture();
+        for (int i = 0; i < 50 && ! (now.isValid() && marked (unmarked, now) == expected); ++i)
+        {
+            settle (40);
+            now = pixels->capture();
+        }
+        return now;
     }
 
     // The screen pixels around a control, where a focus mark goes: its bounds and 14 panel pixels
@@ -71,7 +95,9 @@ protected:
         const auto area = editor->getLocalArea (&control, control.getLocalBounds().toFloat());
         const auto panelScale = area.getWidth() / static_cast<float> (control.getWidth());
         const auto physical = screen.getWidth() / static_cast<float> (editor->getWidth());
-        return (area.expanded (14.0f * panelScale) * physical).getSmallestIntegerContainer().getIntersection (screen.getBounds());
+        return (area.expanded (14.0f * panelScale) * physical)
+            .getSmallestIntegerContainer()
+            .getIntersection (screen.getBounds());
     }
 
     // Pixels that differ by more than a few levels: JUCE draws an antialiased edge a level or two
@@ -98,7 +124,8 @@ protected:
             for (int x = area.getX(); x < area.getRight(); ++x)
             {
                 const auto c = image.getPixelAt (x, y);
-                red += std::abs (c.getRed() - 255) < 40 && std::abs (c.getGreen() - 58) < 40 && std::abs (c.getBlue() - 92) < 40;
+                red += std::abs (c.getRed() - 255) < 40 && std::abs (c.getGreen() - 58) < 40
+                       && std::abs (c.getBlue() - 92) < 40;
             }
         return red;
     }
@@ -121,22 +148,16 @@ TEST_P (FocusMark, TabMarksEachControlInTurnAndOnlyThatOne)
         const auto& focused = *order[step % order.size()];
         key (juce::KeyPress (juce::KeyPress::tabKey));
         ASSERT_TRUE (focused.hasKeyboardFocus (false)) << "tab " << step;
-        const auto marked = shown();
+        const auto screen = shownWithMarks (unmarked, { focused.getTitle() });
+        EXPECT_EQ (marked (unmarked, screen), std::vector<juce::String> { focused.getTitle() });
 
-        const auto area = around (focused, marked);
-        EXPECT_GT (changedPixels (unmarked, marked, area), area.getWidth() / 2) << focused.getTitle();
+        const auto area = around (focused, screen);
+        EXPECT_GT (changedPixels (unmarked, screen, area), area.getWidth() / 2) << focused.getTitle();
         if (dynamic_cast<const crvd::PanelKnob*> (&focused) != nullptr)
         {
             EXPECT_EQ (lampRedPixels (unmarked, area), 0) << focused.getTitle();
-            EXPECT_GT (lampRedPixels (marked, area), area.getWidth() / 4) << focused.getTitle() << ": drawn in the lamps' red";
-        }
-        for (const auto* other : order)
-        {
-            if (other != &focused)
-            {
-                EXPECT_EQ (changedPixels (unmarked, marked, around (*other, marked)), 0)
-                    << other->getTitle() << " is marked while " << focused.getTitle() << " has the focus";
-            }
+            EXPECT_GT (lampRedPixels (screen, area), area.getWidth() / 4)
+                << focused.getTitle() << ": drawn in the lamps' red";
         }
 
         // The editor's own snapshot, the picture the docs are made from, shows it the same way.
@@ -150,58 +171,51 @@ TEST_P (FocusMark, AClickFocusesAControlWithoutAMarkAndTabAfterItMarksTheNext)
     const auto order = controlsInPanelOrder();
     auto& bubble = *childrenOfType<crvd::ValueBubble>().at (0);
     const auto unmarked = shown();
-    const auto centre = [&] (const juce::Component& c)
+    const auto clickOn = [&] (const juce::Component& c)
     {
-        return editor->getLocalArea (&c, c.getLocalBounds().toFloat()).getCentre();
+        click (editor->getLocalArea (&c, c.getLocalBounds().toFloat()).getCentre());
+        moveTo ({ 1.0f, editor->getHeight() * 0.6f });
+        if (dynamic_cast<const crvd::PanelSwitch*> (&c) != nullptr)
+            key (juce::KeyPress (juce::KeyPress::spaceKey)); // the click flipped the switch; Space puts it back
+        return waitFor ([&] { return ! bubble.isVisible(); }) && c.hasKeyboardFocus (false);
     };
 
     for (const size_t clicked : { size_t (2), size_t (5) }) // the resonance knob, then the bypass switch
     {
         const auto& control = *order[clicked];
-        click (centre (control));
-        moveTo ({ 1.0f, editor->getHeight() * 0.6f });
-        ASSERT_TRUE (waitFor ([&] { return ! bubble.isVisible(); }));
-        ASSERT_TRUE (control.hasKeyboardFocus (false)) << control.getTitle();
-        if (clicked == 5)
-            key (juce::KeyPress (juce::KeyPress::spaceKey)); // a click switched bypass on; Space puts it back
-
-        const auto clickedScreen = shown();
-        for (const auto* c : order)
-            EXPECT_EQ (changedPixels (unmarked, clickedScreen, around (*c, clickedScreen)), 0)
-                << c->getTitle() << " after a click on " << control.getTitle();
+        ASSERT_TRUE (clickOn (control)) << control.getTitle();
+        EXPECT_EQ (marked (unmarked, shown()), std::vector<juce::String>()) << "after a click on " << control.getTitle();
 
         key (juce::KeyPress (juce::KeyPress::tabKey));
         const auto& next = *order[clicked + 1];
         ASSERT_TRUE (next.hasKeyboardFocus (false));
-        const auto tabbed = shown();
-        EXPECT_GT (changedPixels (unmarked, tabbed, around (next, tabbed)), 0) << next.getTitle();
+        EXPECT_EQ (marked (unmarked, shownWithMarks (unmarked, { next.getTitle() })),
+                   std::vector<juce::String> { next.getTitle() });
 
         // A click on the marked control itself takes its mark away.
-        click (centre (next));
-        moveTo ({ 1.0f, editor->getHeight() * 0.6f });
-        ASSERT_TRUE (waitFor ([&] { return ! bubble.isVisible(); }));
-        if (clicked == 5)
-            key (juce::KeyPress (juce::KeyPress::spaceKey));
-        const auto clickedAgain = shown();
-        EXPECT_EQ (changedPixels (unmarked, clickedAgain, around (next, clickedAgain)), 0) << next.getTitle();
+        ASSERT_TRUE (clickOn (next)) << next.getTitle();
+        EXPECT_EQ (marked (unmarked, shownWithMarks (unmarked, {})), std::vector<juce::String>())
+            << "after a click on " << next.getTitle();
     }
 }
 
 TEST_P (FocusMark, GoesWithTheWindowsFocusAndComesBackWithIt)
 {
     const auto order = controlsInPanelOrder();
+    const std::vector<juce::String> onCutoff { order[1]->getTitle() };
     const auto unmarked = shown();
     key (juce::KeyPress (juce::KeyPress::tabKey));
     ASSERT_TRUE (order[1]->hasKeyboardFocus (false));
-    EXPECT_GT (changedPixels (unmarked, shown(), around (*order[1], unmarked)), 0);
+    EXPECT_EQ (marked (unmarked, shownWithMarks (unmarked, onCutoff)), onCutoff);
 
     pixels->takeInputFocusAway();
     ASSERT_TRUE (waitFor ([&] { return ! editor->getPeer()->isFocused(); }));
-    EXPECT_EQ (changedPixels (unmarked, shown(), around (*order[1], unmarked)), 0) << "marked in a window without focus";
+    EXPECT_EQ (marked (unmarked, shownWithMarks (unmarked, {})), std::vector<juce::String>())
+        << "marked in a window without focus";
 
     pixels->giveInputFocus();
     ASSERT_TRUE (waitFor ([&] { return order[1]->hasKeyboardFocus (false); }));
-    EXPECT_GT (changedPixels (unmarked, shown(), around (*order[1], unmarked)), 0) << "the keyboard led there before";
+    EXPECT_EQ (marked (unmarked, shownWithMarks (unmarked, onCutoff)), onCutoff) << "the keyboard led there before";
 }
 
 const Size kSizes[] = {
