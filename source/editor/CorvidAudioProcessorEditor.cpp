@@ -63,6 +63,12 @@ CorvidAudioProcessorEditor::CorvidAudioProcessorEditor (CorvidAudioProcessor& p)
 
     addChildComponent (updateNoticeBar);
 
+    for (auto& knob : knobs())
+        focusMark.follow (knob.control, knob.focusMargin);
+    for (auto& button : switches())
+        focusMark.follow (button.control, button.focusMargin);
+    addChildComponent (focusMark);
+
     if (valueTypeface != nullptr)
         valueBubble.setFont (juce::Font (valueTypeface).withHeight (13.0f));
     for (auto& knob : knobs())
@@ -89,19 +95,19 @@ CorvidAudioProcessorEditor::~CorvidAudioProcessorEditor()
 std::array<CorvidAudioProcessorEditor::BoundControl<PanelKnob, CorvidAudioProcessorEditor::SliderAttachment>, 5>
     CorvidAudioProcessorEditor::knobs()
 {
-    return { { { cutoffSlider, ids::cutoff, cutoffAttachment, panel::kCutoffKnob },
-               { resonanceSlider, ids::resonance, resonanceAttachment, panel::kResonanceKnob },
-               { envelopeSlider, ids::envelopeAmount, envelopeAttachment, panel::kEnvelopeKnob },
-               { thresholdSlider, ids::threshold, thresholdAttachment, panel::kThresholdKnob },
-               { outputSlider, ids::outputLevel, outputAttachment, panel::kOutputKnob } } };
+    return { { { cutoffSlider, ids::cutoff, cutoffAttachment, panel::kCutoffKnob, panel::kKnobFocusMargin },
+               { resonanceSlider, ids::resonance, resonanceAttachment, panel::kResonanceKnob, panel::kKnobFocusMargin },
+               { envelopeSlider, ids::envelopeAmount, envelopeAttachment, panel::kEnvelopeKnob, panel::kKnobFocusMargin },
+               { thresholdSlider, ids::threshold, thresholdAttachment, panel::kThresholdKnob, panel::kKnobFocusMargin },
+               { outputSlider, ids::outputLevel, outputAttachment, panel::kOutputKnob, panel::kOutputFocusMargin } } };
 }
 
 std::array<CorvidAudioProcessorEditor::BoundControl<PanelSwitch, CorvidAudioProcessorEditor::ButtonAttachment>, 3>
     CorvidAudioProcessorEditor::switches()
 {
-    return { { { bypassButton, ids::bypass, bypassAttachment, panel::kBypassSwitch },
-               { bit12Button, ids::bit12, bit12Attachment, panel::kBit12Switch },
-               { monoSumButton, ids::monoSum, monoSumAttachment, panel::kMonoSumSwitch } } };
+    return { { { bypassButton, ids::bypass, bypassAttachment, panel::kBypassSwitch, panel::kSwitchFocusMargin },
+               { bit12Button, ids::bit12, bit12Attachment, panel::kBit12Switch, panel::kSwitchFocusMargin },
+               { monoSumButton, ids::monoSum, monoSumAttachment, panel::kMonoSumSwitch, panel::kSwitchFocusMargin } } };
 }
 
 std::array<CorvidAudioProcessorEditor::Readout, 4> CorvidAudioProcessorEditor::readouts()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FocusMark.h"
 #include "PanelGeometry.h"
 #include "PanelKnob.h"
 #include "SSM2044LookAndFeel.h"
@@ -53,6 +54,7 @@ private:
         const char* parameterID;
         std::unique_ptr<Attachment>& attachment;
         panel::Bounds bounds;
+        int focusMargin;
     };
     struct Readout
     {
@@ -115,6 +117,7 @@ private:
     std::array<juce::ImageComponent, 7> meterLamps;
     qlk::ui::UpdateNoticeBar updateNoticeBar;
     bool updateBarShown = false;
+    FocusMark focusMark;     // after the controls it follows, so it is destroyed first
     ValueBubble valueBubble; // after the knobs it follows, so it is destroyed first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvidAudioProcessorEditor)

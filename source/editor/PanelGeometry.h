@@ -26,6 +26,12 @@ inline constexpr Bounds kEnvelopeKnob { 535, 150, 70, 70 }, kEnvelopeWindow { 51
 inline constexpr Bounds kThresholdKnob { 698, 150, 70, 70 }, kThresholdWindow { 678, 287, 112, 28 };
 inline constexpr Bounds kOutputKnob { 665, 19, 36, 36 };
 
+// How far the keyboard focus mark's corners stand off a control: clear of the scales printed
+// around the knobs and of the switch caps' bevels.
+inline constexpr int kKnobFocusMargin = 11;
+inline constexpr int kOutputFocusMargin = 9;
+inline constexpr int kSwitchFocusMargin = 7;
+
 // Lowest lamp first; lit from the left.
 inline constexpr std::array<Bounds, 7> kMeterLamps { {
     { 719, 29, 15, 15 },

@@ -41,6 +41,6 @@ bool PanelSwitch::keyPressed (const juce::KeyPress& key)
         triggerClick();
         return true;
     }
-    return ToggleButton::keyPressed (key);
+    return juce::ToggleButton::keyPressed (key);
 }
 } // namespace crvd

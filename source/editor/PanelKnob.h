@@ -7,9 +7,36 @@
 
 namespace crvd
 {
+// A panel control that says when it gains keyboard focus, and what moved the focus there, and
+// when it loses it: the focus mark follows what the keyboard focused.
+template <typename Control>
+class FocusReporting : public Control
+{
+public:
+    using Control::Control;
+
+    std::function<void (juce::Component::FocusChangeType cause)> onFocusGained;
+    std::function<void()> onFocusLost;
+
+protected:
+    void focusGained (juce::Component::FocusChangeType cause) override
+    {
+        Control::focusGained (cause);
+        if (onFocusGained)
+            onFocusGained (cause);
+    }
+
+    void focusLost (juce::Component::FocusChangeType cause) override
+    {
+        Control::focusLost (cause);
+        if (onFocusLost)
+            onFocusLost();
+    }
+};
+
 // A rotary control over a painted knob cap. With keyboard focus the arrow keys move it by a
 // hundredth of its travel, or a tenth with Shift, each press one gesture of its parameter.
-class PanelKnob : public juce::Slider
+class PanelKnob : public FocusReporting<juce::Slider>
 {
 public:
     static constexpr double kKeyStep = 0.01;
@@ -33,7 +60,7 @@ private:
 };
 
 // A square switch over a painted switch cap: Space toggles it as well as Return.
-class PanelSwitch : public juce::ToggleButton
+class PanelSwitch : public FocusReporting<juce::ToggleButton>
 {
 public:
     PanelSwitch() = default;

@@ -42,13 +42,12 @@ void takeNextValues (Smoother& smoother, float* out, int length) noexcept
 bool isOn (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed) > 0.5f; }
 
 std::unique_ptr<juce::AudioParameterFloat> makeFloat (const char* id, const char* name,
-                                                      juce::NormalisableRange<float> range, float defaultValue,
-                                                      juce::String (*toText) (float),
-                                                      float (*fromText) (const juce::String&))
+                                                      juce::NormalisableRange<float> range, float defaultValue)
 {
+    const auto& rules = *text::textRulesFor (id);
     auto attributes = juce::AudioParameterFloatAttributes()
-                          .withStringFromValueFunction ([toText] (float v, int) { return toText (v); })
-                          .withValueFromStringFunction ([fromText] (const juce::String& t) { return fromText (t); });
+                          .withStringFromValueFunction ([&rules] (float v, int) { return rules.toText (v); })
+                          .withValueFromStringFunction ([&rules] (const juce::String& t) { return rules.fromText (t); });
     return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, range, defaultValue,
                                                         attributes);
 }
@@ -86,16 +85,11 @@ juce::AudioProcessorValueTreeState::ParameterLayout CorvidAudioProcessor::create
 {
     using Range = juce::NormalisableRange<float>;
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (makeFloat (ids::cutoff, "Cutoff", Range (20.0f, 20000.0f, 0.1f, 0.3f), 500.0f,
-                           text::cutoffToText, text::cutoffFromText),
-                makeFloat (ids::resonance, "Resonance", Range (0.01f, 0.2f, 0.001f, 1.0f), 0.032f,
-                           text::resonanceToText, text::resonanceFromText),
-                makeFloat (ids::envelopeAmount, "Attack", Range (0.0f, 1.0f, 0.01f, 1.0f), 1.0f,
-                           text::envelopeAmountToText, text::envelopeAmountFromText),
-                makeFloat (ids::threshold, "Threshold", Range (-80.0f, -10.0f, 0.1f, 1.0f), -35.0f,
-                           text::decibelsToText, text::decibelsFromText),
-                makeFloat (ids::outputLevel, "Output Level", Range (-48.0f, 12.0f, 0.1f, 1.0f), 0.0f,
-                           text::decibelsToText, text::decibelsFromText),
+    layout.add (makeFloat (ids::cutoff, "Cutoff", Range (20.0f, 20000.0f, 0.1f, 0.3f), 500.0f),
+                makeFloat (ids::resonance, "Resonance", Range (0.01f, 0.2f, 0.001f, 1.0f), 0.032f),
+                makeFloat (ids::envelopeAmount, "Attack", Range (0.0f, 1.0f, 0.01f, 1.0f), 1.0f),
+                makeFloat (ids::threshold, "Threshold", Range (-80.0f, -10.0f, 0.1f, 1.0f), -35.0f),
+                makeFloat (ids::outputLevel, "Output Level", Range (-48.0f, 12.0f, 0.1f, 1.0f), 0.0f),
                 makeSwitch (ids::bypass, "Bypass", false),
                 makeSwitch (ids::bit12, "12bit", true),
                 makeSwitch (ids::monoSum, "Mono Sum", false),

@@ -1,6 +1,9 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <optional>
+#include <string_view>
 
 namespace crvd::text
 {
@@ -17,4 +20,22 @@ float envelopeAmountFromText (const juce::String& text);
 
 juce::String decibelsToText (float dB);
 float decibelsFromText (const juce::String& text);
+
+// Both conversions of one float parameter.
+struct TextRules
+{
+    juce::String (*toText) (float);
+    float (*fromText) (const juce::String&);
+};
+
+// The conversions of the float parameter with this ID; null for a switch or an unknown ID.
+const TextRules* textRulesFor (std::string_view parameterID);
+
+// A value typed the way the readouts show values, read by the parameter's own text-to-value rule,
+// in its own units and not clamped to its range; nothing when the text is not a value (or the
+// parameter has no text rules). Besides the parameter's own texts ("1.2 KHz", "-6.0 dB", "OFF")
+// it takes a bare number in the unit the parameter shows at the low end of its range ("500" is
+// 500 Hz, "15" is resonance 0.15), units in any case ("-6 db"), a unit's unambiguous start
+// ("1.2k") and a number with an exponent ("1e3").
+std::optional<float> readTypedValue (const juce::RangedAudioParameter& parameter, const juce::String& typed);
 } // namespace crvd::text

@@ -47,14 +47,18 @@ replaced unless the render and the state file were both written.
 
 Options; a value follows its option as the next argument or joined to it with '='
 (--block-size 64 or --block-size=64, --set cutoff=1000 or --set=cutoff=1000):
-  --set ID=VALUE     Set a parameter in its own units: Hz for cutoff, dB for threshold and
-                     outputLevel, plain numbers otherwise, 0 or 1 for switches. resonance takes
-                     0.01 to 0.2, or the panel's readout 1 to 20; envelopeAmount (the panel's
-                     Attack) takes 0 to 1 only, the panel's OFF to 100 divided by 100.
-                     Repeatable; a later value for the same ID wins. Values are applied through
-                     the parameter, as a host would, after --state-in and before processing
-                     starts; the plug-in rounds them to its own step size. --list shows IDs and
-                     ranges.
+  --set ID=VALUE     Set a parameter in its own units (Hz for cutoff, dB for threshold and
+                     outputLevel, plain numbers otherwise, 0 or 1 for switches) or as the
+                     panel's readout shows and takes it: 1.2k, 1.2 kHz or 750 Hz for cutoff,
+                     -6 dB, 1 to 20 for resonance, OFF to 100 for envelopeAmount (the panel's
+                     Attack). A bare number inside the parameter's own range keeps its own
+                     units, one outside it is read as the readout reads it: resonance 15 is
+                     0.15 and 0.15 stays 0.15; envelopeAmount 50 is 0.5, while 0 to 1 stays as
+                     it is (1 is the panel's 100, write 0.01 for the panel's 1). A value outside
+                     the range, in any form, is refused, not clamped. Repeatable; a later value
+                     for the same ID wins. Values are applied through the parameter, as a host
+                     would, after --state-in and before processing starts; the plug-in rounds
+                     them to its own step size. --list shows IDs and ranges.
   --block-size N     Samples per processing block, 1 to 65536 (default 512). The last block
                      is shorter.
   --state-in FILE    Restore a saved processor state block before applying --set values. A
@@ -83,6 +87,7 @@ Exit status:
 
 Examples:
   corvid-render --set cutoff=1200 --set resonance=0.12 drums.wav drums-corvid.wav
+  corvid-render --set cutoff=1.2k --set resonance=12 --set "outputLevel=-6 dB" drums.wav drums-corvid.wav
   corvid-render --state-in preset.state --bit-depth 24 --quiet vocal.flac vocal-corvid.wav
 )";
 }

@@ -1,6 +1,7 @@
 #include "ParameterCatalogue.h"
 
 #include "source/processor/ParameterIds.h"
+#include "source/processor/ParameterText.h"
 #include "tools/common/NumberText.h"
 
 #include <algorithm>
@@ -22,14 +23,6 @@ std::string unitFor (std::string_view id, bool isSwitch)
     if (id == ids::threshold || id == ids::outputLevel)
         return "dB";
     return {};
-}
-
-// The panel shows resonance and attack as percentages of the parameter's value.
-double panelScaleFor (std::string_view id)
-{
-    if (id == ids::resonance || id == ids::envelopeAmount)
-        return 100.0;
-    return 0.0;
 }
 
 std::string knownIds (const std::vector<ParameterInfo>& parameters)
@@ -66,7 +59,11 @@ std::vector<ParameterInfo> describeParameters (juce::AudioProcessor& processor)
         info.end = range.end;
         info.defaultValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
         info.unit = unitFor (info.id, info.isSwitch);
-        info.panelScale = panelScaleFor (info.id);
+        if (! info.isSwitch)
+        {
+            info.panelStart = parameter->getText (0.0f, 0).toStdString();
+            info.panelEnd = parameter->getText (1.0f, 0).toStdString();
+        }
         result.push_back (std::move (info));
     }
     return result;
@@ -95,22 +92,11 @@ std::string describeRange (const ParameterInfo& info)
     return text;
 }
 
-bool ParameterInfo::takesPanelUnits() const
-{
-    if (panelScale == 0.0)
-        return false;
-    const auto panelStart = start * panelScale, panelEnd = end * panelScale;
-    return end < panelStart || panelEnd < start;
-}
-
 std::string describeAccepted (const ParameterInfo& info)
 {
     auto text = info.id + " takes " + describeRange (info);
-    if (info.takesPanelUnits())
-        text += ", or " + formatNumber (static_cast<float> (info.start * info.panelScale)) + " to "
-                + formatNumber (static_cast<float> (info.end * info.panelScale)) + " as the panel shows it";
-    else if (info.panelScale != 0.0)
-        text += " (the panel's readout divided by " + formatNumber (static_cast<float> (info.panelScale)) + ")";
+    if (! info.isSwitch)
+        text += ", or " + info.panelStart + " to " + info.panelEnd + " as the panel shows it";
     return text;
 }
 
@@ -140,6 +126,49 @@ std::string formatParameterList (const std::vector<ParameterInfo>& parameters)
     return text;
 }
 
+namespace
+{
+std::string_view trimmed (std::string_view text)
+{
+    const auto first = text.find_first_not_of (" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr (first, text.find_last_not_of (" \t\r\n") - first + 1);
+}
+
+// The value one --set gives the parameter, in its own units, or why it gives none.
+struct ReadSetting
+{
+    std::optional<float> value;
+    std::string failure;
+};
+
+ReadSetting readSetting (const ParameterInfo& info, const std::string& text)
+{
+    const auto number = tools::parseNumber (trimmed (text));
+    const bool beyondEveryNumber = ! number && tools::isBeyondEveryDouble (trimmed (text));
+    // Compared as the float the parameter will hold, so "0.2" is within 0.01 to 0.2.
+    const auto within = [&info] (float v) { return v >= info.start && v <= info.end; };
+    std::optional<float> value;
+    if (number)
+        value = static_cast<float> (*number);
+
+    if (info.isSwitch)
+    {
+        if (value && (*value == 0.0f || *value == 1.0f))
+            return { value, {} };
+        return { std::nullopt, number || beyondEveryNumber ? "out of range" : "'" + text + "' is not a number" };
+    }
+
+    // A number outside the parameter's own range is read as the panel's readout reads it.
+    if (! value || ! within (*value))
+        value = text::readTypedValue (*info.parameter, juce::String::fromUTF8 (text.c_str()));
+    if (value && within (*value))
+        return { value, {} };
+    return { std::nullopt, value || number || beyondEveryNumber ? "out of range" : "'" + text + "' is not a value" };
+}
+} // namespace
+
 SettingCheck checkSettings (const std::vector<ParameterInfo>& parameters,
                             const std::vector<ParameterSetting>& settings)
 {
@@ -156,30 +185,13 @@ SettingCheck checkSettings (const std::vector<ParameterInfo>& parameters,
         }
 
         const auto& info = *found;
-        const auto takes = describeAccepted (info);
-        const auto value = tools::parseNumber (setting.value);
-        if (! value && tools::isBeyondEveryDouble (setting.value))
+        const auto read = readSetting (info, setting.value);
+        if (! read.value)
         {
-            check.error = given + ": out of range; " + takes;
+            check.error = given + ": " + read.failure + "; " + describeAccepted (info);
             return check;
         }
-        if (! value)
-        {
-            check.error = given + ": '" + setting.value + "' is not a number; " + takes;
-            return check;
-        }
-        // Compared as the float the parameter will hold, so "0.2" is within 0.01 to 0.2.
-        auto asFloat = static_cast<float> (*value);
-        const auto within = [&info] (float v) { return v >= info.start && v <= info.end; };
-        if (! info.isSwitch && ! within (asFloat) && info.takesPanelUnits())
-            if (const auto fromPanel = static_cast<float> (*value / info.panelScale); within (fromPanel))
-                asFloat = fromPanel;
-        if (info.isSwitch ? (asFloat != 0.0f && asFloat != 1.0f) : ! within (asFloat))
-        {
-            check.error = given + ": out of range; " + takes;
-            return check;
-        }
-        check.settings.push_back ({ info.parameter, asFloat });
+        check.settings.push_back ({ info.parameter, *read.value });
     }
     return check;
 }

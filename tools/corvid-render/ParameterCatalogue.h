@@ -21,11 +21,9 @@ struct ParameterInfo
     float end = 1.0f;
     float defaultValue = 0.0f;
     std::string unit; // "Hz", "dB", "switch" or empty for a plain number
-    // The editor's readout is the value times this (0: the readout is the value itself).
-    // --set takes the readout's numbers too where the two ranges cannot be confused.
-    double panelScale = 0.0;
-
-    bool takesPanelUnits() const;
+    // The panel's texts for the two ends of the range ("20.0 Hz", "20.0 KHz"; "OFF", "100"); empty
+    // for a switch, which has no readout.
+    std::string panelStart, panelEnd;
 };
 
 std::vector<ParameterInfo> describeParameters (juce::AudioProcessor& processor);
@@ -33,7 +31,7 @@ std::vector<ParameterInfo> describeParameters (juce::AudioProcessor& processor);
 // "20 to 20000 Hz", "0.01 to 0.2", "0 or 1".
 std::string describeRange (const ParameterInfo& info);
 
-// What --set takes for the parameter: its range, and how the panel's readout relates to it.
+// What --set takes for the parameter: its range, and the same as the panel shows it.
 std::string describeAccepted (const ParameterInfo& info);
 
 // Numbers as people write them: up to six significant digits, no trailing zeros.
@@ -55,7 +53,11 @@ struct SettingCheck
 };
 
 // Checks every `--set` against the parameters; the first bad one gives an error that names the
-// parameter and its range.
+// parameter and its range. A value is a number in the parameter's own units or anything the panel's
+// readout takes for it ("1.2k", "-6 dB", "OFF"); a bare number outside the parameter's range is
+// read as the readout reads it, so resonance 15 is 0.15 and Attack 50 is 0.5, while a number
+// within it keeps its own units (Attack 1 is the panel's 100). A value outside the range, in
+// either form, is refused; switches take 0 or 1 only.
 SettingCheck checkSettings (const std::vector<ParameterInfo>& parameters,
                             const std::vector<ParameterSetting>& settings);
 

@@ -28,7 +28,6 @@ using tools::quoted;
 
 constexpr int kFramesPerChunk = 65536;
 
-std::string named (const juce::File& file) { return "'" + file.getFullPathName().toStdString() + "'"; }
 
 RenderFailure fileFailure (std::string message) { return { kExitFailure, std::move (message) }; }
 

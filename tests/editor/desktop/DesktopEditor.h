@@ -5,6 +5,7 @@
 
 #include "source/editor/CorvidAudioProcessorEditor.h"
 #include "source/editor/PanelGeometry.h"
+#include "source/editor/PanelKnob.h"
 
 #include <gtest/gtest.h>
 
@@ -93,11 +94,13 @@ protected:
         return onScreen ({ b.x + b.width * 0.5f, b.y + b.height * 0.5f });
     }
 
-    // Pointer events at a position in the editor (window) coordinates.
+    // Pointer events at a position in the editor (window) coordinates. The peer takes them in the
+    // desktop's unscaled units.
     void pointer (juce::Point<float> at, juce::ModifierKeys mods = {})
     {
         time += 20;
-        editor->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
+        editor->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                                             at * editor->getDesktopScaleFactor(), mods,
                                              juce::MouseInputSource::defaultPressure,
                                              juce::MouseInputSource::defaultOrientation, time);
         settle (5);
@@ -144,6 +147,15 @@ protected:
     }
 
     int indexOf (const char* id) const { return harness.parameter (id).getParameterIndex(); }
+
+    // Controls in panel order, the order Tab takes: OUTPUT, the four knobs from the left, the three
+    // switches from the left.
+    std::vector<juce::Component*> controlsInPanelOrder()
+    {
+        auto knobs = childrenOfType<crvd::PanelKnob>();     // cutoff, resonance, envelope, threshold, output
+        auto switches = childrenOfType<crvd::PanelSwitch>(); // bypass, 12 bit, mono
+        return { knobs[4], knobs[0], knobs[1], knobs[2], knobs[3], switches[0], switches[2], switches[1] };
+    }
 
     ProcessorHarness harness;
     std::unique_ptr<juce::AudioProcessorEditor> editor;

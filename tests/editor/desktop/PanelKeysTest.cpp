@@ -7,17 +7,7 @@ namespace
 {
 using testsupport::HostRecord;
 
-// Controls in panel order: OUTPUT, the four knobs from the left, the three switches from the left.
-class PanelKeys : public testsupport::DesktopEditor
-{
-protected:
-    std::vector<juce::Component*> controlsInPanelOrder()
-    {
-        auto knobs = childrenOfType<crvd::PanelKnob>();     // cutoff, resonance, envelope, threshold, output
-        auto switches = childrenOfType<crvd::PanelSwitch>(); // bypass, 12 bit, mono
-        return { knobs[4], knobs[0], knobs[1], knobs[2], knobs[3], switches[0], switches[2], switches[1] };
-    }
-};
+using PanelKeys = testsupport::DesktopEditor;
 
 TEST_F (PanelKeys, ArrowKeysMoveTheFocusedKnobBySmallAndShiftedLargeSteps)
 {

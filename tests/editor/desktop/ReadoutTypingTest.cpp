@@ -37,6 +37,9 @@ TEST_F (ReadoutTyping, ReturnAppliesTheTypedValueAsOneGesture)
         { panel::kResonanceWindow, 1, "resonance", "12", 0.12f, "12.0" },
         { panel::kEnvelopeWindow, 2, "envelopeAmount", "off", 0.0f, "OFF" },
         { panel::kThresholdWindow, 3, "threshold", "-24", -24.0f, "-24.0 dB" },
+        // Beyond the range: the nearest end.
+        { panel::kCutoffWindow, 0, "cutoff", "99k", 20000.0f, "20.0 KHz" },
+        { panel::kThresholdWindow, 3, "threshold", "-90 dB", -80.0f, "-80.0 dB" },
     };
     for (const auto& c : cases)
     {
