@@ -28,7 +28,6 @@ using tools::quoted;
 
 constexpr int kFramesPerChunk = 65536;
 
-
 RenderFailure fileFailure (std::string message) { return { kExitFailure, std::move (message) }; }
 
 struct OutputOpened
