@@ -10,7 +10,7 @@ inline constexpr int kExitUsage = 2;
 
 // What the standalone program's arguments ask of it. It takes no arguments but --help (or -h) and
 // --version, which answer on standard output without opening a window; a request for help wins
-// over the version, and both over anything else on the line, as corvid-render has it.
+// over the version, and both over anything else on the line, as command-line tools commonly have it.
 struct CommandLineRequest
 {
     enum class Action
