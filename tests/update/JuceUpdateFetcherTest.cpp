@@ -122,6 +122,7 @@ TEST (JuceUpdateFetcher, AServerThatNeverAnswersIsGivenUp)
 TEST (JuceUpdateFetcher, NobodyListeningGivesNothing)
 {
     JuceUpdateFetcher fetcher;
-    EXPECT_FALSE (fetcher.fetch (LoopbackHttpServer::unusedBaseAddress() + kPath).has_value());
+    const testsupport::RefusingAddress nobody;
+    EXPECT_FALSE (fetcher.fetch (nobody.baseAddress() + kPath).has_value());
 }
 } // namespace

@@ -123,14 +123,6 @@ bool LoopbackHttpServer::waitForRequests (int count, std::chrono::milliseconds t
     return requestArrived.wait_for (guard, timeout, [&] { return static_cast<int> (lines.size()) >= count; });
 }
 
-std::string LoopbackHttpServer::unusedBaseAddress()
-{
-    const auto [fd, freePort] = bindLoopback();
-    if (fd >= 0)
-        ::close (fd);
-    return "http://127.0.0.1:" + std::to_string (freePort);
-}
-
 bool LoopbackHttpServer::stopRequestedOrExpired() const { return stopRequested || Clock::now() >= expiry; }
 
 void LoopbackHttpServer::pauseFor (std::chrono::milliseconds duration) const
@@ -211,5 +203,18 @@ void LoopbackHttpServer::handleConnection (int connection)
         sent += static_cast<std::size_t> (written);
     }
     ::shutdown (connection, SHUT_WR);
+}
+
+RefusingAddress::RefusingAddress()
+{
+    const auto [bound, port] = bindLoopback();
+    fd = bound;
+    address = "http://127.0.0.1:" + std::to_string (port);
+}
+
+RefusingAddress::~RefusingAddress()
+{
+    if (fd >= 0)
+        ::close (fd);
 }
 } // namespace testsupport

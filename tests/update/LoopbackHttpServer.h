@@ -46,9 +46,6 @@ public:
     // Waits until `count` requests have arrived or the timeout has passed; true when they arrived.
     bool waitForRequests (int count, std::chrono::milliseconds timeout) const;
 
-    // An address on which nothing listens: a port that was just bound and released.
-    static std::string unusedBaseAddress();
-
     LoopbackHttpServer (const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator= (const LoopbackHttpServer&) = delete;
 
@@ -70,5 +67,24 @@ private:
     std::chrono::steady_clock::time_point firstRequest {};
 
     std::thread thread;
+};
+
+// An address on which nothing listens, for as long as this lives: a loopback port bound but never
+// listened on, so that a connection is refused. Held rather than released, so that another test
+// process running at the same time cannot be given the port for a server of its own.
+class RefusingAddress
+{
+public:
+    RefusingAddress();
+    ~RefusingAddress();
+
+    const std::string& baseAddress() const { return address; }
+
+    RefusingAddress (const RefusingAddress&) = delete;
+    RefusingAddress& operator= (const RefusingAddress&) = delete;
+
+private:
+    int fd = -1;
+    std::string address;
 };
 } // namespace testsupport

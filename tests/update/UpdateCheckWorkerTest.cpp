@@ -21,6 +21,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using testsupport::HttpAnswer;
 using testsupport::LoopbackHttpServer;
+using testsupport::RefusingAddress;
 
 const std::string kFeedRequest = "GET /feeds/corvid/versions.json HTTP/1.1";
 constexpr auto kResultTimeout = 20s;
@@ -174,7 +175,8 @@ TEST_F (UpdateCheckWorkerScenario, NobodyListeningPublishesStateOne)
 {
     if (! startScenario())
         return;
-    crvd::replaceFeedBaseAddressForNewWorkers (LoopbackHttpServer::unusedBaseAddress());
+    const RefusingAddress nobody;
+    crvd::replaceFeedBaseAddressForNewWorkers (nobody.baseAddress());
 
     auto processor = makeProcessor();
     EXPECT_EQ (waitForResult(), crvd::kUpdateStateNothingToOffer);
@@ -264,8 +266,8 @@ TEST_P (UpdateCheckWorkerThread, AProcessorStartsAWorkerThreadOnlyWithAFeedAddre
 {
     if (! startScenario())
         return;
-    crvd::replaceFeedBaseAddressForNewWorkers (GetParam().withFeedAddress ? LoopbackHttpServer::unusedBaseAddress()
-                                                                          : std::string());
+    const RefusingAddress nobody;
+    crvd::replaceFeedBaseAddressForNewWorkers (GetParam().withFeedAddress ? nobody.baseAddress() : std::string());
 
     // ThreadSanitizer starts a thread of its own at the process's first thread creation: let that
     // happen before counting, so that only the processor's threads are counted.
