@@ -3,6 +3,7 @@
 #include "framework/state/StateBlock.h"
 #include "source/editor/CorvidAudioProcessorEditor.h"
 
+#include "PanelScaledParameter.h"
 #include "ParameterIds.h"
 #include "ParameterText.h"
 #include "PortableMath.h"
@@ -40,16 +41,17 @@ void takeNextValues (Smoother& smoother, float* out, int length) noexcept
 
 bool isOn (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed) > 0.5f; }
 
+// `hostScale`: how LV2 hosts show the value, as the panel does (see PanelScaledParameter).
 std::unique_ptr<juce::AudioParameterFloat> makeFloat (const char* id, const char* name,
                                                       juce::NormalisableRange<float> range, float defaultValue,
                                                       juce::String (*toText) (float),
-                                                      float (*fromText) (const juce::String&))
+                                                      float (*fromText) (const juce::String&), float hostScale = 1.0f)
 {
     auto attributes = juce::AudioParameterFloatAttributes()
                           .withStringFromValueFunction ([toText] (float v, int) { return toText (v); })
                           .withValueFromStringFunction ([fromText] (const juce::String& t) { return fromText (t); });
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, range, defaultValue,
-                                                        attributes);
+    return std::make_unique<PanelScaledParameter> (hostScale, juce::ParameterID { id, 1 }, name, range, defaultValue,
+                                                   attributes);
 }
 
 std::unique_ptr<SwitchParameter> makeSwitch (const char* id, const char* name, bool defaultValue)
@@ -88,9 +90,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout CorvidAudioProcessor::create
     layout.add (makeFloat (ids::cutoff, "Cutoff", Range (20.0f, 20000.0f, 0.1f, 0.3f), 500.0f,
                            text::cutoffToText, text::cutoffFromText),
                 makeFloat (ids::resonance, "Resonance", Range (0.01f, 0.2f, 0.001f, 1.0f), 0.032f,
-                           text::resonanceToText, text::resonanceFromText),
+                           text::resonanceToText, text::resonanceFromText, text::kPanelScale),
                 makeFloat (ids::envelopeAmount, "Attack", Range (0.0f, 1.0f, 0.01f, 1.0f), 1.0f,
-                           text::envelopeAmountToText, text::envelopeAmountFromText),
+                           text::envelopeAmountToText, text::envelopeAmountFromText, text::kPanelScale),
                 makeFloat (ids::threshold, "Threshold", Range (-80.0f, -10.0f, 0.1f, 1.0f), -35.0f,
                            text::decibelsToText, text::decibelsFromText),
                 makeFloat (ids::outputLevel, "Output Level", Range (-48.0f, 12.0f, 0.1f, 1.0f), 0.0f,

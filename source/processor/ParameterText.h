@@ -4,6 +4,9 @@
 
 namespace crvd::text
 {
+// Resonance and Attack read as their value times this ("3.2" for 0.032, "100" for 1.0).
+inline constexpr float kPanelScale = 100.0f;
+
 // Value/text conversions of the float parameters, as shown in hosts and in the editor's readouts.
 // Text-to-value results are clamped and snapped by the parameter itself.
 juce::String cutoffToText (float hz);

@@ -1,0 +1,215 @@
+// jalv.gtk3 (Debian's jalv 1.6.6) on an X server and a JACK dummy server of the test's own, used
+// as a user uses it: its generic UI's sliders as they are drawn, and a change made in Corvid's own
+// editor, which jalv must take as its control's value (read back from the state jalv saves
+// through its File menu, which holds every control's value).
+
+#include "HostLv2Path.h"
+
+#include "framework/standalone/e2e/JackServer.h"
+#include "framework/standalone/e2e/VirtualDesktop.h"
+#include "lv2/StateString.h"
+#include "support/ChildProcess.h"
+
+#include "source/editor/PanelGeometry.h"
+#include "source/processor/ParameterIds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <thread>
+
+namespace
+{
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* kJalvGtk = "/usr/bin/jalv.gtk3";
+constexpr auto kWindowTime = 30s;
+
+// A screen capture as ImageMagick writes it in binary PPM (eight or sixteen bits a sample).
+struct Capture
+{
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb; // eight bits a sample
+
+    static std::optional<Capture> read (const std::string& path)
+    {
+        std::ifstream in (path, std::ios::binary);
+        std::string magic;
+        int maximum = 0;
+        Capture capture;
+        in >> magic >> capture.width >> capture.height >> maximum;
+        in.get();
+        if (! in || magic != "P6" || (maximum != 255 && maximum != 65535) || capture.width <= 0 || capture.height <= 0)
+            return std::nullopt;
+        const auto samples = static_cast<std::size_t> (capture.width) * static_cast<std::size_t> (capture.height) * 3;
+        const std::size_t bytesPerSample = maximum == 255 ? 1 : 2;
+        std::vector<unsigned char> raw (samples * bytesPerSample);
+        in.read (reinterpret_cast<char*> (raw.data()), static_cast<std::streamsize> (raw.size()));
+        if (! in)
+            return std::nullopt;
+        capture.rgb.resize (samples);
+        for (std::size_t i = 0; i < samples; ++i)
+            capture.rgb[i] = raw[i * bytesPerSample]; // the high byte comes first
+        return capture;
+    }
+
+    // GTK's highlight colour (Adwaita's selected blue), which fills a slider's trough up to its value.
+    bool isHighlight (int x, int y) const
+    {
+        const auto* p = &rgb[static_cast<std::size_t> ((y * width + x) * 3)];
+        return p[2] > 180 && p[0] < 120 && p[1] > 90 && p[1] < 180;
+    }
+};
+
+class JalvGtkTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "corvid-jalv-gtk-test-XXXXXX").string();
+        ASSERT_NE (mkdtemp (pattern.data()), nullptr);
+        folder = pattern;
+        ASSERT_EQ (access (kJalvGtk, X_OK), 0) << kJalvGtk << " is missing: install jalv with tools/daw/install-deps.sh";
+        std::string failure;
+        lv2Path = daw::hostLv2Path (folder / "lv2", failure);
+        ASSERT_FALSE (lv2Path.empty()) << failure;
+        desktop = e2e::VirtualDesktop::start (folder.string(), failure);
+        ASSERT_NE (desktop, nullptr) << failure;
+        jack = e2e::JackServer::start (folder.string(), failure);
+        ASSERT_NE (jack, nullptr) << failure;
+    }
+
+    void TearDown() override
+    {
+        jalv.reset();
+        jack.reset();
+        desktop.reset();
+        std::error_code ignored;
+        if (! folder.empty())
+            fs::remove_all (folder, ignored);
+    }
+
+    // Starts jalv.gtk3 with these arguments and waits for its window.
+    std::optional<e2e::WindowInfo> startJalv (const std::vector<std::string>& arguments)
+    {
+        testsupport::ChildProcess::Options options;
+        options.arguments = { kJalvGtk };
+        options.arguments.insert (options.arguments.end(), arguments.begin(), arguments.end());
+        options.arguments.push_back ("urn:quarrylane:corvid");
+        options.environment = testsupport::baseEnvironment();
+        options.environment->push_back ("DISPLAY=" + desktop->displayName());
+        options.environment->push_back ("JACK_DEFAULT_SERVER=" + jack->serverName());
+        options.environment->push_back ("LV2_PATH=" + lv2Path);
+        options.environment->push_back ("HOME=" + folder.string());
+        options.environment->push_back ("XDG_CONFIG_HOME=" + (folder / "config").string());
+        // GTK keeps its file dialog's settings in memory, not through a desktop session's dconf.
+        options.environment->push_back ("GSETTINGS_BACKEND=memory");
+        options.workingDirectory = folder.string();
+        options.logFile = (folder / "jalv.log").string();
+        jalv = std::make_unique<testsupport::ChildProcess> (options);
+        EXPECT_TRUE (jalv->started()) << "cannot start " << kJalvGtk;
+        auto window = desktop->waitForSettledWindow ("Corvid", kWindowTime);
+        EXPECT_TRUE (window.has_value()) << "no jalv window; jalv " << jalv->describeExit() << "\n" << jalv->logTail();
+        return window;
+    }
+
+    std::optional<Capture> capture()
+    {
+        std::string failure;
+        const auto path = (folder / "screen.ppm").string();
+        EXPECT_TRUE (desktop->screenshot (path, failure)) << failure;
+        return Capture::read (path);
+    }
+
+    fs::path folder;
+    std::string lv2Path;
+    std::unique_ptr<e2e::VirtualDesktop> desktop;
+    std::unique_ptr<e2e::JackServer> jack;
+    std::unique_ptr<testsupport::ChildProcess> jalv;
+};
+
+// The generic UI draws Cutoff on a slider that spends its travel evenly by ear: 1234.5 Hz sits
+// at ln (1234.5 / 20) / ln (1000) = 0.60 of the travel, where a linear slider puts it at 0.06 (and
+// its middle at 10 kHz). Attack at its maximum fills its slider, the others at their minimum
+// leave theirs empty, so the two filled lengths are Attack's (the whole travel) and Cutoff's.
+TEST_F (JalvGtkTest, TheGenericUiShowsCutoffOnASliderEvenByEar)
+{
+    const auto window = startJalv ({ "-g", "-c", "cutoff=1234.5", "-c", "resonance=1", "-c", "envelopeAmount=100", "-c",
+                                     "threshold=-80", "-c", "outputLevel=-48" });
+    ASSERT_TRUE (window.has_value());
+    std::this_thread::sleep_for (1s); // the values' first redraw
+
+    const auto screen = capture();
+    ASSERT_TRUE (screen.has_value());
+    // The sliders are in the window's right part, clear of the value fields' selected text.
+    std::vector<int> filledLengths;
+    int lastRowWithFill = -10;
+    for (int y = window->y; y < std::min (screen->height, window->y + window->height); ++y)
+    {
+        int longest = 0, run = 0;
+        for (int x = window->x + window->width * 2 / 5; x < std::min (screen->width, window->x + window->width); ++x)
+        {
+            run = screen->isHighlight (x, y) ? run + 1 : 0;
+            longest = std::max (longest, run);
+        }
+        if (longest < 8)
+            continue;
+        if (y - lastRowWithFill > 1)
+            filledLengths.push_back (0);
+        filledLengths.back() = std::max (filledLengths.back(), longest);
+        lastRowWithFill = y;
+    }
+    std::sort (filledLengths.rbegin(), filledLengths.rend());
+    ASSERT_GE (filledLengths.size(), 2u) << "no filled sliders found; jalv printed:\n" << jalv->logTail();
+    const auto position = static_cast<double> (filledLengths[1]) / filledLengths[0];
+    EXPECT_NEAR (position, 0.6, 0.1) << "Cutoff's slider is filled to " << position << " of its travel";
+}
+
+// A switch clicked in Corvid's own editor, embedded in jalv's window: jalv's control follows it,
+// as the state jalv saves through File > Save shows.
+TEST_F (JalvGtkTest, AChangeInTheEditorIsTheValueJalvHas)
+{
+    const auto window = startJalv ({});
+    ASSERT_TRUE (window.has_value());
+    // The editor fills the window below jalv's menu bar, at the panel's proportions.
+    using namespace crvd::panel;
+    const int editorHeight = window->width * kPanelHeight / kCanvasWidth;
+    const int editorTop = window->y + window->height - editorHeight;
+    const auto& mono = kMonoSumSwitch;
+    desktop->click (window->x + (2 * mono.x + mono.width) * window->width / (2 * kCanvasWidth),
+                    editorTop + (2 * mono.y + mono.height) * editorHeight / (2 * kPanelHeight));
+    std::this_thread::sleep_for (500ms);
+
+    desktop->click (window->x + 18, window->y + (window->height - editorHeight) / 2); // File
+    const auto menu = desktop->waitForPopup (5s);
+    ASSERT_TRUE (menu.has_value()) << "no File menu";
+    desktop->click (menu->x + 30, menu->y + 15); // Save
+    const auto dialog = desktop->waitForSettledWindow ("Save State", 10s);
+    ASSERT_TRUE (dialog.has_value()) << "no Save dialog";
+    desktop->focus (*dialog);
+    for (const auto* key : { "s", "a", "v", "e", "d" })
+        ASSERT_TRUE (desktop->pressKeys ({ key }));
+    std::this_thread::sleep_for (1s); // the dialog takes the name before its Save button does
+    desktop->click (dialog->x + dialog->width - 50, dialog->y + dialog->height - 24); // Save
+
+    // lilv writes the state's port values first and the plug-in's own state last.
+    const auto saved = (folder / "saved" / "state.ttl").string();
+    for (auto waited = 0ms; waited < 10s && ! lv2test::decodedFromTheWrapperString (lv2test::stateStringIn (saved)); waited += 100ms)
+        std::this_thread::sleep_for (100ms);
+    const auto ports = lv2test::portValuesIn (saved);
+    ASSERT_EQ (ports.count ("monoSum"), 1u) << "jalv saved no value for Mono Sum; it printed:\n" << jalv->logTail();
+    EXPECT_EQ (ports.at ("monoSum"), 1.0f) << "jalv's own control for Mono Sum";
+    EXPECT_EQ (ports.at ("bit12"), 1.0f) << "a control the editor left alone";
+
+    const auto block = lv2test::decodedFromTheWrapperString (lv2test::stateStringIn (saved));
+    ASSERT_TRUE (block.has_value());
+    EXPECT_EQ (lv2test::parameterValuesIn (*block)[crvd::ids::monoSum], 1.0f) << "the plug-in's own value";
+}
+} // namespace

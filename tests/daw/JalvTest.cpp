@@ -1,0 +1,133 @@
+// jalv, the LV2 reference host (Debian's 1.6.6), running Corvid on a JACK dummy server of the
+// test's own: its console prints every control's value as a user asks for it ("controls"), from
+// the settings it started with, after choosing a preset and after loading a saved state.
+
+#include "HostLv2Path.h"
+#include "JalvConsole.h"
+
+#include "framework/standalone/e2e/JackServer.h"
+#include "lv2/CorvidBundle.h"
+
+#include "source/processor/ParameterIds.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+namespace
+{
+namespace fs = std::filesystem;
+using lv2test::Setting;
+
+class JalvConsoleTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "corvid-jalv-test-XXXXXX").string();
+        ASSERT_NE (mkdtemp (pattern.data()), nullptr);
+        folder = pattern;
+        std::string failure;
+        lv2Path = daw::hostLv2Path (folder / "lv2", failure);
+        ASSERT_FALSE (lv2Path.empty()) << failure;
+        jack = e2e::JackServer::start (folder.string(), failure);
+        ASSERT_NE (jack, nullptr) << failure;
+    }
+
+    void TearDown() override
+    {
+        jalv.reset();
+        jack.reset();
+        std::error_code ignored;
+        if (! folder.empty())
+            fs::remove_all (folder, ignored);
+    }
+
+    std::vector<std::string> environment() const
+    {
+        auto variables = testsupport::baseEnvironment();
+        variables.push_back ("JACK_DEFAULT_SERVER=" + jack->serverName());
+        variables.push_back ("LV2_PATH=" + lv2Path);
+        variables.push_back ("HOME=" + folder.string());
+        variables.push_back ("XDG_CONFIG_HOME=" + (folder / "config").string());
+        // No display: the plug-in's JUCE would otherwise fall back to ":0".
+        variables.push_back ("DISPLAY=:-1");
+        return variables;
+    }
+
+    // Starts jalv with these settings as -c SYMBOL=VALUE (in the numbers it shows) and any other
+    // arguments.
+    void startJalv (const std::vector<Setting>& settings, std::vector<std::string> arguments = {})
+    {
+        for (const auto& s : lv2test::asPortValues (settings))
+        {
+            arguments.push_back ("-c");
+            arguments.push_back (s.symbol + "=" + std::to_string (s.value));
+        }
+        std::string problem;
+        jalv = daw::JalvConsole::start (arguments, environment(), (folder / "jalv.log").string(), problem);
+        ASSERT_NE (jalv, nullptr) << problem;
+    }
+
+    // jalv's "controls" shows every parameter at its setting, and those not set at their default.
+    testing::AssertionResult printsValues (const std::vector<Setting>& settings)
+    {
+        const auto printed = jalv->controls (lv2test::kDefaults.size());
+        std::map<std::string, float> expected;
+        for (const auto& s : lv2test::kDefaults)
+            expected[s.id] = lv2test::hostValueOf (s);
+        for (const auto& s : settings)
+            expected[s.id] = lv2test::hostValueOf (s);
+        const auto matches = printed.size() == expected.size()
+                             && std::equal (printed.begin(), printed.end(), expected.begin(), [] (const auto& a, const auto& b)
+                                            { return a.first == b.first && std::abs (a.second - b.second) <= 1e-4f * std::max (1.0f, std::abs (b.second)); });
+        if (matches)
+            return testing::AssertionSuccess();
+        auto failure = testing::AssertionFailure() << "jalv printed:\n" << jalv->logText();
+        return failure;
+    }
+
+    fs::path folder;
+    std::string lv2Path;
+    std::unique_ptr<e2e::JackServer> jack;
+    std::unique_ptr<daw::JalvConsole> jalv;
+};
+
+TEST_F (JalvConsoleTest, PrintsEveryParameterAtItsValue)
+{
+    const std::vector<Setting> settings { { crvd::ids::cutoff, 1234.5f },
+                                          { crvd::ids::resonance, 0.123f },
+                                          { crvd::ids::noise, 0.0f } };
+    startJalv (settings);
+    EXPECT_TRUE (printsValues (settings));
+}
+
+TEST_F (JalvConsoleTest, ThePresetDefaultSetsEveryParameterToItsDefault)
+{
+    startJalv (lv2test::kAwayFromDefaults);
+    ASSERT_TRUE (printsValues (lv2test::kAwayFromDefaults));
+    ASSERT_TRUE (jalv->send ("presets"));
+    ASSERT_TRUE (jalv->waitForOutput ("urn:quarrylane:corvid:preset1 (Default)")) << jalv->logText();
+    ASSERT_TRUE (jalv->send ("preset urn:quarrylane:corvid:preset1"));
+    EXPECT_TRUE (printsValues ({}));
+}
+
+// A state a host saved (lilv writes the plug-in's own state and every port's value, as jalv's
+// "Save" does) comes back with every value when jalv loads it.
+TEST_F (JalvConsoleTest, ShowsEveryValueOfAStateItLoads)
+{
+    lv2host::Lv2Host host (lv2Path);
+    const auto* plugin = host.findPlugin (lv2test::kPluginUri);
+    ASSERT_NE (plugin, nullptr);
+    auto created = lv2host::Lv2Instance::create (host, *plugin, 48000.0, 256);
+    ASSERT_NE (created.instance, nullptr) << created.error;
+    created.instance->process (lv2host::Signal (2, std::vector<float> (256)), 256, lv2test::asPortValues (lv2test::kAwayFromDefaults));
+    ASSERT_EQ (created.instance->saveState ((folder / "saved").string(), "state.ttl"), "");
+
+    startJalv ({}, { "-l", (folder / "saved").string() });
+    EXPECT_TRUE (printsValues (lv2test::kAwayFromDefaults));
+}
+} // namespace
