@@ -30,10 +30,11 @@ local function start_engine ()
 	if AudioEngine:start (false) ~= 0 then fail ("the Dummy backend did not start") end
 end
 
--- Controls of a plug-in are named by their port's name (LV2) or their label (VST3); the host's
--- own controls of an LV2 plug-in (bypass, free-wheeling) are "hidden".
+-- A control is known by the label Ardour shows for it: an LV2 port's name or property's label, a
+-- VST3 parameter's title. The host's own controls of an LV2 plug-in (bypass, free-wheeling) are
+-- named "hidden".
 local function control_key (control)
-	return control:name ()
+	return control:desc ().label
 end
 
 local function for_each_control (proc, fn)
