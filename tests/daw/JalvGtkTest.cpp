@@ -23,6 +23,7 @@
 #include <iterator>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -60,11 +61,38 @@ struct Capture
         return capture;
     }
 
+    int red (int x, int y) const { return rgb[static_cast<std::size_t> ((y * width + x) * 3)]; }
+
     // GTK's highlight colour (Adwaita's selected blue), which fills a slider's trough up to its value.
     bool isHighlight (int x, int y) const
     {
         const auto* p = &rgb[static_cast<std::size_t> ((y * width + x) * 3)];
         return p[2] > 180 && p[0] < 120 && p[1] > 90 && p[1] < 180;
+    }
+
+    // How far each slider in the window is filled, in pixels, longest first. The sliders are in
+    // the window's right part, clear of the value fields' selected text.
+    std::vector<int> filledSliderLengths (const e2e::WindowInfo& window) const
+    {
+        std::vector<int> lengths;
+        int lastRowWithFill = -10;
+        for (int y = std::max (0, window.y); y < std::min (height, window.y + window.height); ++y)
+        {
+            int longest = 0, run = 0;
+            for (int x = std::max (0, window.x + window.width * 2 / 5); x < std::min (width, window.x + window.width); ++x)
+            {
+                run = isHighlight (x, y) ? run + 1 : 0;
+                longest = std::max (longest, run);
+            }
+            if (longest < 8)
+                continue;
+            if (y - lastRowWithFill > 1)
+                lengths.push_back (0);
+            lengths.back() = std::max (lengths.back(), longest);
+            lastRowWithFill = y;
+        }
+        std::sort (lengths.rbegin(), lengths.rend());
+        return lengths;
     }
 };
 
@@ -144,31 +172,16 @@ TEST_F (JalvGtkTest, TheGenericUiShowsCutoffOnASliderEvenByEar)
     const auto window = startJalv ({ "-g", "-c", "cutoff=1234.5", "-c", "resonance=1", "-c", "envelopeAmount=100", "-c",
                                      "threshold=-80", "-c", "outputLevel=-48" });
     ASSERT_TRUE (window.has_value());
-    std::this_thread::sleep_for (1s); // the values' first redraw
-
-    const auto screen = capture();
-    ASSERT_TRUE (screen.has_value());
-    // The sliders are in the window's right part, clear of the value fields' selected text.
-    std::vector<int> filledLengths;
-    int lastRowWithFill = -10;
-    for (int y = window->y; y < std::min (screen->height, window->y + window->height); ++y)
+    // Measured until two captures agree: the values arrive in the UI's first updates.
+    std::vector<int> lengths, previous;
+    for (int attempt = 0; attempt < 20 && (lengths.size() < 2 || lengths != previous); ++attempt)
     {
-        int longest = 0, run = 0;
-        for (int x = window->x + window->width * 2 / 5; x < std::min (screen->width, window->x + window->width); ++x)
-        {
-            run = screen->isHighlight (x, y) ? run + 1 : 0;
-            longest = std::max (longest, run);
-        }
-        if (longest < 8)
-            continue;
-        if (y - lastRowWithFill > 1)
-            filledLengths.push_back (0);
-        filledLengths.back() = std::max (filledLengths.back(), longest);
-        lastRowWithFill = y;
+        std::this_thread::sleep_for (250ms);
+        const auto screen = capture();
+        previous = std::exchange (lengths, screen.has_value() ? screen->filledSliderLengths (*window) : std::vector<int> {});
     }
-    std::sort (filledLengths.rbegin(), filledLengths.rend());
-    ASSERT_GE (filledLengths.size(), 2u) << "no filled sliders found; jalv printed:\n" << jalv->logTail();
-    const auto position = static_cast<double> (filledLengths[1]) / filledLengths[0];
+    ASSERT_GE (lengths.size(), 2u) << "no filled sliders found; jalv printed:\n" << jalv->logTail();
+    const auto position = static_cast<double> (lengths[1]) / lengths[0];
     EXPECT_NEAR (position, 0.6, 0.1) << "Cutoff's slider is filled to " << position << " of its travel";
 }
 
@@ -178,14 +191,31 @@ TEST_F (JalvGtkTest, AChangeInTheEditorIsTheValueJalvHas)
 {
     const auto window = startJalv ({});
     ASSERT_TRUE (window.has_value());
-    // The editor fills the window below jalv's menu bar, at the panel's proportions.
+    // The editor fills the window below jalv's menu bar, at the panel's proportions. The click
+    // is made again while MONO's lamp stays dark: the editor may not take clicks yet as its
+    // window appears.
     using namespace crvd::panel;
     const int editorHeight = window->width * kPanelHeight / kCanvasWidth;
     const int editorTop = window->y + window->height - editorHeight;
-    const auto& mono = kMonoSumSwitch;
-    desktop->click (window->x + (2 * mono.x + mono.width) * window->width / (2 * kCanvasWidth),
-                    editorTop + (2 * mono.y + mono.height) * editorHeight / (2 * kPanelHeight));
-    std::this_thread::sleep_for (500ms);
+    const auto onScreen = [&] (const Bounds& b)
+    {
+        return std::pair<int, int> { window->x + (2 * b.x + b.width) * window->width / (2 * kCanvasWidth),
+                                     editorTop + (2 * b.y + b.height) * editorHeight / (2 * kPanelHeight) };
+    };
+    const auto monoLampLit = [&]
+    {
+        const auto screen = capture();
+        const auto [x, y] = onScreen (kMonoSumLamp);
+        return screen.has_value() && screen->red (x, y) > 200;
+    };
+    ASSERT_FALSE (monoLampLit());
+    for (int attempt = 0; attempt < 5 && ! monoLampLit(); ++attempt)
+    {
+        const auto [x, y] = onScreen (kMonoSumSwitch);
+        desktop->click (x, y);
+        std::this_thread::sleep_for (1s);
+    }
+    ASSERT_TRUE (monoLampLit()) << "the editor took no click on MONO";
 
     desktop->click (window->x + 18, window->y + (window->height - editorHeight) / 2); // File
     const auto menu = desktop->waitForPopup (5s);
@@ -196,13 +226,18 @@ TEST_F (JalvGtkTest, AChangeInTheEditorIsTheValueJalvHas)
     desktop->focus (*dialog);
     for (const auto* key : { "s", "a", "v", "e", "d" })
         ASSERT_TRUE (desktop->pressKeys ({ key }));
-    std::this_thread::sleep_for (1s); // the dialog takes the name before its Save button does
-    desktop->click (dialog->x + dialog->width - 50, dialog->y + dialog->height - 24); // Save
 
+    // The dialog takes the name before its Save button does: Save is clicked until jalv saves.
     // lilv writes the state's port values first and the plug-in's own state last.
     const auto saved = (folder / "saved" / "state.ttl").string();
-    for (auto waited = 0ms; waited < 10s && ! lv2test::decodedFromTheWrapperString (lv2test::stateStringIn (saved)); waited += 100ms)
-        std::this_thread::sleep_for (100ms);
+    const auto written = [&] { return lv2test::decodedFromTheWrapperString (lv2test::stateStringIn (saved)).has_value(); };
+    for (int attempt = 0; attempt < 10 && ! written(); ++attempt)
+    {
+        if (desktop->findWindow ("Save State"))
+            desktop->click (dialog->x + dialog->width - 50, dialog->y + dialog->height - 24); // Save
+        for (auto waited = 0ms; waited < 1s && ! written(); waited += 100ms)
+            std::this_thread::sleep_for (100ms);
+    }
     const auto ports = lv2test::portValuesIn (saved);
     ASSERT_EQ (ports.count ("monoSum"), 1u) << "jalv saved no value for Mono Sum; it printed:\n" << jalv->logTail();
     EXPECT_EQ (ports.at ("monoSum"), 1.0f) << "jalv's own control for Mono Sum";
