@@ -3,9 +3,8 @@
 // editor, which jalv must take as its control's value (read back from the state jalv saves
 // through its File menu, which holds every control's value).
 
-#include "HostLv2Path.h"
+#include "JalvFixture.h"
 
-#include "framework/standalone/e2e/JackServer.h"
 #include "framework/standalone/e2e/VirtualDesktop.h"
 #include "lv2/StateString.h"
 #include "support/ChildProcess.h"
@@ -27,7 +26,6 @@
 
 namespace
 {
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr const char* kJalvGtk = "/usr/bin/jalv.gtk3";
@@ -96,32 +94,25 @@ struct Capture
     }
 };
 
-class JalvGtkTest : public testing::Test
+class JalvGtkTest : public daw::JalvFixture
 {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "corvid-jalv-gtk-test-XXXXXX").string();
-        ASSERT_NE (mkdtemp (pattern.data()), nullptr);
-        folder = pattern;
+        JalvFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ (access (kJalvGtk, X_OK), 0) << kJalvGtk << " is missing: install jalv with tools/daw/install-deps.sh";
         std::string failure;
-        lv2Path = daw::hostLv2Path (folder / "lv2", failure);
-        ASSERT_FALSE (lv2Path.empty()) << failure;
         desktop = e2e::VirtualDesktop::start (folder.string(), failure);
         ASSERT_NE (desktop, nullptr) << failure;
-        jack = e2e::JackServer::start (folder.string(), failure);
-        ASSERT_NE (jack, nullptr) << failure;
     }
 
     void TearDown() override
     {
         jalv.reset();
-        jack.reset();
         desktop.reset();
-        std::error_code ignored;
-        if (! folder.empty())
-            fs::remove_all (folder, ignored);
+        JalvFixture::TearDown();
     }
 
     // Starts jalv.gtk3 with these arguments and waits for its window.
@@ -131,14 +122,7 @@ protected:
         options.arguments = { kJalvGtk };
         options.arguments.insert (options.arguments.end(), arguments.begin(), arguments.end());
         options.arguments.push_back ("urn:quarrylane:corvid");
-        options.environment = testsupport::baseEnvironment();
-        options.environment->push_back ("DISPLAY=" + desktop->displayName());
-        options.environment->push_back ("JACK_DEFAULT_SERVER=" + jack->serverName());
-        options.environment->push_back ("LV2_PATH=" + lv2Path);
-        options.environment->push_back ("HOME=" + folder.string());
-        options.environment->push_back ("XDG_CONFIG_HOME=" + (folder / "config").string());
-        // GTK keeps its file dialog's settings in memory, not through a desktop session's dconf.
-        options.environment->push_back ("GSETTINGS_BACKEND=memory");
+        options.environment = jalvEnvironment (desktop->displayName());
         options.workingDirectory = folder.string();
         options.logFile = (folder / "jalv.log").string();
         jalv = std::make_unique<testsupport::ChildProcess> (options);
@@ -156,10 +140,7 @@ protected:
         return Capture::read (path);
     }
 
-    fs::path folder;
-    std::string lv2Path;
     std::unique_ptr<e2e::VirtualDesktop> desktop;
-    std::unique_ptr<e2e::JackServer> jack;
     std::unique_ptr<testsupport::ChildProcess> jalv;
 };
 

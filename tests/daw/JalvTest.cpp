@@ -2,60 +2,30 @@
 // test's own: its console prints every control's value as a user asks for it ("controls"), from
 // the settings it started with, after choosing a preset and after loading a saved state.
 
-#include "HostLv2Path.h"
 #include "JalvConsole.h"
+#include "JalvFixture.h"
 
-#include "framework/standalone/e2e/JackServer.h"
 #include "lv2/CorvidBundle.h"
 
 #include "source/processor/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 
 namespace
 {
-namespace fs = std::filesystem;
 using lv2test::Setting;
 
-class JalvConsoleTest : public testing::Test
+class JalvConsoleTest : public daw::JalvFixture
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "corvid-jalv-test-XXXXXX").string();
-        ASSERT_NE (mkdtemp (pattern.data()), nullptr);
-        folder = pattern;
-        std::string failure;
-        lv2Path = daw::hostLv2Path (folder / "lv2", failure);
-        ASSERT_FALSE (lv2Path.empty()) << failure;
-        jack = e2e::JackServer::start (folder.string(), failure);
-        ASSERT_NE (jack, nullptr) << failure;
-    }
-
     void TearDown() override
     {
         jalv.reset();
-        jack.reset();
-        std::error_code ignored;
-        if (! folder.empty())
-            fs::remove_all (folder, ignored);
-    }
-
-    std::vector<std::string> environment() const
-    {
-        auto variables = testsupport::baseEnvironment();
-        variables.push_back ("JACK_DEFAULT_SERVER=" + jack->serverName());
-        variables.push_back ("LV2_PATH=" + lv2Path);
-        variables.push_back ("HOME=" + folder.string());
-        variables.push_back ("XDG_CONFIG_HOME=" + (folder / "config").string());
-        // No display: the plug-in's JUCE would otherwise fall back to ":0".
-        variables.push_back ("DISPLAY=:-1");
-        return variables;
+        JalvFixture::TearDown();
     }
 
     // Starts jalv with these settings as -c SYMBOL=VALUE (in the numbers it shows) and any other
@@ -68,7 +38,7 @@ protected:
             arguments.push_back (s.symbol + "=" + std::to_string (s.value));
         }
         std::string problem;
-        jalv = daw::JalvConsole::start (arguments, environment(), (folder / "jalv.log").string(), problem);
+        jalv = daw::JalvConsole::start (arguments, jalvEnvironment (":-1"), (folder / "jalv.log").string(), problem);
         ASSERT_NE (jalv, nullptr) << problem;
     }
 
@@ -90,9 +60,6 @@ protected:
         return failure;
     }
 
-    fs::path folder;
-    std::string lv2Path;
-    std::unique_ptr<e2e::JackServer> jack;
     std::unique_ptr<daw::JalvConsole> jalv;
 };
 
