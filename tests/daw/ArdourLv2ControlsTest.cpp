@@ -44,7 +44,15 @@ constexpr ExpectedControl kControls[] = {
     { crvd::ids::noise, 1.0, 0.0, 1.0, true, false, nullptr },
 };
 
-bool near (double actual, double expected) { return std::abs (actual - expected) <= 1e-4 * std::max (1.0, std::abs (expected)); }
+bool near (double actual, double expected)
+{
+    return std::abs (actual - expected) <= 1e-4 * std::max (1.0, std::abs (expected));
+}
+
+bool endsWith (const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare (text.size() - end.size(), end.size(), end) == 0;
+}
 
 // Every control shows its setting, and those not set their default.
 testing::AssertionResult showValues (const Controls& described, const std::vector<Setting>& settings)
@@ -93,11 +101,8 @@ TEST_F (ArdourLv2ControlsTest, ShowEveryParameterInThePanelsNumbersWithItsScaleA
         EXPECT_TRUE (near (control.lower, expected.lower)) << control.lower;
         EXPECT_TRUE (near (control.upper, expected.upper)) << control.upper;
         EXPECT_EQ (control.toggled, expected.toggled);
-        EXPECT_EQ (control.logarithmic, expected.logarithmic) << "an automation lane or slider spends its travel evenly by ear";
-        const std::string unit = expected.unit != nullptr ? expected.unit : "";
-        EXPECT_TRUE (unit.empty() ? control.printFormat.empty()
-                                  : control.printFormat.size() > unit.size()
-                                        && control.printFormat.compare (control.printFormat.size() - unit.size(), unit.size(), unit) == 0)
+        EXPECT_EQ (control.logarithmic, expected.logarithmic) << "a lane or slider spends its travel evenly by ear";
+        EXPECT_TRUE (expected.unit != nullptr ? endsWith (control.printFormat, expected.unit) : control.printFormat.empty())
             << "shown as \"" << control.printFormat << "\"";
     }
 

@@ -76,7 +76,8 @@ Controls ArdourSessionTest::runStep (const std::vector<std::string>& arguments, 
     return readReport (lastReport);
 }
 
-Controls ArdourSessionTest::createSession (const std::string& format, bool hostBypass, const std::vector<std::string>& controls)
+Controls ArdourSessionTest::createSession (const std::string& format, bool hostBypass,
+                                           const std::vector<std::string>& controls)
 {
     sessionHolds = format == "none" ? "no plug-in: a crash is Ardour's own" : "Corvid's " + format + " build";
     lastReport = sandbox.path ("created.txt");
@@ -131,7 +132,8 @@ lv2host::Signal ArdourSessionTest::exportSession (const std::string& fileName)
     return audio->channels;
 }
 
-bool ArdourSessionTest::exportAfterLeadInEquals (const std::string& fileName, const lv2host::Signal& expected, float tolerance)
+bool ArdourSessionTest::exportAfterLeadInEquals (const std::string& fileName, const lv2host::Signal& expected,
+                                                 float tolerance)
 {
     const auto wanted = fromLeadIn (expected);
     if (lv2test::closeSamples (fromLeadIn (exportSession (fileName)), wanted, tolerance))

@@ -11,9 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <map>
+#include <string>
 
 namespace
 {
@@ -42,22 +40,23 @@ protected:
         ASSERT_NE (jalv, nullptr) << problem;
     }
 
-    // jalv's "controls" shows every parameter at its setting, and those not set at their default.
+    // jalv's "controls" shows every parameter at its setting, and those not set at their default,
+    // in the numbers it shows (lv2test::hostValueOf).
     testing::AssertionResult printsValues (const std::vector<Setting>& settings)
     {
-        const auto printed = jalv->controls (lv2test::kDefaults.size());
-        std::map<std::string, float> expected;
-        for (const auto& s : lv2test::kDefaults)
-            expected[s.id] = lv2test::hostValueOf (s);
-        for (const auto& s : settings)
-            expected[s.id] = lv2test::hostValueOf (s);
-        const auto matches = printed.size() == expected.size()
-                             && std::equal (printed.begin(), printed.end(), expected.begin(), [] (const auto& a, const auto& b)
-                                            { return a.first == b.first && std::abs (a.second - b.second) <= 1e-4f * std::max (1.0f, std::abs (b.second)); });
-        if (matches)
-            return testing::AssertionSuccess();
-        auto failure = testing::AssertionFailure() << "jalv printed:\n" << jalv->logText();
-        return failure;
+        std::vector<Setting> shown;
+        for (const auto& defaultSetting : lv2test::kDefaults)
+        {
+            auto s = defaultSetting;
+            for (const auto& set : settings)
+                if (std::string (set.id) == s.id)
+                    s.value = set.value;
+            shown.push_back ({ s.id, lv2test::hostValueOf (s) });
+        }
+        auto result = lv2test::haveValues (jalv->controls (shown.size()), shown);
+        if (! result)
+            result << "; jalv printed:\n" << jalv->logText();
+        return result;
     }
 
     std::unique_ptr<daw::JalvConsole> jalv;
@@ -91,7 +90,8 @@ TEST_F (JalvConsoleTest, ShowsEveryValueOfAStateItLoads)
     ASSERT_NE (plugin, nullptr);
     auto created = lv2host::Lv2Instance::create (host, *plugin, 48000.0, 256);
     ASSERT_NE (created.instance, nullptr) << created.error;
-    created.instance->process (lv2host::Signal (2, std::vector<float> (256)), 256, lv2test::asPortValues (lv2test::kAwayFromDefaults));
+    const lv2host::Signal silence (2, std::vector<float> (256));
+    created.instance->process (silence, 256, lv2test::asPortValues (lv2test::kAwayFromDefaults));
     ASSERT_EQ (created.instance->saveState ((folder / "saved").string(), "state.ttl"), "");
 
     startJalv ({}, { "-l", (folder / "saved").string() });
