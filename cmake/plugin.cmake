@@ -30,6 +30,12 @@ juce_add_plugin(Corvid
   NEEDS_WEB_BROWSER FALSE
   COPY_PLUGIN_AFTER_BUILD FALSE)  # `make install` copies the bundle to ~/.vst3
 
+# LV2 hosts file a plug-in by its class: Corvid is a low-pass filter (lv2core's classes; the
+# wrapper, patches/juce/0025, adds them to the plug-in's description).
+if(TARGET Corvid_LV2)
+  target_compile_definitions(Corvid_LV2 PRIVATE "JucePlugin_LV2Classes=\"FilterPlugin LowpassPlugin\"")
+endif()
+
 # Where the build puts the bundles, for the tests that load them from the build tree.
 set(CORVID_VST3_BUNDLE "$<GENEX_EVAL:$<TARGET_PROPERTY:Corvid_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
 set(CORVID_LV2_BUNDLE "$<GENEX_EVAL:$<TARGET_PROPERTY:Corvid_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>")

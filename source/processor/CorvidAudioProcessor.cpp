@@ -3,6 +3,7 @@
 #include "framework/state/StateBlock.h"
 #include "source/editor/CorvidAudioProcessorEditor.h"
 
+#include "PanelScaledParameter.h"
 #include "ParameterIds.h"
 #include "ParameterText.h"
 #include "PortableMath.h"
@@ -41,6 +42,7 @@ void takeNextValues (Smoother& smoother, float* out, int length) noexcept
 
 bool isOn (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed) > 0.5f; }
 
+// Hosts that draw their own controls show its value as the panel does (see PanelScaledParameter).
 std::unique_ptr<juce::AudioParameterFloat> makeFloat (const char* id, const char* name,
                                                       juce::NormalisableRange<float> range, float defaultValue)
 {
@@ -48,8 +50,8 @@ std::unique_ptr<juce::AudioParameterFloat> makeFloat (const char* id, const char
     auto attributes = juce::AudioParameterFloatAttributes()
                           .withStringFromValueFunction ([&rules] (float v, int) { return rules.toText (v); })
                           .withValueFromStringFunction ([&rules] (const juce::String& t) { return rules.fromText (t); });
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, range, defaultValue,
-                                                        attributes);
+    return std::make_unique<PanelScaledParameter> (rules.panelScale, juce::ParameterID { id, 1 }, name, range,
+                                                   defaultValue, attributes);
 }
 
 std::unique_ptr<SwitchParameter> makeSwitch (const char* id, const char* name, bool defaultValue)

@@ -22,22 +22,22 @@ float cutoffFromText (const juce::String& text)
     return text.dropLastCharacters (3).getFloatValue();
 }
 
-juce::String resonanceToText (float value) { return juce::String (value * 100.0f, 1); }
+juce::String resonanceToText (float value) { return juce::String (value * kPanelScale, 1); }
 
-float resonanceFromText (const juce::String& text) { return text.getFloatValue() / 100.0f; }
+float resonanceFromText (const juce::String& text) { return text.getFloatValue() / kPanelScale; }
 
 juce::String envelopeAmountToText (float value)
 {
     if (value < 0.005f)
         return "OFF";
-    return juce::String (value * 100.0f, 0);
+    return juce::String (value * kPanelScale, 0);
 }
 
 float envelopeAmountFromText (const juce::String& text)
 {
     if (text.equalsIgnoreCase ("OFF"))
         return 0.0f;
-    return text.getFloatValue() / 100.0f;
+    return text.getFloatValue() / kPanelScale;
 }
 
 juce::String decibelsToText (float dB) { return juce::String (dB, 1) + " dB"; }
@@ -46,8 +46,9 @@ float decibelsFromText (const juce::String& text) { return text.dropLastCharacte
 
 const TextRules* textRulesFor (std::string_view parameterID)
 {
-    static constexpr TextRules cutoff { cutoffToText, cutoffFromText }, resonance { resonanceToText, resonanceFromText },
-                               envelopeAmount { envelopeAmountToText, envelopeAmountFromText },
+    static constexpr TextRules cutoff { cutoffToText, cutoffFromText },
+                               resonance { resonanceToText, resonanceFromText, kPanelScale },
+                               envelopeAmount { envelopeAmountToText, envelopeAmountFromText, kPanelScale },
                                decibels { decibelsToText, decibelsFromText };
     if (parameterID == ids::cutoff)
         return &cutoff;

@@ -7,6 +7,9 @@
 
 namespace crvd::text
 {
+// Resonance and Attack read as their value times this ("3.2" for 0.032, "100" for 1.0).
+inline constexpr float kPanelScale = 100.0f;
+
 // Value/text conversions of the float parameters, as shown in hosts and in the editor's readouts.
 // Text-to-value results are clamped and snapped by the parameter itself.
 juce::String cutoffToText (float hz);
@@ -21,11 +24,13 @@ float envelopeAmountFromText (const juce::String& text);
 juce::String decibelsToText (float dB);
 float decibelsFromText (const juce::String& text);
 
-// Both conversions of one float parameter.
+// Both conversions of one float parameter, and the factor the panel shows its value by (hosts
+// that draw their own controls show it so too).
 struct TextRules
 {
     juce::String (*toText) (float);
     float (*fromText) (const juce::String&);
+    float panelScale = 1.0f;
 };
 
 // The conversions of the float parameter with this ID; null for a switch or an unknown ID.

@@ -1,4 +1,5 @@
 #include "ArdourSandbox.h"
+#include "HostLv2Path.h"
 
 #include "support/ChildProcess.h"
 
@@ -78,6 +79,8 @@ ArdourSandbox::ArdourSandbox() : deadline (std::chrono::steady_clock::now() + kS
     fs::create_directory_symlink (CORVID_VST3_BUNDLE, root / "home" / ".vst3" / "Corvid.vst3", error);
     if (error)
         setupProblem = "cannot lay out the sandbox in " + root.string() + ": " + error.message();
+    else
+        lv2Path = hostLv2Path (root / "lv2", setupProblem);
 }
 
 ArdourSandbox::~ArdourSandbox()
@@ -98,7 +101,7 @@ std::vector<std::string> ArdourSandbox::environment() const
         "XDG_CACHE_HOME=" + (root / "cache").string(),
         "XDG_DATA_HOME=" + (root / "data").string(),
         "XDG_RUNTIME_DIR=" + (root / "runtime").string(),
-        "LV2_PATH=" + fs::path (CORVID_LV2_BUNDLE).parent_path().string(),
+        "LV2_PATH=" + lv2Path,
         // The tools' own wrappers set this; the VST3 scanner is run bare.
         "LD_LIBRARY_PATH=" + std::string (CORVID_ARDOUR_LIBRARY_DIR),
         "LC_ALL=C.UTF-8",

@@ -23,9 +23,9 @@ struct ToolRun
 
 // Debian's Ardour 7 run headless in a folder of its own: its own home, configuration and caches
 // (so no setting, plug-in cache or session of the machine's is read or changed), Corvid's LV2
-// bundle as the only LV2 path, the VST3 bundle linked into its ~/.vst3, the test signal generator
-// in its script folder. Every process a tool starts is ended with it; the folder goes with the
-// sandbox.
+// bundle as the only LV2 plug-in (hostLv2Path), the VST3 bundle linked into its ~/.vst3, the test
+// signal generator in its script folder. Every process a tool starts is ended with it; the folder
+// goes with the sandbox.
 class ArdourSandbox
 {
 public:
@@ -69,6 +69,7 @@ private:
     std::chrono::steady_clock::time_point deadline;
     std::chrono::milliseconds runTimeLimit { std::chrono::seconds (40) };
     std::filesystem::path root;
+    std::string lv2Path;
     std::string setupProblem;
 };
 } // namespace daw

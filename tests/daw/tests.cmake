@@ -43,7 +43,8 @@ set(CORVID_DAW_SERVER_SOURCES
 add_executable(corvid_daw_tests ${CORVID_DAW_TEST_SOURCES} ${CORVID_DAW_LV2_HOST_SOURCES} ${CORVID_DAW_SERVER_SOURCES}
   "${PROJECT_SOURCE_DIR}/tests/lv2/WavFile.cpp"
   "${PROJECT_SOURCE_DIR}/tests/lv2/CorvidRender.cpp"
-  "${PROJECT_SOURCE_DIR}/tests/lv2/CorvidBundle.cpp")
+  "${PROJECT_SOURCE_DIR}/tests/lv2/CorvidBundle.cpp"
+  "${PROJECT_SOURCE_DIR}/tests/lv2/StateString.cpp")
 target_include_directories(corvid_daw_tests PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
 pkg_check_modules(CORVID_DAW_JACK REQUIRED IMPORTED_TARGET jack)
 target_link_libraries(corvid_daw_tests PRIVATE PkgConfig::CORVID_DAW_LILV PkgConfig::CORVID_DAW_JACK corvid_test_xvfb X11::Xtst
@@ -54,6 +55,7 @@ target_compile_definitions(corvid_daw_tests PRIVATE
   "CORVID_VST3_BUNDLE=\"${CORVID_VST3_BUNDLE}\""
   "CORVID_RENDER_EXECUTABLE=\"$<TARGET_FILE:corvid-render>\""
   "CORVID_DAW_LUA_DIR=\"${CMAKE_CURRENT_LIST_DIR}/lua\""
+  "CORVID_DAW_SESSIONS_DIR=\"${CMAKE_CURRENT_LIST_DIR}/sessions\""
   "CORVID_ARDOUR_LUA=\"${CORVID_ARDOUR_LUA}\""
   "CORVID_ARDOUR_EXPORT=\"${CORVID_ARDOUR_EXPORT}\""
   "CORVID_ARDOUR_VST3_SCANNER=\"${CORVID_ARDOUR_VST3_SCANNER}\""

@@ -1,20 +1,36 @@
 #include "CorvidBundle.h"
 
+#include "StateString.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace lv2test
 {
-std::string parameterUri (const std::string& stringId) { return std::string (kPluginUri) + ":" + stringId; }
-
 std::filesystem::path buildLv2Path() { return std::filesystem::path (CORVID_LV2_BUNDLE).parent_path(); }
 
-std::vector<lv2host::PropertyValue> asPatchSets (const std::vector<Setting>& settings)
+float hostValueOf (const Setting& setting)
 {
-    std::vector<lv2host::PropertyValue> changes;
+    const std::string_view id (setting.id);
+    return id == crvd::ids::resonance || id == crvd::ids::envelopeAmount ? setting.value * 100.0f : setting.value;
+}
+
+std::vector<lv2host::PortValue> asPortValues (const std::vector<Setting>& settings)
+{
+    std::vector<lv2host::PortValue> changes;
     for (const auto& s : settings)
-        changes.push_back ({ parameterUri (s.id), s.value });
+        changes.push_back ({ s.id, hostValueOf (s) });
     return changes;
+}
+
+std::map<std::string, float> processorValues (lv2host::Lv2Instance& instance, const std::string& folder)
+{
+    if (! instance.saveState (folder, "state.ttl").empty())
+        return {};
+    const auto block = decodedFromTheWrapperString (stateStringIn (folder + "/state.ttl"));
+    return block.has_value() ? parameterValuesIn (*block) : std::map<std::string, float> {};
 }
 
 void Lv2BundleTest::SetUp()
@@ -62,6 +78,21 @@ std::unique_ptr<lv2host::Lv2Instance> Lv2BundleTest::instantiate (double sampleR
     if (created.instance == nullptr)
         ADD_FAILURE() << created.error;
     return std::move (created.instance);
+}
+
+testing::AssertionResult haveValues (const std::map<std::string, float>& values, const std::vector<Setting>& settings)
+{
+    if (values.size() != settings.size())
+        return testing::AssertionFailure() << values.size() << " values instead of " << settings.size();
+    for (const auto& s : settings)
+    {
+        const auto it = values.find (s.id);
+        if (it == values.end())
+            return testing::AssertionFailure() << "no value for " << s.id;
+        if (! (std::abs (it->second - s.value) <= 1e-5f * std::max (1.0f, std::abs (s.value))))
+            return testing::AssertionFailure() << s.id << " is " << it->second << " instead of " << s.value;
+    }
+    return testing::AssertionSuccess();
 }
 
 testing::AssertionResult closeSamples (const lv2host::Signal& actual, const lv2host::Signal& expected, float tolerance)

@@ -12,6 +12,7 @@
 #include <lv2/patch/patch.h>
 #include <lv2/port-groups/port-groups.h>
 #include <lv2/port-props/port-props.h>
+#include <lv2/presets/presets.h>
 #include <lv2/state/state.h>
 #include <lv2/ui/ui.h>
 #include <lv2/units/units.h>
@@ -20,30 +21,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace
 {
 using lv2test::kPluginUri;
-using lv2test::parameterUri;
 
 constexpr const char* kRdfsLabel = "http://www.w3.org/2000/01/rdf-schema#label";
 constexpr const char* kRdfsRange = "http://www.w3.org/2000/01/rdf-schema#range";
 constexpr const char* kRdfType = "http://www.w3.org/1999/02/22-rdf-syntax-ns#type";
 
-struct ExpectedParameter
+// A parameter's control port as hosts read it: its range and default in the numbers hosts show.
+struct ExpectedPort
 {
-    const char* stringId;
-    const char* label;
+    const char* symbol;
+    const char* name;
     float defaultValue, minimum, maximum;
     bool isSwitch;
     const char* unit; // nullptr: LV2 has no unit for it
     bool isLogarithmic;
 };
 
-constexpr ExpectedParameter kParameters[] = {
+constexpr ExpectedPort kParameterPorts[] = {
     { crvd::ids::cutoff, "Cutoff", 500.0f, 20.0f, 20000.0f, false, LV2_UNITS__hz, true },
-    { crvd::ids::resonance, "Resonance", 0.032f, 0.01f, 0.2f, false, nullptr, false },
-    { crvd::ids::envelopeAmount, "Attack", 1.0f, 0.0f, 1.0f, false, nullptr, false },
+    { crvd::ids::resonance, "Resonance", 3.2f, 1.0f, 20.0f, false, nullptr, false },
+    { crvd::ids::envelopeAmount, "Attack", 100.0f, 0.0f, 100.0f, false, nullptr, false },
     { crvd::ids::threshold, "Threshold", -35.0f, -80.0f, -10.0f, false, LV2_UNITS__db, false },
     { crvd::ids::outputLevel, "Output Level", 0.0f, -48.0f, 12.0f, false, LV2_UNITS__db, false },
     { crvd::ids::bypass, "Bypass", 0.0f, 0.0f, 1.0f, true, nullptr, false },
@@ -90,8 +92,20 @@ TEST_F (Lv2DescriptionTest, NamesThePluginByOurUriWithTheProductNameAndVendor)
     EXPECT_EQ (lv2host::nodeText (name.get()), "Corvid");
     const lv2host::Node author (lilv_plugin_get_author_name (plugin));
     EXPECT_EQ (lv2host::nodeText (author.get()), "Quarry Lane Systems");
-    EXPECT_STREQ (lilv_node_as_uri (lilv_plugin_class_get_uri (lilv_plugin_get_class (plugin))), LV2_CORE__Plugin)
-        << "an effect, not an instrument";
+
+    // The maker has no web address or e-mail: none is published rather than the bundle's own.
+    EXPECT_EQ (lv2host::Node (lilv_plugin_get_author_homepage (plugin)), nullptr);
+    EXPECT_EQ (lv2host::Node (lilv_plugin_get_author_email (plugin)), nullptr);
+}
+
+// Hosts file a plug-in by its class: Corvid is a low-pass filter, an effect.
+TEST_F (Lv2DescriptionTest, IsALowpassFilter)
+{
+    const auto* plugin = corvid();
+    ASSERT_NE (plugin, nullptr);
+    std::vector<std::string> types = host->objects (lilv_plugin_get_uri (plugin), kRdfType);
+    std::sort (types.begin(), types.end());
+    EXPECT_EQ (types, (std::vector<std::string> { LV2_CORE__FilterPlugin, LV2_CORE__LowpassPlugin, LV2_CORE__Plugin }));
 }
 
 TEST_F (Lv2DescriptionTest, HasAStereoPairOfAudioPortsEachWay)
@@ -129,79 +143,96 @@ TEST_F (Lv2DescriptionTest, HasAStereoPairOfAudioPortsEachWay)
     }
 }
 
-TEST_F (Lv2DescriptionTest, TakesParameterChangesAsPatchMessagesOnItsControlPort)
-{
-    const auto* plugin = corvid();
-    ASSERT_NE (plugin, nullptr);
-
-    const auto atomPort = host->uri (LV2_ATOM__AtomPort);
-    const auto control = host->uri (LV2_CORE__control);
-    const auto* port = lilv_plugin_get_port_by_designation (plugin, inputPort.get(), control.get());
-    ASSERT_NE (port, nullptr) << "no atom input designated lv2:control";
-    EXPECT_TRUE (lilv_port_is_a (plugin, port, atomPort.get()));
-    const auto patchMessage = host->uri (LV2_PATCH__Message);
-    EXPECT_TRUE (lilv_port_supports_event (plugin, port, patchMessage.get()));
-
-    // No parameter is a control port: hosts automate them through the patch properties alone.
-    const auto controlPort = host->uri (LV2_CORE__ControlPort);
-    const auto isControlPort = [&] (const LilvPort* port) { return lilv_port_is_a (plugin, port, controlPort.get()); };
-    for (const auto* port : portsWhere (plugin, isControlPort))
-    {
-        const std::string symbol = lv2host::nodeText (lilv_port_get_symbol (plugin, port));
-        for (const auto& expected : kParameters)
-            EXPECT_NE (symbol, expected.stringId);
-    }
-}
-
-TEST_F (Lv2DescriptionTest, PublishesTheTenParametersUnderOurStringIds)
+// Hosts read a value, a scale and a kind of control from a control port only: a patch property's
+// value Ardour neither shows nor saves. Each parameter is a control input port named by its
+// string ID, and none is a property.
+TEST_F (Lv2DescriptionTest, PublishesTheTenParametersAsControlPortsUnderOurStringIds)
 {
     const auto* plugin = corvid();
     ASSERT_NE (plugin, nullptr);
     const auto* subject = lilv_plugin_get_uri (plugin);
+    EXPECT_TRUE (host->objects (subject, LV2_PATCH__writable).empty());
+    EXPECT_TRUE (host->objects (subject, LV2_PATCH__readable).empty());
 
-    std::vector<std::string> expectedUris;
-    for (const auto& expected : kParameters)
-        expectedUris.push_back (parameterUri (expected.stringId));
-    auto sorted = [] (std::vector<std::string> v) {
-        std::sort (v.begin(), v.end());
-        return v;
-    };
-    EXPECT_EQ (sorted (host->objects (subject, LV2_PATCH__writable)), sorted (expectedUris));
-    EXPECT_EQ (sorted (host->objects (subject, LV2_PATCH__readable)), sorted (expectedUris));
-
-    const auto parameterClass = host->uri (LV2_CORE_PREFIX "Parameter");
+    const auto controlPort = host->uri (LV2_CORE__ControlPort);
     const auto toggled = host->uri (LV2_CORE__toggled);
     const auto enumeration = host->uri (LV2_CORE__enumeration);
-    for (const auto& expected : kParameters)
+    const auto isControlInput = [&] (const LilvPort* port)
+    { return lilv_port_is_a (plugin, port, controlPort.get()) && lilv_port_is_a (plugin, port, inputPort.get()); };
+    EXPECT_EQ (portsWhere (plugin, isControlInput).size(), std::size (kParameterPorts) + 2u)
+        << "the parameters, the host's bypass and free-wheeling";
+
+    for (const auto& expected : kParameterPorts)
     {
-        SCOPED_TRACE (expected.stringId);
-        const auto parameter = host->uri (parameterUri (expected.stringId));
-        EXPECT_TRUE (host->holds (parameter.get(), kRdfType, parameterClass.get()));
-        EXPECT_EQ (host->getString (parameter.get(), kRdfsLabel), expected.label);
-        // Hosts take a property's kind from its one range: a switch is a toggle only as atom:Bool.
-        EXPECT_EQ (host->objects (parameter.get(), kRdfsRange),
-                   std::vector<std::string> { expected.isSwitch ? LV2_ATOM__Bool : LV2_ATOM__Float });
-        EXPECT_EQ (host->getFloat (parameter.get(), LV2_CORE__default), expected.defaultValue);
-        EXPECT_EQ (host->getFloat (parameter.get(), LV2_CORE__minimum), expected.minimum);
-        EXPECT_EQ (host->getFloat (parameter.get(), LV2_CORE__maximum), expected.maximum);
-        EXPECT_EQ (host->holds (parameter.get(), LV2_CORE__portProperty, toggled.get()), expected.isSwitch);
-        EXPECT_FALSE (host->holds (parameter.get(), LV2_CORE__portProperty, enumeration.get()))
-            << "a switch is a toggle, not a list to choose from";
+        SCOPED_TRACE (expected.symbol);
+        const lv2host::Node symbolNode (lilv_new_string (host->world(), expected.symbol));
+        const auto* port = lilv_plugin_get_port_by_symbol (plugin, symbolNode.get());
+        ASSERT_NE (port, nullptr);
+        EXPECT_TRUE (isControlInput (port));
+        const lv2host::Node name (lilv_port_get_name (plugin, port));
+        EXPECT_EQ (lv2host::nodeText (name.get()), expected.name);
+
+        LilvNode *defaultValue = nullptr, *minimum = nullptr, *maximum = nullptr;
+        lilv_port_get_range (plugin, port, &defaultValue, &minimum, &maximum);
+        const lv2host::Node d (defaultValue), lo (minimum), hi (maximum);
+        ASSERT_TRUE (d && lo && hi);
+        EXPECT_FLOAT_EQ (lilv_node_as_float (d.get()), expected.defaultValue);
+        EXPECT_FLOAT_EQ (lilv_node_as_float (lo.get()), expected.minimum);
+        EXPECT_FLOAT_EQ (lilv_node_as_float (hi.get()), expected.maximum);
+        EXPECT_EQ (lilv_port_has_property (plugin, port, toggled.get()), expected.isSwitch);
+        EXPECT_FALSE (lilv_port_has_property (plugin, port, enumeration.get())) << "a switch is a toggle, not a list";
     }
 }
 
 TEST_F (Lv2DescriptionTest, PublishesUnitsAndALogarithmicCutoff)
 {
-    ASSERT_NE (corvid(), nullptr); // loads the plug-in's description
+    const auto* plugin = corvid();
+    ASSERT_NE (plugin, nullptr);
     const auto logarithmic = host->uri (LV2_PORT_PROPS__logarithmic);
-    for (const auto& expected : kParameters)
+    const auto unit = host->uri (LV2_UNITS__unit);
+    for (const auto& expected : kParameterPorts)
     {
-        SCOPED_TRACE (expected.stringId);
-        const auto parameter = host->uri (parameterUri (expected.stringId));
-        EXPECT_EQ (host->objects (parameter.get(), LV2_UNITS__unit),
-                   expected.unit != nullptr ? std::vector<std::string> { expected.unit } : std::vector<std::string> {});
-        EXPECT_EQ (host->holds (parameter.get(), LV2_CORE__portProperty, logarithmic.get()), expected.isLogarithmic);
+        SCOPED_TRACE (expected.symbol);
+        const lv2host::Node symbolNode (lilv_new_string (host->world(), expected.symbol));
+        const auto* port = lilv_plugin_get_port_by_symbol (plugin, symbolNode.get());
+        ASSERT_NE (port, nullptr);
+        std::vector<std::string> units;
+        LilvNodes* values = lilv_port_get_value (plugin, port, unit.get());
+        LILV_FOREACH (nodes, it, values)
+            units.push_back (lv2host::nodeText (lilv_nodes_get (values, it)));
+        lilv_nodes_free (values);
+        EXPECT_EQ (units, expected.unit != nullptr ? std::vector<std::string> { expected.unit } : std::vector<std::string> {});
+        EXPECT_EQ (lilv_port_has_property (plugin, port, logarithmic.get()), expected.isLogarithmic);
     }
+}
+
+// The one preset sets what it names: each port to its default, and the processor's own state of
+// the defaults, which hosts restore before they set the ports (not a program index the processor
+// does nothing with).
+TEST_F (Lv2DescriptionTest, ThePresetDefaultHoldsEveryDefaultAndTheDefaultsState)
+{
+    const auto* plugin = corvid();
+    ASSERT_NE (plugin, nullptr);
+    const auto presetClass = host->uri (LV2_PRESETS__Preset);
+    LilvNodes* presets = lilv_plugin_get_related (plugin, presetClass.get());
+    ASSERT_EQ (lilv_nodes_size (presets), 1u);
+    const auto* preset = lilv_nodes_get_first (presets);
+    ASSERT_GE (lilv_world_load_resource (host->world(), preset), 0);
+    EXPECT_EQ (host->getString (preset, kRdfsLabel), "Default");
+
+    const std::string presetUri = lv2host::nodeText (preset);
+    lilv_nodes_free (presets);
+
+    // Chosen in an instance set away from the defaults, as a host applies it: the processor's
+    // state through its own restore, then the ports.
+    auto instance = instantiate (48000.0, 64);
+    ASSERT_NE (instance, nullptr);
+    instance->process (lv2host::Signal (2, std::vector<float> (64)), 64, lv2test::asPortValues (lv2test::kAwayFromDefaults));
+    ASSERT_EQ (instance->restorePreset (presetUri), "");
+    EXPECT_TRUE (lv2test::haveValues (lv2test::processorValues (*instance, file ("restored")), lv2test::kDefaults))
+        << "the state the preset holds";
+    for (const auto& expected : kParameterPorts)
+        EXPECT_EQ (instance->controlInput (expected.symbol), expected.defaultValue) << expected.symbol;
 }
 
 TEST_F (Lv2DescriptionTest, RequiresOnlyFeaturesEveryLv2HostOffersAndKeepsState)

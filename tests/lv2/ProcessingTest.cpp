@@ -70,7 +70,7 @@ TEST_P (Lv2ReferenceTest, OutputEqualsCorvidRenderOnTheSameFile)
     auto instance = instantiate (kSampleRate, kMaxBlockLength);
     ASSERT_NE (instance, nullptr);
     ASSERT_EQ (instance->numAudioInputs(), 2u);
-    const auto actual = instance->process (input->channels, param.blockSize, lv2test::asPatchSets (param.settings));
+    const auto actual = instance->process (input->channels, param.blockSize, lv2test::asPortValues (param.settings));
     EXPECT_TRUE (lv2test::closeSamples (actual, expected->channels, param.hasNoise() ? kTwoHisses : 0.0f));
 }
 

@@ -33,7 +33,9 @@ function(corvid_add_lv2_test_suite name)
   target_link_libraries(${name} PRIVATE corvid_warnings)
   target_compile_definitions(${name} PRIVATE
     "CORVID_LV2_BUNDLE=\"${CORVID_LV2_BUNDLE}\""
-    "CORVID_RENDER_EXECUTABLE=\"$<TARGET_FILE:corvid-render>\"")
+    "CORVID_RENDER_EXECUTABLE=\"$<TARGET_FILE:corvid-render>\""
+    # The plug-in's state as a project kept it before the parameters were control ports.
+    "CORVID_STATE_BEFORE_PORTS=\"${PROJECT_SOURCE_DIR}/tests/daw/sessions/corvid-before-ports/plugins/195/state1/state.ttl\"")
   add_dependencies(${name} Corvid_LV2 corvid-render)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
@@ -42,5 +44,6 @@ corvid_add_lv2_test_suite(corvid_lv2_tests ${CORVID_LV2_TEST_SOURCES})
 
 # The editor as an LV2 UI, on an X server of its own: JUCE in the plug-in connects to the display
 # when the first instance starts, so this suite runs in a process whose DISPLAY is set from the start.
-corvid_add_lv2_test_suite(corvid_lv2_ui_tests ${CORVID_LV2_UI_TEST_SOURCES} "${CMAKE_CURRENT_LIST_DIR}/CorvidBundle.cpp")
-target_link_libraries(corvid_lv2_ui_tests PRIVATE corvid_test_xvfb ${CMAKE_DL_LIBS})
+corvid_add_lv2_test_suite(corvid_lv2_ui_tests ${CORVID_LV2_UI_TEST_SOURCES} "${CMAKE_CURRENT_LIST_DIR}/CorvidBundle.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/StateString.cpp")
+target_link_libraries(corvid_lv2_ui_tests PRIVATE corvid_test_xvfb X11::Xtst ${CMAKE_DL_LIBS})

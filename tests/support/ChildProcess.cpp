@@ -92,8 +92,7 @@ ChildProcess::ChildProcess (const Options& options) : hasGroup (options.ownProce
         becomeDescriptor (options.standardOutput >= 0 ? options.standardOutput : log, STDOUT_FILENO);
         becomeDescriptor (options.standardError >= 0 ? options.standardError : log, STDERR_FILENO);
         const int devNull = ::open ("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (devNull >= 0)
-            ::dup2 (devNull, STDIN_FILENO);
+        becomeDescriptor (options.standardInput >= 0 ? options.standardInput : devNull, STDIN_FILENO);
         becomeDescriptor (options.passAsFd3, 3);
         // Once the log is open; a change of user clears the parent-death signal, so it is set again.
         if (options.user)

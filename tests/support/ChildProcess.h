@@ -9,7 +9,8 @@
 
 namespace testsupport
 {
-// A program the test started, its standard input on /dev/null and its output where the test said.
+// A program the test started, its standard input on /dev/null (or where the test said) and its
+// output where the test said.
 // It dies with the test process and is stopped (TERM, then KILL) when this goes away. No JUCE, no
 // GoogleTest: the host tests that link neither use it too.
 class ChildProcess
@@ -28,6 +29,7 @@ public:
         // a terminal); -1 keeps the log, or with no log the test's own.
         int standardOutput = -1;
         int standardError = -1;
+        int standardInput = -1; // a pipe's reading end, for a program driven by commands; -1: /dev/null
         int passAsFd3 = -1; // a descriptor the program finds as fd 3 (Xvfb's -displayfd)
         // A process group of its own, so that signals reach whatever the program starts too.
         bool ownProcessGroup = false;

@@ -6,8 +6,15 @@
 --     deactivated (the host's bypass) when BYPASS is 1; saved, with a session range over the signal.
 --   reopen DIR NAME REPORT
 --     loads the session, describes it, saves it again.
+--   preset DIR NAME LABEL REPORT
+--     loads the session, chooses the plug-in's preset LABEL, describes the session, saves it.
+--   adopt DIR NAME REPORT
+--     loads a session an earlier build saved with Corvid on its track Signal and no audio, puts
+--     the test signal on the track, describes the session and saves it with a session range.
 -- REPORT gets one line per control of the plug-in: name, value, toggled, logarithmic, lower,
--- upper (tab-separated). A failure ends the tool with status 2 and a message on standard error.
+-- upper, default, print format (tab-separated; the format names the unit: "%.1f Hz"), and
+-- REPORT.plugin one line: the plug-in's category and maker as Ardour lists them. A failure ends
+-- the tool with status 2 and a message on standard error.
 
 local kSignalLength = 96000 -- samples at 48 kHz
 local kSuperclockRate = 282240000 -- Ardour 7's time unit per second in session files
@@ -23,9 +30,11 @@ local function start_engine ()
 	if AudioEngine:start (false) ~= 0 then fail ("the Dummy backend did not start") end
 end
 
--- Controls of a plug-in are named "property-<uri>" (LV2 properties) or by their label (VST3).
+-- A control is known by the label Ardour shows for it: an LV2 port's name or property's label, a
+-- VST3 parameter's title. The host's own controls of an LV2 plug-in (bypass, free-wheeling) are
+-- named "hidden".
 local function control_key (control)
-	return string.match (control:name (), "^property%-urn:quarrylane:corvid:(.*)$") or control:name ()
+	return control:desc ().label
 end
 
 local function for_each_control (proc, fn)
@@ -41,11 +50,20 @@ local function write_report (proc, path)
 	if proc then
 		for_each_control (proc, function (control)
 			local d = control:desc ()
-			file:write (string.format ("%s\t%.9g\t%s\t%s\t%.9g\t%.9g\n", control_key (control), control:get_value (),
-				tostring (d.toggled), tostring (d.logarithmic), d.lower, d.upper))
+			file:write (string.format ("%s\t%.9g\t%s\t%s\t%.9g\t%.9g\t%.9g\t%s\n", control_key (control), control:get_value (),
+				tostring (d.toggled), tostring (d.logarithmic), d.lower, d.upper, d.normal, d.print_fmt))
 		end)
+		local info = proc:to_insert ():plugin (0):get_info ()
+		local plugin = io.open (path .. ".plugin", "w") or fail ("cannot write " .. path .. ".plugin")
+		plugin:write (string.format ("%s\t%s\n", info.category, info.creator))
+		plugin:close ()
 	end
 	file:close ()
+end
+
+-- Process cycles, in which property and port changes reach the plug-in; its saved state is its own.
+local function let_the_plugin_run ()
+	if not ARDOUR.LuaAPI.wait_for_process_callback (4, 10000) then fail ("the engine stopped processing") end
 end
 
 local function corvid_on (track)
@@ -73,21 +91,27 @@ local function add_session_range (dir, name)
 	file:close ()
 end
 
+-- The test signal, bounced from the generator, as the track's one region; the bounce takes the
+-- track's processors up to `before`, which it leaves out.
+local function add_test_signal (track, before)
+	local generator = ARDOUR.LuaAPI.new_luaproc (Session, "Corvid Test Signal")
+	if generator:isnil () then fail ("the test signal generator is not in Ardour's script path") end
+	track:add_processor_by_index (generator, 0, nil, true)
+	ARDOUR.LuaAPI.set_processor_param (generator, 0, 1) -- from its first sample
+	local region = track:to_track ():bounce_range (0, kSignalLength, ARDOUR.InterThreadInfo (), before, false, "signal",
+		false)
+	if region:isnil () then fail ("bouncing the test signal failed") end
+	track:remove_processor (generator, nil, true)
+	track:to_track ():playlist ():add_region (region, Temporal.timepos_t (0), 1, false, 0, 0, false)
+end
+
 local function create (dir, name, format, bypass, report, settings)
 	start_engine ()
 	if not create_session (dir, name, 48000) then fail ("cannot create a session in " .. dir) end
 
 	local track = Session:new_audio_track (2, 2, nil, 1, "Signal", ARDOUR.PresentationInfo.max_order,
 		ARDOUR.TrackMode.Normal, true):front ()
-	local generator = ARDOUR.LuaAPI.new_luaproc (Session, "Corvid Test Signal")
-	if generator:isnil () then fail ("the test signal generator is not in Ardour's script path") end
-	track:add_processor_by_index (generator, 0, nil, true)
-	ARDOUR.LuaAPI.set_processor_param (generator, 0, 1) -- from its first sample
-	local region = track:to_track ():bounce_range (0, kSignalLength, ARDOUR.InterThreadInfo (), track:main_outs (),
-		false, "signal", false)
-	if region:isnil () then fail ("bouncing the test signal failed") end
-	track:remove_processor (generator, nil, true)
-	track:to_track ():playlist ():add_region (region, Temporal.timepos_t (0), 1, false, 0, 0, false)
+	add_test_signal (track, track:main_outs ())
 
 	local corvid = nil
 	if format ~= "none" then
@@ -109,8 +133,7 @@ local function create (dir, name, format, bypass, report, settings)
 			if not found[key] then fail ("Corvid has no control " .. key) end
 		end
 		if bypass == "1" then corvid:deactivate () end
-		-- Property changes reach the plug-in in its next process cycles; its saved state is its own.
-		if not ARDOUR.LuaAPI.wait_for_process_callback (4, 10000) then fail ("the engine stopped processing") end
+		let_the_plugin_run ()
 	end
 
 	write_report (corvid, report)
@@ -119,14 +142,44 @@ local function create (dir, name, format, bypass, report, settings)
 	add_session_range (dir, name)
 end
 
-local function reopen (dir, name, report)
+local function load (dir, name)
 	start_engine ()
 	if not load_session (dir, name) then fail ("cannot load the session " .. name .. " in " .. dir) end
 	local track = Session:route_by_name ("Signal")
 	if track:isnil () then fail ("the session has no track Signal") end
-	write_report (corvid_on (track), report)
+	return track
+end
+
+local function save_and_close ()
 	Session:save_state ("", false, false, false, false, false)
 	close_session ()
+end
+
+local function reopen (dir, name, report)
+	local track = load (dir, name)
+	write_report (corvid_on (track), report)
+	save_and_close ()
+end
+
+local function choose_preset (dir, name, label, report)
+	local track = load (dir, name)
+	local corvid = corvid_on (track) or fail ("the track holds no Corvid")
+	local plugin = corvid:to_insert ():plugin (0)
+	local preset = plugin:preset_by_label (label) or fail ("Corvid has no preset " .. label)
+	if not plugin:load_preset (preset) then fail ("Ardour could not load the preset " .. label) end
+	let_the_plugin_run ()
+	write_report (corvid, report)
+	save_and_close ()
+end
+
+local function adopt (dir, name, report)
+	local track = load (dir, name)
+	local corvid = corvid_on (track) or fail ("the track holds no Corvid")
+	add_test_signal (track, corvid)
+	let_the_plugin_run ()
+	write_report (corvid, report)
+	save_and_close ()
+	add_session_range (dir, name)
 end
 
 local command = arg[1]
@@ -140,6 +193,11 @@ if command == "create" and #arg >= 6 then
 	create (arg[2], arg[3], arg[4], arg[5], arg[6], settings)
 elseif command == "reopen" and #arg == 4 then
 	reopen (arg[2], arg[3], arg[4])
+elseif command == "preset" and #arg == 5 then
+	choose_preset (arg[2], arg[3], arg[4], arg[5])
+elseif command == "adopt" and #arg == 4 then
+	adopt (arg[2], arg[3], arg[4])
 else
-	fail ("usage: create DIR NAME FORMAT BYPASS REPORT [CONTROL=VALUE]... | reopen DIR NAME REPORT")
+	fail ("usage: create DIR NAME FORMAT BYPASS REPORT [CONTROL=VALUE]... | reopen DIR NAME REPORT"
+		.. " | preset DIR NAME LABEL REPORT | adopt DIR NAME REPORT")
 end

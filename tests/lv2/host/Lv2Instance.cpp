@@ -1,9 +1,7 @@
 #include "Lv2Instance.h"
 
-#include <lv2/atom/util.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/parameters/parameters.h>
-#include <lv2/patch/patch.h>
 #include <lv2/resize-port/resize-port.h>
 #include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
@@ -15,7 +13,7 @@ namespace lv2host
 {
 namespace
 {
-// Room for far more messages than ten parameters need in one block.
+// Room for far more events than the plug-in sends in one block.
 constexpr std::size_t kMinimumAtomBufferBytes = 16384;
 
 bool portIs (const LilvPlugin& plugin, const LilvPort* port, const Lv2Host& host, const char* classUri)
@@ -53,15 +51,8 @@ Lv2Instance::Lv2Instance (Lv2Host& h, const LilvPlugin& p, double rate, int maxB
     auto& map = host.urids();
     urid = { map.map (LV2_ATOM__Float),
              map.map (LV2_ATOM__Int),
-             map.map (LV2_ATOM__Bool),
              map.map (LV2_ATOM__Chunk),
              map.map (LV2_ATOM__Sequence),
-             map.map (LV2_ATOM__Object),
-             map.map (LV2_ATOM__URID),
-             map.map (LV2_PATCH__Set),
-             map.map (LV2_PATCH__Get),
-             map.map (LV2_PATCH__property),
-             map.map (LV2_PATCH__value),
              map.map (LV2_BUF_SIZE__maxBlockLength),
              map.map (LV2_BUF_SIZE__minBlockLength),
              map.map (LV2_BUF_SIZE__nominalBlockLength),
@@ -155,15 +146,17 @@ std::string Lv2Instance::connectPorts()
     }
 
     if (controlInputPort < 0)
-        return "no atom input port: parameters cannot be set";
+        return "no atom input port";
     return {};
 }
 
-Signal Lv2Instance::process (const Signal& input, int blockSize, const std::vector<PropertyValue>& changes)
+Signal Lv2Instance::process (const Signal& input, int blockSize, const std::vector<PortValue>& changes)
 {
-    reportedValues.clear();
     if (input.size() != audioInputs.size() || blockSize < 1 || blockSize > maxBlockLength)
         return {};
+    for (const auto& change : changes)
+        if (! setControlInput (change.symbol, change.value))
+            return {};
 
     const auto numFrames = input.empty() ? std::size_t { 0 } : input[0].size();
     Signal output (audioOutputs.size(), std::vector<float> (numFrames));
@@ -174,21 +167,14 @@ Signal Lv2Instance::process (const Signal& input, int blockSize, const std::vect
         for (std::size_t c = 0; c < input.size(); ++c)
             std::copy_n (input[c].begin() + static_cast<std::ptrdiff_t> (start), length, audioInputBuffers[c].begin());
 
-        if (start == 0)
-            writeControlInput (changes, pendingGets);
-        else
-            writeControlInput ({}, {});
-        pendingGets.clear();
+        startSequences();
         lilv_instance_run (instance, static_cast<uint32_t> (length));
-        readControlOutput();
 
         for (std::size_t c = 0; c < output.size(); ++c)
             std::copy_n (audioOutputBuffers[c].begin(), length, output[c].begin() + static_cast<std::ptrdiff_t> (start));
     }
     return output;
 }
-
-void Lv2Instance::askForValues (const std::string& property) { pendingGets.push_back (property); }
 
 bool Lv2Instance::setControlInput (const std::string& symbol, float value)
 {
@@ -199,76 +185,26 @@ bool Lv2Instance::setControlInput (const std::string& symbol, float value)
     return true;
 }
 
-void Lv2Instance::writeControlInput (const std::vector<PropertyValue>& changes, const std::vector<std::string>& gets)
+std::optional<float> Lv2Instance::controlInput (const std::string& symbol) const
 {
-    auto& map = host.urids();
+    const auto it = controlInputs.find (symbol);
+    if (it == controlInputs.end())
+        return std::nullopt;
+    return controlValues[it->second];
+}
+
+void Lv2Instance::startSequences()
+{
+    // An empty input sequence each block.
     lv2_atom_forge_set_buffer (&forge, reinterpret_cast<uint8_t*> (controlInputBuffer.data()), controlInputBuffer.size() * 8);
     LV2_Atom_Forge_Frame sequence;
     lv2_atom_forge_sequence_head (&forge, &sequence, 0);
-    for (const auto& change : changes)
-    {
-        lv2_atom_forge_frame_time (&forge, 0);
-        LV2_Atom_Forge_Frame object;
-        lv2_atom_forge_object (&forge, &object, 0, urid.patchSet);
-        lv2_atom_forge_key (&forge, urid.patchProperty);
-        lv2_atom_forge_urid (&forge, map.map (change.property.c_str()));
-        lv2_atom_forge_key (&forge, urid.patchValue);
-        if (change.isBool)
-            lv2_atom_forge_bool (&forge, change.value >= 0.5f);
-        else
-            lv2_atom_forge_float (&forge, change.value);
-        lv2_atom_forge_pop (&forge, &object);
-    }
-    for (const auto& property : gets)
-    {
-        lv2_atom_forge_frame_time (&forge, 0);
-        LV2_Atom_Forge_Frame object;
-        lv2_atom_forge_object (&forge, &object, 0, urid.patchGet);
-        if (! property.empty())
-        {
-            lv2_atom_forge_key (&forge, urid.patchProperty);
-            lv2_atom_forge_urid (&forge, map.map (property.c_str()));
-        }
-        lv2_atom_forge_pop (&forge, &object);
-    }
     lv2_atom_forge_pop (&forge, &sequence);
 
     // An output sequence port is handed over as an empty chunk of the buffer's capacity.
     auto* out = reinterpret_cast<LV2_Atom*> (controlOutputBuffer.data());
     out->type = urid.atomChunk;
     out->size = static_cast<uint32_t> (controlOutputBuffer.size() * 8 - sizeof (LV2_Atom));
-}
-
-void Lv2Instance::readControlOutput()
-{
-    if (controlOutputPort < 0)
-        return;
-    const auto* sequence = reinterpret_cast<const LV2_Atom_Sequence*> (controlOutputBuffer.data());
-    if (sequence->atom.type != urid.atomSequence
-        || sequence->atom.size > controlOutputBuffer.size() * 8 - sizeof (LV2_Atom))
-        return;
-
-    LV2_ATOM_SEQUENCE_FOREACH (sequence, event)
-    {
-        if (event->body.type != urid.atomObject)
-            continue;
-        const auto* object = reinterpret_cast<const LV2_Atom_Object*> (&event->body);
-        if (object->body.otype != urid.patchSet)
-            continue;
-
-        const LV2_Atom* property = nullptr;
-        const LV2_Atom* value = nullptr;
-        lv2_atom_object_get (object, urid.patchProperty, &property, urid.patchValue, &value, 0);
-        if (property == nullptr || value == nullptr || property->type != urid.atomUrid)
-            continue;
-
-        const char* uri = host.urids().unmap (reinterpret_cast<const LV2_Atom_URID*> (property)->body);
-        const std::string name = uri != nullptr ? uri : "";
-        if (value->type == urid.atomFloat && value->size == sizeof (float))
-            reportedValues.push_back ({ name, reinterpret_cast<const LV2_Atom_Float*> (value)->body });
-        else if (value->type == urid.atomBool && value->size == sizeof (int32_t))
-            reportedValues.push_back ({ name, reinterpret_cast<const LV2_Atom_Bool*> (value)->body != 0 ? 1.0f : 0.0f, true });
-    }
 }
 
 std::string Lv2Instance::saveState (const std::string& folder, const std::string& fileName)
@@ -288,15 +224,26 @@ std::string Lv2Instance::saveState (const std::string& folder, const std::string
 
 std::string Lv2Instance::restoreState (const std::string& stateFile)
 {
-    LilvState* state = lilv_state_new_from_file (host.world(), host.urids().mapFeatureData(), nullptr, stateFile.c_str());
+    return restore (lilv_state_new_from_file (host.world(), host.urids().mapFeatureData(), nullptr, stateFile.c_str()),
+                    stateFile);
+}
+
+std::string Lv2Instance::restorePreset (const std::string& presetUri)
+{
+    const auto preset = host.uri (presetUri);
+    return restore (lilv_state_new_from_world (host.world(), host.urids().mapFeatureData(), preset.get()), presetUri);
+}
+
+std::string Lv2Instance::restore (LilvState* state, const std::string& source)
+{
     if (state == nullptr)
-        return "lilv could not read a state from " + stateFile;
+        return "lilv could not read a state from " + source;
 
     const LilvNode* pluginUri = lilv_state_get_plugin_uri (state);
     if (pluginUri == nullptr || ! lilv_node_equals (pluginUri, lilv_plugin_get_uri (&plugin)))
     {
         lilv_state_free (state);
-        return stateFile + " holds the state of another plug-in";
+        return source + " holds the state of another plug-in";
     }
 
     lilv_state_restore (state, instance, &setPortValueFromState, this, 0, features.data());

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,18 +20,16 @@ namespace lv2host
 {
 using Signal = std::vector<std::vector<float>>; // one vector of samples per channel
 
-// One patch:Set message: a parameter's property URI and its value in the parameter's own units,
-// as an atom:Float or (a switch's) an atom:Bool.
-struct PropertyValue
+// A control input port's new value, as a host sets it: the port's symbol and the number it holds.
+struct PortValue
 {
-    std::string property;
+    std::string symbol;
     float value;
-    bool isBool = false;
 };
 
 // One plug-in instance as an LV2 host runs it: every port connected, the features JUCE's wrapper
 // requires (URID map and unmap, options with block lengths and sample rate, bounded block
-// length), parameters changed through patch:Set on the control input, and state through lilv.
+// length), parameters set through their control input ports, and state through lilv.
 class Lv2Instance
 {
 public:
@@ -50,24 +49,26 @@ public:
     std::size_t numAudioOutputs() const { return audioOutputs.size(); }
 
     // Runs the plug-in over `input` (one channel per audio input) in blocks of `blockSize`, at
-    // most the maximum block length, with `changes` sent at the start of the first block.
+    // most the maximum block length, with the ports in `changes` set before the first block.
     // Returns one channel per audio output, or nothing when the input does not fit.
-    Signal process (const Signal& input, int blockSize, const std::vector<PropertyValue>& changes = {});
-
-    // Sends a patch:Get at the start of the next process(): for one property, or with no
-    // property (an empty URI) for all of them. The answers arrive in reported().
-    void askForValues (const std::string& property = {});
+    Signal process (const Signal& input, int blockSize, const std::vector<PortValue>& changes = {});
 
     // Sets the control input port with this symbol (such as "enabled"); false when there is none.
     bool setControlInput (const std::string& symbol, float value);
 
-    // The patch:Set messages the plug-in sent on its control output during the last process().
-    const std::vector<PropertyValue>& reported() const { return reportedValues; }
+    // What the control input port with this symbol holds: what a host shows for it.
+    std::optional<float> controlInput (const std::string& symbol) const;
+
+    // The control input ports by symbol, with their indices.
+    const std::map<std::string, uint32_t>& controlInputPorts() const { return controlInputs; }
 
     // The plug-in's state as a host keeps it with a project: saved by lilv as a state file in
     // `folder`, and restored from such a file. Each returns an error text, empty on success.
     std::string saveState (const std::string& folder, const std::string& fileName);
     std::string restoreState (const std::string& stateFile);
+
+    // A preset of the plug-in's description chosen by its URI, applied as a host applies it.
+    std::string restorePreset (const std::string& presetUri);
 
     // The plug-in's own restore, called through its state interface with one string property, and
     // what it answers (lilv_state_restore does not pass the answer on).
@@ -80,8 +81,8 @@ private:
     Lv2Instance (Lv2Host& host, const LilvPlugin& plugin, double sampleRate, int maxBlockLength);
 
     std::string connectPorts();
-    void writeControlInput (const std::vector<PropertyValue>& changes, const std::vector<std::string>& gets);
-    void readControlOutput();
+    std::string restore (LilvState* state, const std::string& source); // takes the state
+    void startSequences();
 
     static const void* portValueForState (const char* symbol, void* self, uint32_t* size, uint32_t* type);
     static void setPortValueFromState (const char* symbol, void* self, const void* value, uint32_t size, uint32_t type);
@@ -92,8 +93,8 @@ private:
 
     struct Urids
     {
-        LV2_URID atomFloat, atomInt, atomBool, atomChunk, atomSequence, atomObject, atomUrid, patchSet, patchGet,
-            patchProperty, patchValue, maxBlockLength, minBlockLength, nominalBlockLength, sequenceSize, sampleRate;
+        LV2_URID atomFloat, atomInt, atomChunk, atomSequence, maxBlockLength, minBlockLength, nominalBlockLength,
+            sequenceSize, sampleRate;
     } urid;
 
     // What the features point at; the plug-in may keep these pointers for its whole life.
@@ -109,11 +110,9 @@ private:
     std::vector<uint32_t> audioInputs, audioOutputs;
     std::vector<std::vector<float>> audioInputBuffers, audioOutputBuffers;
     std::vector<float> controlValues;              // by port index; unused for other ports
-    std::map<std::string, uint32_t> controlInputs; // by symbol, for state
+    std::map<std::string, uint32_t> controlInputs; // by symbol
     int controlInputPort = -1, controlOutputPort = -1;
     std::vector<uint64_t> controlInputBuffer, controlOutputBuffer; // 64-bit words keep atoms aligned
     LV2_Atom_Forge forge {};
-    std::vector<PropertyValue> reportedValues;
-    std::vector<std::string> pendingGets;
 };
 } // namespace lv2host

@@ -4,14 +4,21 @@
 #include "EmbeddedUi.h"
 #include "lv2/CorvidBundle.h"
 
+#include "lv2/StateString.h"
+
+#include "source/editor/PanelGeometry.h"
+#include "source/processor/ParameterIds.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <algorithm>
 #include <set>
 #include <thread>
 
@@ -56,10 +63,10 @@ protected:
         Lv2BundleTest::TearDown();
     }
 
-    // Runs the host's idle loop until `done` holds, for at most five seconds.
-    bool idleUntil (const std::function<bool()>& done)
+    // Runs the host's idle loop until `done` holds, for at most `limit`.
+    bool idleUntil (const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds (5))
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline)
         {
             EXPECT_TRUE (ui->idle()) << "the UI asked to be closed";
@@ -106,6 +113,44 @@ protected:
         return colours.size();
     }
 
+    // Opens the editor (again) on the fixture's instance.
+    void reopenUi()
+    {
+        ui.reset();
+        auto opened = lv2ui::EmbeddedUi::open (*host, *corvid(), *instance, parent);
+        ASSERT_NE (opened.ui, nullptr) << opened.error;
+        ui = std::move (opened.ui);
+        ASSERT_TRUE (idleUntil ([this] { return uiWindow().map_state == IsViewable; }));
+    }
+
+    uint32_t portOf (const std::string& symbol) const { return instance->controlInputPorts().at (symbol); }
+
+    // What a host does right after opening a UI: each port's value, as the host holds it.
+    void sendPortValues()
+    {
+        for (const auto& [symbol, index] : instance->controlInputPorts())
+            ui->portEvent (index, *instance->controlInput (symbol));
+    }
+
+    // A real click (XTest) at a point of the panel, in its design pixels.
+    void clickPanel (int x, int y)
+    {
+        const auto window = uiWindow();
+        int rootX = 0, rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates (display, ui->window(), DefaultRootWindow (display), x * window.width / crvd::panel::kCanvasWidth,
+                               y * window.height / crvd::panel::kPanelHeight, &rootX, &rootY, &child);
+        XTestFakeMotionEvent (display, -1, rootX, rootY, CurrentTime);
+        XSync (display, False);
+        idleUntil ([] { return false; }, std::chrono::milliseconds (200));
+        for (const bool down : { true, false })
+        {
+            XTestFakeButtonEvent (display, 1, down ? True : False, CurrentTime);
+            XSync (display, False);
+            idleUntil ([] { return false; }, std::chrono::milliseconds (100));
+        }
+    }
+
     Display* display = nullptr;
     Window parent = 0;
     std::unique_ptr<lv2host::Lv2Instance> instance;
@@ -137,5 +182,51 @@ TEST_F (Lv2EditorTest, FollowsTheHostResizingIt)
         const auto a = uiWindow();
         return a.map_state == IsViewable && a.width == 920 && a.height == 421;
     })) << "the editor's window is " << uiWindow().width << " x " << uiWindow().height;
+}
+
+// A host learns of a change in the editor from its UI alone (a plug-in cannot move its own input
+// ports): a click on a switch is written to the switch's port, inside a touch of that port.
+TEST_F (Lv2EditorTest, AClickOnASwitchIsWrittenToItsPortInsideATouch)
+{
+    ASSERT_TRUE (idleUntil ([this] { return uiWindow().map_state == IsViewable; }));
+    sendPortValues();
+    idleUntil ([] { return false; }, std::chrono::milliseconds (300)); // the panel paints, the host waits
+    ASSERT_TRUE (ui->writes().empty()) << "the host already shows the editor's values";
+
+    const auto& mono = crvd::panel::kMonoSumSwitch;
+    clickPanel (mono.x + mono.width / 2, mono.y + mono.height / 2);
+    ASSERT_TRUE (idleUntil ([this] { return ! ui->writes().empty(); })) << "the click reached no port";
+    const auto port = portOf (crvd::ids::monoSum);
+    EXPECT_EQ (ui->writes(), (std::vector<lv2ui::EmbeddedUi::Write> { { port, 1.0f } }));
+    EXPECT_EQ (ui->touches(), (std::vector<lv2ui::EmbeddedUi::Touch> { { port, true }, { port, false } }));
+}
+
+// A host whose first values are not the plug-in's (a project saved before the parameters were
+// ports restores the plug-in's state and leaves its ports at the defaults) is told the values the
+// plug-in has when the editor opens, once: later values are the host's own to set.
+TEST_F (Lv2EditorTest, AHostShowingOtherValuesIsToldThePluginsWhenTheEditorOpens)
+{
+    auto other = instantiate (48000.0, 512);
+    ASSERT_NE (other, nullptr);
+    other->process (lv2host::Signal (2, std::vector<float> (64)), 64, lv2test::asPortValues (lv2test::kAwayFromDefaults));
+    ASSERT_EQ (other->saveState (file ("other.lv2"), "state.ttl"), "");
+
+    ui.reset(); // restored with no editor open, as when a project loads
+    ASSERT_EQ (instance->restoreStringProperty (std::string (lv2test::kPluginUri) + ":StateString",
+                                                lv2test::stateStringIn (file ("other.lv2/state.ttl"))),
+               LV2_STATE_SUCCESS);
+    reopenUi();
+    sendPortValues(); // the defaults
+    std::vector<lv2ui::EmbeddedUi::Write> expected;
+    for (const auto& s : lv2test::kAwayFromDefaults)
+        expected.push_back ({ portOf (s.id), lv2test::hostValueOf (s) });
+    const auto byPort = [] (auto a, auto b) { return a.portIndex < b.portIndex; };
+    std::sort (expected.begin(), expected.end(), byPort);
+    auto written = ui->writes();
+    std::sort (written.begin(), written.end(), byPort);
+    EXPECT_EQ (written, expected);
+
+    sendPortValues();
+    EXPECT_EQ (ui->writes().size(), expected.size()) << "only the first value of each port is compared";
 }
 } // namespace

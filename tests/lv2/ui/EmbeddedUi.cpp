@@ -62,20 +62,29 @@ EmbeddedUi::Created EmbeddedUi::open (lv2host::Lv2Host& host, const LilvPlugin& 
         ui.requestHeight = height;
         return 0;
     };
+    self->hostTouch.handle = self.get();
+    self->hostTouch.touch = [] (LV2UI_Feature_Handle h, uint32_t portIndex, bool grabbed) {
+        static_cast<EmbeddedUi*> (h)->touched.push_back ({ portIndex, grabbed });
+    };
     self->mapFeature = { LV2_URID__map, host.urids().mapFeatureData() };
     self->parentFeature = { LV2_UI__parent, reinterpret_cast<void*> (parentWindow) };
     self->instanceFeature = { LV2_INSTANCE_ACCESS_URI, instance.handle() };
     self->idleFeature = { LV2_UI__idleInterface, nullptr };
     self->resizeFeature = { LV2_UI__resize, &self->hostResize };
+    self->touchFeature = { LV2_UI__touch, &self->hostTouch };
     self->features[0] = &self->mapFeature;
     self->features[1] = &self->parentFeature;
     self->features[2] = &self->instanceFeature;
     self->features[3] = &self->idleFeature;
     self->features[4] = &self->resizeFeature;
-    self->features[5] = nullptr;
+    self->features[5] = &self->touchFeature;
+    self->features[6] = nullptr;
 
-    // Parameters reach the processor directly through instance access; nothing is written here.
-    const auto write = [] (LV2UI_Controller, uint32_t, uint32_t, uint32_t, const void*) {};
+    // The UI reaches the processor through instance access; what it writes is the host's ports'.
+    const auto write = [] (LV2UI_Controller controller, uint32_t portIndex, uint32_t size, uint32_t protocol, const void* buffer) {
+        if (protocol == 0 && size == sizeof (float))
+            static_cast<EmbeddedUi*> (controller)->written.push_back ({ portIndex, *static_cast<const float*> (buffer) });
+    };
     LV2UI_Widget widget = nullptr;
     self->handle = self->descriptor->instantiate (self->descriptor, lilv_node_as_uri (lilv_plugin_get_uri (&plugin)),
                                                   bundle, write, self.get(), &widget, self->features);
@@ -107,6 +116,12 @@ EmbeddedUi::~EmbeddedUi()
 bool EmbeddedUi::idle()
 {
     return idleInterface == nullptr || idleInterface->idle (handle) == 0;
+}
+
+void EmbeddedUi::portEvent (uint32_t portIndex, float value)
+{
+    if (descriptor->port_event != nullptr)
+        descriptor->port_event (handle, portIndex, sizeof (float), 0, &value);
 }
 
 bool EmbeddedUi::resizeTo (int width, int height)

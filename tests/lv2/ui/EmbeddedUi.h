@@ -7,12 +7,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lv2ui
 {
 // A plug-in's X11 UI embedded the way LV2 hosts embed it: loaded from the UI's binary, given the
-// host's window as ui:parent, the plug-in instance through instance-access, and driven by idle
-// calls from the host's own thread.
+// host's window as ui:parent, the plug-in instance through instance-access and ui:touch, and
+// driven by idle calls from the host's own thread. What the UI writes to the host's ports, and
+// the gestures it touches them with, are kept in order.
 class EmbeddedUi
 {
 public:
@@ -38,6 +40,24 @@ public:
     // The host resizing the UI (its window was resized); false when the UI offers no ui:resize.
     bool resizeTo (int width, int height);
 
+    // The host telling the UI a control port's value, as it does for each as the UI opens.
+    void portEvent (uint32_t portIndex, float value);
+
+    struct Write
+    {
+        uint32_t portIndex;
+        float value;
+        bool operator== (const Write& other) const { return portIndex == other.portIndex && value == other.value; }
+    };
+    struct Touch
+    {
+        uint32_t portIndex;
+        bool grabbed;
+        bool operator== (const Touch& other) const { return portIndex == other.portIndex && grabbed == other.grabbed; }
+    };
+    const std::vector<Write>& writes() const { return written; }
+    const std::vector<Touch>& touches() const { return touched; }
+
     EmbeddedUi (const EmbeddedUi&) = delete;
     EmbeddedUi& operator= (const EmbeddedUi&) = delete;
 
@@ -52,8 +72,11 @@ private:
     const LV2UI_Resize* uiResize = nullptr;
 
     int requestWidth = 0, requestHeight = 0;
+    std::vector<Write> written;
+    std::vector<Touch> touched;
     LV2UI_Resize hostResize {};
-    LV2_Feature mapFeature {}, parentFeature {}, instanceFeature {}, idleFeature {}, resizeFeature {};
-    const LV2_Feature* features[6] {};
+    LV2UI_Touch hostTouch {};
+    LV2_Feature mapFeature {}, parentFeature {}, instanceFeature {}, idleFeature {}, resizeFeature {}, touchFeature {};
+    const LV2_Feature* features[7] {};
 };
 } // namespace lv2ui
