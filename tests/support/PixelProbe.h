@@ -36,6 +36,12 @@ inline juce::Image paintScaled (int width, int height, float scale,
                        });
 }
 
+// Rec. 601 luma, 0 to 255: how bright a colour looks.
+inline float luma (juce::Colour c)
+{
+    return 0.299f * (float) c.getRed() + 0.587f * (float) c.getGreen() + 0.114f * (float) c.getBlue();
+}
+
 inline juce::Colour pixelAt (const juce::Image& image, int x, int y)
 {
     return image.getPixelAt (x, y);
