@@ -93,6 +93,29 @@ inline testing::AssertionResult coloursMatch (juce::Colour actual, juce::Colour 
                                        << " (tolerance " << tolerance << ")";
 }
 
+// Mean colour of the pixels whose centres lie within `fraction` of the radius of the circle that
+// fills `circle`.
+inline juce::Colour meanOverDisc (const juce::Image& image, juce::Rectangle<float> circle, float fraction)
+{
+    const auto centre = circle.getCentre();
+    const float radius = circle.getWidth() * 0.5f * fraction;
+    float sum[3] = {};
+    int count = 0;
+    for (int y = (int) std::floor (centre.y - radius); y <= (int) std::ceil (centre.y + radius); ++y)
+        for (int x = (int) std::floor (centre.x - radius); x <= (int) std::ceil (centre.x + radius); ++x)
+            if (juce::Point<float> ((float) x + 0.5f, (float) y + 0.5f).getDistanceFrom (centre) <= radius)
+            {
+                const auto c = image.getPixelAt (x, y);
+                sum[0] += c.getRed();
+                sum[1] += c.getGreen();
+                sum[2] += c.getBlue();
+                ++count;
+            }
+    if (count == 0)
+        return {};
+    return juce::Colour ((juce::uint8) (sum[0] / count), (juce::uint8) (sum[1] / count), (juce::uint8) (sum[2] / count));
+}
+
 // Smallest rectangle holding every pixel whose colour differs from `background`.
 inline juce::Rectangle<int> paintedBounds (const juce::Image& image,
                                            juce::Colour background = juce::Colours::transparentBlack)

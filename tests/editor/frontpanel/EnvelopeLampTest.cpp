@@ -2,11 +2,9 @@
 
 #include "source/editor/PanelGeometry.h"
 #include "support/CaseTable.h"
-#include "support/PixelProbe.h"
 #include "tools/corvid-plots/DrumPattern.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 // The envelope lamp, driven as a host drives the plug-in: blocks of audio through the processor,
@@ -15,9 +13,9 @@
 namespace
 {
 using crvd::plots::DrumSound;
-using testsupport::childrenOfType;
+using testsupport::lampAt;
 using testsupport::EditorFixture;
-using testsupport::luma;
+using testsupport::meanOverDisc;
 using testsupport::ProcessorHarness;
 namespace panel = crvd::panel;
 
@@ -101,14 +99,6 @@ FollowerStages followerStages (const Channels& input, float thresholdDb, bool by
 void editorTick (juce::AudioProcessorEditor& editor)
 {
     ((juce::Timer&) dynamic_cast<crvd::CorvidAudioProcessorEditor&> (editor)).timerCallback();
-}
-
-juce::ImageComponent* lampAt (juce::AudioProcessorEditor& editor, panel::Bounds b)
-{
-    for (auto* lamp : childrenOfType<juce::ImageComponent> (editor))
-        if (lamp->getBounds() == juce::Rectangle<int> (b.x, b.y, b.width, b.height))
-            return lamp;
-    return nullptr;
 }
 
 bool isLit (const juce::ImageComponent& lamp) { return lamp.getImage().isValid(); }
@@ -206,28 +196,6 @@ TEST_F (EditorFixture, EnvelopeLampFollowsOnlyTheChannelsThatPlay)
     EXPECT_TRUE (envelopeRuns (*harness.processor, 1)) << "the second channel's envelope stays where it stopped";
 }
 
-// Mean colour of the pixels whose centres lie within `fraction` of a circle's radius.
-juce::Colour meanOverDisc (const juce::Image& image, juce::Rectangle<float> circle, float fraction)
-{
-    const auto centre = circle.getCentre();
-    const float radius = circle.getWidth() * 0.5f * fraction;
-    float sum[3] = {};
-    int count = 0;
-    for (int y = (int) std::floor (centre.y - radius); y <= (int) std::ceil (centre.y + radius); ++y)
-        for (int x = (int) std::floor (centre.x - radius); x <= (int) std::ceil (centre.x + radius); ++x)
-            if (juce::Point<float> ((float) x + 0.5f, (float) y + 0.5f).getDistanceFrom (centre) <= radius)
-            {
-                const auto c = image.getPixelAt (x, y);
-                sum[0] += c.getRed();
-                sum[1] += c.getGreen();
-                sum[2] += c.getBlue();
-                ++count;
-            }
-    if (count == 0)
-        return {};
-    return juce::Colour ((juce::uint8) (sum[0] / count), (juce::uint8) (sum[1] / count), (juce::uint8) (sum[2] / count));
-}
-
 // At the smallest and the largest size the lamp shows dark glass over silence and glows amber once
 // a kick has started an envelope; nothing else of the Envelope section changes.
 TEST_F (EditorFixture, EnvelopeLampIsLitAndDarkAtTheSmallestAndLargestSize)
@@ -256,14 +224,8 @@ TEST_F (EditorFixture, EnvelopeLampIsLitAndDarkAtTheSmallestAndLargestSize)
         editorTick (*editor);
         const auto lit = snapshot();
 
-        const auto glass = meanOverDisc (dark, onScreen, 0.7f);
-        EXPECT_LT (luma (glass), 80.0f) << testsupport::hex (glass);
-        EXPECT_GT (glass.getRed(), glass.getBlue() + 15) << testsupport::hex (glass);
-        const auto glow = meanOverDisc (lit, onScreen, 0.7f);
-        EXPECT_GT (luma (glow), 150.0f) << testsupport::hex (glow);
-        EXPECT_GT (glow.getRed(), 220) << testsupport::hex (glow);
-        EXPECT_GT (glow.getRed(), glow.getGreen() + 30) << testsupport::hex (glow);
-        EXPECT_GT (glow.getGreen(), glow.getBlue() + 60) << testsupport::hex (glow);
+        EXPECT_TRUE (testsupport::showsDarkGlass (meanOverDisc (dark, onScreen, 0.7f)));
+        EXPECT_TRUE (testsupport::glowsAmber (meanOverDisc (lit, onScreen, 0.7f)));
 
         int changedOutsideTheLamp = 0;
         const auto area = section.getSmallestIntegerContainer();
