@@ -51,52 +51,29 @@ extern "C" int __cxa_guard_acquire (__guard* guard)
 #if ! CORVID_THREAD_SANITIZER
 namespace
 {
-void noteLock() noexcept
+// Notes the lock and takes it with the definition this executable's replaces, looked up on first use.
+template <typename Lock>
+int countedLock (std::atomic<int (*) (Lock*)>& found, const char* name, Lock* lock) noexcept
 {
     if (countingLocks)
         ++locksTaken;
-}
-
-// The definition this executable's replaces, looked up on first use.
-template <typename Function>
-Function nextDefinition (std::atomic<Function>& found, const char* name) noexcept
-{
-    auto function = found.load (std::memory_order_relaxed);
-    if (function == nullptr)
+    auto take = found.load (std::memory_order_relaxed);
+    if (take == nullptr)
     {
-        function = reinterpret_cast<Function> (dlsym (RTLD_NEXT, name));
-        found.store (function, std::memory_order_relaxed);
+        take = reinterpret_cast<int (*) (Lock*)> (dlsym (RTLD_NEXT, name));
+        found.store (take, std::memory_order_relaxed);
     }
-    return function;
+    return take (lock);
 }
 
 std::atomic<int (*) (pthread_mutex_t*)> mutexLock, mutexTryLock;
 std::atomic<int (*) (pthread_rwlock_t*)> readLock, writeLock;
 } // namespace
 
-extern "C" int pthread_mutex_lock (pthread_mutex_t* m)
-{
-    noteLock();
-    return nextDefinition (mutexLock, "pthread_mutex_lock") (m);
-}
-
-extern "C" int pthread_mutex_trylock (pthread_mutex_t* m)
-{
-    noteLock();
-    return nextDefinition (mutexTryLock, "pthread_mutex_trylock") (m);
-}
-
-extern "C" int pthread_rwlock_rdlock (pthread_rwlock_t* l)
-{
-    noteLock();
-    return nextDefinition (readLock, "pthread_rwlock_rdlock") (l);
-}
-
-extern "C" int pthread_rwlock_wrlock (pthread_rwlock_t* l)
-{
-    noteLock();
-    return nextDefinition (writeLock, "pthread_rwlock_wrlock") (l);
-}
+extern "C" int pthread_mutex_lock (pthread_mutex_t* m) { return countedLock (mutexLock, "pthread_mutex_lock", m); }
+extern "C" int pthread_mutex_trylock (pthread_mutex_t* m) { return countedLock (mutexTryLock, "pthread_mutex_trylock", m); }
+extern "C" int pthread_rwlock_rdlock (pthread_rwlock_t* l) { return countedLock (readLock, "pthread_rwlock_rdlock", l); }
+extern "C" int pthread_rwlock_wrlock (pthread_rwlock_t* l) { return countedLock (writeLock, "pthread_rwlock_wrlock", l); }
 constexpr bool kLocksAreCounted = true;
 #else
 constexpr bool kLocksAreCounted = false;
