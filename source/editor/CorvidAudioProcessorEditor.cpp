@@ -43,6 +43,7 @@ CorvidAudioProcessorEditor::CorvidAudioProcessorEditor (CorvidAudioProcessor& p)
     meterGreenImage = assets::image (assets::kMeterGreen);
     meterYellowImage = assets::image (assets::kMeterYellow);
     meterRedImage = assets::image (assets::kMeterRed);
+    envelopeLampImage = assets::image (assets::kEnvelopeLamp);
 
     if (&getLookAndFeel() != &lookAndFeel)
         setLookAndFeel (&lookAndFeel);
@@ -60,6 +61,7 @@ CorvidAudioProcessorEditor::CorvidAudioProcessorEditor (CorvidAudioProcessor& p)
     }
     for (auto& lamp : meterLamps)
         setUpLamp (lamp);
+    setUpLamp (envelopeLamp);
 
     addChildComponent (updateNoticeBar);
 
@@ -82,6 +84,7 @@ CorvidAudioProcessorEditor::CorvidAudioProcessorEditor (CorvidAudioProcessor& p)
 
     updateValueLabels();
     updateSwitchLamps();
+    processorRef.envelopeRan.store (false, std::memory_order_relaxed); // what ran before it opened is gone
     refreshUpdateNotice(); // an editor opened after the result shows the notice at once
     startTimer (33);
 }
@@ -226,9 +229,20 @@ void CorvidAudioProcessorEditor::updateLevelMeter()
     }
 }
 
+void CorvidAudioProcessorEditor::updateEnvelopeLamp()
+{
+    // Taking the flag clears it: the lamp shows whether an envelope ran since the previous tick.
+    const bool lit = processorRef.envelopeRan.exchange (false, std::memory_order_relaxed);
+    if (lit == envelopeLampLit)
+        return;
+    envelopeLampLit = lit;
+    envelopeLamp.setImage (lit ? envelopeLampImage : juce::Image());
+}
+
 void CorvidAudioProcessorEditor::timerCallback()
 {
     updateLevelMeter();
+    updateEnvelopeLamp();
     refreshUpdateNotice();
 }
 
@@ -310,6 +324,7 @@ void CorvidAudioProcessorEditor::resized()
     placeOnPanel (readouts());
     for (size_t i = 0; i < meterLamps.size(); ++i)
         meterLamps[i].setBounds (toRectangle (panel::kMeterLamps[i]));
+    envelopeLamp.setBounds (toRectangle (panel::kEnvelopeLamp));
     placeOnPanel (switches());
     placeOnPanel (switchLamps());
     if (updateBarShown)

@@ -19,8 +19,9 @@
 namespace crvd
 {
 // The front panel: the photographic artwork with invisible controls over the painted knobs and
-// switches, readouts in the display windows, switch lamps and the output meter. Everything is laid
-// out on a 920-wide design canvas and scaled uniformly (never up) to the editor's size.
+// switches, readouts in the display windows, switch lamps, the envelope lamp and the output meter.
+// Everything is laid out on a 920-wide design canvas and scaled uniformly (never up) to the
+// editor's size.
 class CorvidAudioProcessorEditor : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
@@ -82,6 +83,7 @@ private:
     void updateValueLabels();
     void updateSwitchLamps();
     void updateLevelMeter();
+    void updateEnvelopeLamp();
     double getContentScale() const;
 
     // Where the design canvas lands in the editor: its scale, then its offset and scaled size.
@@ -111,10 +113,12 @@ private:
     juce::Typeface::Ptr valueTypeface;
     juce::Image panelImage;
     qlk::ui::PrescaledImage panelArtwork;
-    juce::Image switchLampImage, meterGreenImage, meterYellowImage, meterRedImage;
+    juce::Image switchLampImage, meterGreenImage, meterYellowImage, meterRedImage, envelopeLampImage;
 
     int litMeterLamps = 0;
     std::array<juce::ImageComponent, 7> meterLamps;
+    juce::ImageComponent envelopeLamp;
+    bool envelopeLampLit = false;
     qlk::ui::UpdateNoticeBar updateNoticeBar;
     bool updateBarShown = false;
     FocusMark focusMark;     // after the controls it follows, so it is destroyed first

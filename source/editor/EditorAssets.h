@@ -10,6 +10,7 @@ inline constexpr const char* kSwitchLamp = "lamp_switch_png";
 inline constexpr const char* kMeterGreen = "lamp_meter_green_png";
 inline constexpr const char* kMeterYellow = "lamp_meter_yellow_png";
 inline constexpr const char* kMeterRed = "lamp_meter_red_png";
+inline constexpr const char* kEnvelopeLamp = "lamp_envelope_png";
 inline constexpr const char* kReadoutFont = "readout_font_ttf";
 
 // Decoded through the image cache, so every editor of the process shares one copy.

@@ -26,6 +26,9 @@ inline constexpr Bounds kEnvelopeKnob { 535, 150, 70, 70 }, kEnvelopeWindow { 51
 inline constexpr Bounds kThresholdKnob { 698, 150, 70, 70 }, kThresholdWindow { 678, 287, 112, 28 };
 inline constexpr Bounds kOutputKnob { 665, 19, 36, 36 };
 
+// At the right end of the Envelope section's title: lit while an envelope runs on either channel.
+inline constexpr Bounds kEnvelopeLamp { 780, 88, 16, 16 };
+
 // How far the keyboard focus mark's corners stand off a control: clear of the scales printed
 // around the knobs and of the switch caps' bevels.
 inline constexpr int kKnobFocusMargin = 11;

@@ -42,6 +42,14 @@ void takeNextValues (Smoother& smoother, float* out, int length) noexcept
 
 bool isOn (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed) > 0.5f; }
 
+// Whether the follower of a channel slot in use is in an envelope; with more than two channels the
+// further ones share the second slot.
+bool anEnvelopeRuns (const std::array<ChannelState, 2>& channels, int numChannels) noexcept
+{
+    return (numChannels > 0 && channels[0].follower.stage != EnvelopeFollower::Idle)
+           || (numChannels > 1 && channels[1].follower.stage != EnvelopeFollower::Idle);
+}
+
 // Hosts that draw their own controls show its value as the panel does (see PanelScaledParameter).
 std::unique_ptr<juce::AudioParameterFloat> makeFloat (const char* id, const char* name,
                                                       juce::NormalisableRange<float> range, float defaultValue)
@@ -131,6 +139,7 @@ void CorvidAudioProcessor::prepareToPlay (double sampleRate, int)
     smoothersStartAtTheirTargets = true;
 
     outputPeak.store (0.0f, std::memory_order_relaxed);
+    envelopeRan.store (false, std::memory_order_relaxed);
 }
 
 void CorvidAudioProcessor::releaseResources()
@@ -205,6 +214,7 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     // at a time, so that each channel then runs through the chunk with its state in registers.
     const chain::ChannelSettings settings { thresholdLevel, gain, saturationOn, bit12On, noiseOn };
     float peak = 0.0f;
+    bool envelopeRanInBlock = false;
     chain::SharedSamples shared;
     shared.sweep = sweepInUse;
     for (int start = 0; start < numSamples; start += chain::SharedSamples::kLength)
@@ -247,10 +257,13 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
                     c.storeInto (state);
                 }
         }
+        envelopeRanInBlock = envelopeRanInBlock || anEnvelopeRuns (channels, numChannels);
     }
 
     const float held = outputPeak.load (std::memory_order_relaxed);
     outputPeak.store (peak > held ? peak : held * kPeakDecay, std::memory_order_relaxed);
+    if (envelopeRanInBlock)
+        envelopeRan.store (true, std::memory_order_relaxed);
 }
 
 double CorvidAudioProcessor::getTailLengthSeconds() const { return 0.0; }

@@ -99,6 +99,12 @@ public:
     // Linear peak of the last block (before the lo-fi stages), for the editor's meter.
     std::atomic<float> outputPeak { 0.0f };
 
+    // Set by the audio thread when an envelope runs on either channel at the end of any 64-sample
+    // chunk; the editor's envelope lamp takes it and clears it on each tick, so an envelope that
+    // starts and ends between two ticks still lights the lamp once.
+    std::atomic<bool> envelopeRan { false };
+    static_assert (std::atomic<bool>::is_always_lock_free, "the audio thread publishes without a lock");
+
 private:
     // Last, so that it is the first member destroyed: its thread stops before anything else goes.
     UpdateCheckWorker updateCheckWorker;

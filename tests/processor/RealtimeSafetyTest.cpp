@@ -1,16 +1,23 @@
 #include "support/AllocationCounter.h"
 #include "support/ProcessorHarness.h"
+#include "support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cxxabi.h>
 #include <dlfcn.h>
+#include <mutex>
+#include <pthread.h>
+#include <shared_mutex>
 
 namespace
 {
 thread_local bool countingGuards = false;
 thread_local int guardsTaken = 0;
+thread_local bool countingLocks = false;
+thread_local int locksTaken = 0;
 
 using GuardAcquire = int (*) (__cxxabiv1::__guard*);
 
@@ -38,10 +45,52 @@ extern "C" int __cxa_guard_acquire (__guard* guard)
 }
 } // namespace __cxxabiv1
 
+// Locks, counted the same way: mutexes (std::mutex, juce::CriticalSection, the locks of atomics
+// that are not lock-free) and read-write locks, passed on to the C library's own. Under
+// ThreadSanitizer, whose own versions of these must see every lock, nothing is counted.
+#if ! CORVID_THREAD_SANITIZER
+namespace
+{
+// Notes the lock and takes it with the definition this executable's replaces, looked up on first use.
+template <typename Lock>
+int countedLock (std::atomic<int (*) (Lock*)>& found, const char* name, Lock* lock) noexcept
+{
+    if (countingLocks)
+        ++locksTaken;
+    auto take = found.load (std::memory_order_relaxed);
+    if (take == nullptr)
+    {
+        take = reinterpret_cast<int (*) (Lock*)> (dlsym (RTLD_NEXT, name));
+        found.store (take, std::memory_order_relaxed);
+    }
+    return take (lock);
+}
+
+std::atomic<int (*) (pthread_mutex_t*)> mutexLock, mutexTryLock;
+std::atomic<int (*) (pthread_rwlock_t*)> readLock, writeLock;
+} // namespace
+
+extern "C" int pthread_mutex_lock (pthread_mutex_t* m) { return countedLock (mutexLock, "pthread_mutex_lock", m); }
+extern "C" int pthread_mutex_trylock (pthread_mutex_t* m) { return countedLock (mutexTryLock, "pthread_mutex_trylock", m); }
+extern "C" int pthread_rwlock_rdlock (pthread_rwlock_t* l) { return countedLock (readLock, "pthread_rwlock_rdlock", l); }
+extern "C" int pthread_rwlock_wrlock (pthread_rwlock_t* l) { return countedLock (writeLock, "pthread_rwlock_wrlock", l); }
+constexpr bool kLocksAreCounted = true;
+#else
+constexpr bool kLocksAreCounted = false;
+#endif
+
 namespace
 {
 using testsupport::ProcessorHarness;
 using testsupport::ScopedAllocationCount;
+
+class ScopedLockCount
+{
+public:
+    ScopedLockCount() { countingLocks = true; locksTaken = 0; }
+    ~ScopedLockCount() { countingLocks = false; }
+    int locks() const { return locksTaken; }
+};
 
 TEST (AllocationCounter, SeesHeapAllocations)
 {
@@ -68,6 +117,25 @@ TEST (GuardCounter, SeesAStaticInitialisedOnFirstUse)
     EXPECT_EQ (counted, 1);
 }
 
+TEST (LockCounter, SeesMutexesAndReadWriteLocks)
+{
+    if (! kLocksAreCounted)
+        GTEST_SKIP() << "ThreadSanitizer keeps the lock functions its own";
+    int counted = 0;
+    {
+        std::mutex mutex;
+        juce::CriticalSection section;
+        std::shared_mutex shared;
+        ScopedLockCount scope;
+        { const std::lock_guard<std::mutex> lock (mutex); }
+        { const juce::ScopedLock lock (section); }
+        { const std::shared_lock<std::shared_mutex> lock (shared); }
+        { const std::unique_lock<std::shared_mutex> lock (shared); }
+        counted = scope.locks();
+    }
+    EXPECT_EQ (counted, 4);
+}
+
 // A static met for the first time takes the runtime's guard, which waits while another thread
 // initialises it: whatever processBlock needs (the instruction set among it) is decided before
 // audio starts. CTest runs each test in a process of its own, and this one comes before the other
@@ -91,12 +159,14 @@ TEST (RealtimeSafety, ProcessBlockInitialisesNoStatics)
             h.processor->processBlock (buffer, midi);
             ASSERT_EQ (scope.guards(), 0) << "channels " << channels << " block " << block;
         }
+        EXPECT_TRUE (h.processor->envelopeRan.load()) << "the envelope lamp's flag was never published";
     }
 }
 
-// Every switch combination, mono and stereo, block sizes 1 to 4096, with the envelope firing and
-// the smoothers ramping: processBlock never touches the heap.
-TEST (RealtimeSafety, ProcessBlockNeverAllocates)
+// Every switch combination, mono and stereo, block sizes 1 to 4096, with the envelope firing (and
+// published for the editor's lamp) and the smoothers ramping: processBlock never touches the heap
+// and takes no lock.
+TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocks)
 {
     const char* switches[] = { "bypass", "bit12", "monoSum", "saturation", "noise" };
     const int blockSizes[] = { 1, 7, 64, 512, 4096 };
@@ -111,21 +181,29 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocates)
 
             juce::AudioBuffer<float> buffer (channels, 4096);
             juce::MidiBuffer midi;
-            int position = 0;
+            // Bursts of 3000 frames after as many of silence, each channel a little out of phase.
+            int frame = 0, blocksPublishingAnEnvelope = 0;
             for (int round = 0; round < 3; ++round)
                 for (int blockSize : blockSizes)
                 {
                     buffer.setSize (channels, blockSize, false, false, true);
-                    for (int c = 0; c < channels; ++c)
-                        for (int k = 0; k < blockSize; ++k, ++position)
-                            buffer.setSample (c, k, (position / 3000) % 2 ? 0.6f * std::sin (0.03f * float (position)) : 0.0f);
+                    for (int k = 0; k < blockSize; ++k, ++frame)
+                        for (int c = 0; c < channels; ++c)
+                            buffer.setSample (c, k, (frame / 3000) % 2 ? 0.6f * std::sin (0.03f * float (frame + 40 * c)) : 0.0f);
                     h.set ("cutoff", 200.0f + 100.0f * float (round * 5 + blockSize % 13));
 
-                    ScopedAllocationCount scope;
+                    ScopedAllocationCount allocationScope;
+                    ScopedLockCount lockScope;
                     h.processor->processBlock (buffer, midi);
-                    ASSERT_EQ (scope.allocations(), 0u)
+                    const auto allocations = allocationScope.allocations();
+                    const int locks = lockScope.locks();
+                    ASSERT_EQ (allocations, 0u)
                         << "channels " << channels << " switches " << combination << " block " << blockSize;
+                    ASSERT_EQ (locks, 0) << "channels " << channels << " switches " << combination << " block " << blockSize;
+                    blocksPublishingAnEnvelope += h.processor->envelopeRan.exchange (false) ? 1 : 0;
                 }
+            const bool bypassed = (combination & 1) != 0;
+            EXPECT_EQ (blocksPublishingAnEnvelope > 0, ! bypassed) << "channels " << channels << " switches " << combination;
         }
 }
 

@@ -1,15 +1,12 @@
 #include "AllocationCounter.h"
+#include "Sanitizers.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if CORVID_ADDRESS_SANITIZER || CORVID_THREAD_SANITIZER
  #define CORVID_COUNT_THROUGH_SANITIZER_HOOKS 1
-#elif defined(__has_feature)
- #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  #define CORVID_COUNT_THROUGH_SANITIZER_HOOKS 1
- #endif
 #endif
 
 namespace

@@ -36,6 +36,12 @@ inline juce::Image paintScaled (int width, int height, float scale,
                        });
 }
 
+// Rec. 601 luma, 0 to 255: how bright a colour looks.
+inline float luma (juce::Colour c)
+{
+    return 0.299f * (float) c.getRed() + 0.587f * (float) c.getGreen() + 0.114f * (float) c.getBlue();
+}
+
 inline juce::Colour pixelAt (const juce::Image& image, int x, int y)
 {
     return image.getPixelAt (x, y);
@@ -85,6 +91,29 @@ inline testing::AssertionResult coloursMatch (juce::Colour actual, juce::Colour 
 
     return testing::AssertionFailure() << "got " << hex (actual) << ", expected " << hex (expected)
                                        << " (tolerance " << tolerance << ")";
+}
+
+// Mean colour of the pixels whose centres lie within `fraction` of the radius of the circle that
+// fills `circle`.
+inline juce::Colour meanOverDisc (const juce::Image& image, juce::Rectangle<float> circle, float fraction)
+{
+    const auto centre = circle.getCentre();
+    const float radius = circle.getWidth() * 0.5f * fraction;
+    float sum[3] = {};
+    int count = 0;
+    for (int y = (int) std::floor (centre.y - radius); y <= (int) std::ceil (centre.y + radius); ++y)
+        for (int x = (int) std::floor (centre.x - radius); x <= (int) std::ceil (centre.x + radius); ++x)
+            if (juce::Point<float> ((float) x + 0.5f, (float) y + 0.5f).getDistanceFrom (centre) <= radius)
+            {
+                const auto c = image.getPixelAt (x, y);
+                sum[0] += c.getRed();
+                sum[1] += c.getGreen();
+                sum[2] += c.getBlue();
+                ++count;
+            }
+    if (count == 0)
+        return {};
+    return juce::Colour ((juce::uint8) (sum[0] / count), (juce::uint8) (sum[1] / count), (juce::uint8) (sum[2] / count));
 }
 
 // Smallest rectangle holding every pixel whose colour differs from `background`.

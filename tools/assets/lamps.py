@@ -8,18 +8,21 @@ import numpy as np
 
 import shading
 
-# Colours of the lit lenses. The meter's red lamps and the switch lamps share one lens.
+# Colours of the lit lenses. The meter's red lamps and the switch lamps share one lens; the
+# envelope's is amber, apart from both.
 LIT_COLOURS = {
     "switch": (255, 58, 92),   # red-pink
     "green": (88, 255, 72),
     "yellow": (255, 222, 40),
     "red": (255, 58, 92),
+    "envelope": (255, 150, 30),
 }
 
-# Tints of the unlit meter lenses, lowest lamp first, and of the unlit switch lamps.
+# Tints of the unlit meter lenses, lowest lamp first, of the unlit switch lamps and of the envelope's.
 UNLIT_METER_TINTS = [(70, 200, 60), (70, 200, 60), (70, 200, 60), (170, 210, 40),
                      (235, 205, 40), (240, 130, 30), (235, 45, 60)]
 UNLIT_SWITCH_TINT = (235, 45, 75)
+UNLIT_ENVELOPE_TINT = (240, 135, 30)
 
 SUPERSAMPLE = 8
 

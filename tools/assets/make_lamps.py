@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes the four lit-lamp images the editor lays over the panel's unlit lamps."""
+"""Writes the lit-lamp images the editor lays over the panel's unlit lamps."""
 
 import argparse
 import os
@@ -18,6 +18,7 @@ FILES = {
     "lamp_meter_green.png": "green",
     "lamp_meter_yellow.png": "yellow",
     "lamp_meter_red.png": "red",
+    "lamp_envelope.png": "envelope",
 }
 
 

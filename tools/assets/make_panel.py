@@ -371,6 +371,11 @@ def paint_panel(g):
         print_text(p, caption, FONT_REGULAR, 16, kx, KNOB_CAPTION_BASELINE, LIGHT_INK, tracking=0.3,
                    align="centre")
         paint_window(p, window)
+    # The envelope lamp closes the Envelope title line, its caption before it.
+    le = g.kEnvelopeLamp
+    print_text(p, "TRIG", FONT_MEDIUM, 11, le.x - 6, le.centre[1] + 4.0, LIGHT_INK, tracking=1.3,
+               align="right")
+    paint_lamp(p, le, lamps.UNLIT_ENVELOPE_TINT)
 
     # Bottom strip: maker, then OFF / lamp / switch / lamp / ON, MONO and 12 BIT.
     print_text(p, "QUARRY LANE SYSTEMS", FONT_BOLD, 12.5, 36, STRIP_TEXT_BASELINE, DARK_INK,

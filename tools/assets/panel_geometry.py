@@ -17,7 +17,7 @@ REQUIRED_SCALARS = ("kCanvasWidth", "kPanelHeight", "kArtworkScale")
 REQUIRED_BOUNDS = ("kCutoffKnob", "kResonanceKnob", "kEnvelopeKnob", "kThresholdKnob", "kOutputKnob",
                    "kCutoffWindow", "kResonanceWindow", "kEnvelopeWindow", "kThresholdWindow",
                    "kBypassSwitch", "kMonoSumSwitch", "kBit12Switch",
-                   "kEffectOffLamp", "kEffectOnLamp", "kMonoSumLamp", "kBit12Lamp")
+                   "kEffectOffLamp", "kEffectOnLamp", "kMonoSumLamp", "kBit12Lamp", "kEnvelopeLamp")
 
 
 class Bounds:

@@ -16,11 +16,13 @@
 namespace
 {
 const std::string kUsage = std::string (
-    R"(Usage: corvid-snapshot [--width N] [--meter-peak DB] [--set ID=VALUE]... OUTPUT.png
+    R"(Usage: corvid-snapshot [--width N] [--meter-peak DB] [--envelope-lamp on|off] [--set ID=VALUE]... OUTPUT.png
 
 Renders the Corvid editor, as a host would show it, into OUTPUT.png. No display is needed.
   --width N          editor width in pixels (460 to 920, default 920; the height follows the panel's aspect)
   --meter-peak DB    output peak shown by the meter, in dB (default: silence)
+  --envelope-lamp on|off
+                     on: the envelope lamp (TRIG) lit, as while an envelope runs (default: off)
   --set ID=VALUE     a parameter in its own units, e.g. --set cutoff=1200 --set bypass=1
   --update-notice V  show the update notice offering version V (nothing is fetched)
   --help             this text
@@ -38,6 +40,7 @@ struct Options
 {
     int width = 920;
     float meterPeakDb = -100.0f;
+    bool envelopeLampLit = false;
     juce::String noticeVersion;
     std::vector<std::pair<juce::String, float>> settings;
     std::string output; // bytes, as given
@@ -60,6 +63,12 @@ std::optional<Options> parse (const std::vector<std::string>& args)
         { { "--width", [&] (const juce::String& v) { return readNumber (v, options.width); } },
           { "--update-notice", [&] (const juce::String& v) { options.noticeVersion = v; return true; } },
           { "--meter-peak", [&] (const juce::String& v) { return readNumber (v, options.meterPeakDb); } },
+          { "--envelope-lamp",
+            [&] (const juce::String& v)
+            {
+                options.envelopeLampLit = v == "on";
+                return v == "on" || v == "off";
+            } },
           { "--set", setting } },
         options.output);
     if (! read || options.output.empty() || options.width < 460 || options.width > 920)
@@ -94,7 +103,16 @@ int render (const Options& options)
     const double designHeight = options.noticeVersion.isNotEmpty() ? 445.0 : 421.0;
     editor->setSize (options.width, juce::roundToInt (options.width * designHeight / 920.0));
     // Let the editor's meter timer run once.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    auto& messages = *juce::MessageManager::getInstance();
+    messages.runDispatchLoopUntil (100);
+    if (options.envelopeLampLit)
+    {
+        // As the audio thread publishes a running envelope; the picture is taken as soon as a tick
+        // has taken it and lit the lamp, before a tick could find nothing and put it out.
+        processor.envelopeRan.store (true);
+        for (int slice = 0; slice < 500 && processor.envelopeRan.load(); ++slice)
+            messages.runDispatchLoopUntil (10);
+    }
 
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
     processor.editorBeingDeleted (editor.get());

@@ -6,7 +6,7 @@
 // round lens on a transparent ground, in the colour of its lamp.
 namespace
 {
-enum class Hue { redPink, green, yellow, red };
+enum class Hue { redPink, green, yellow, red, amber };
 
 struct LampCase
 {
@@ -21,6 +21,7 @@ const LampCase lampCases[] = {
     { "meter green", BinaryData::lamp_meter_green_png, BinaryData::lamp_meter_green_pngSize, Hue::green },
     { "meter yellow", BinaryData::lamp_meter_yellow_png, BinaryData::lamp_meter_yellow_pngSize, Hue::yellow },
     { "meter red", BinaryData::lamp_meter_red_png, BinaryData::lamp_meter_red_pngSize, Hue::red },
+    { "envelope", BinaryData::lamp_envelope_png, BinaryData::lamp_envelope_pngSize, Hue::amber },
 };
 
 bool hasHue (juce::Colour c, Hue hue)
@@ -32,6 +33,7 @@ bool hasHue (juce::Colour c, Hue hue)
         case Hue::red: return r > 200 && r > g + 100 && r > b + 80;
         case Hue::green: return g > 200 && g > r + 80 && g > b + 80;
         case Hue::yellow: return r > 200 && g > 170 && r > b + 120 && g > b + 100;
+        case Hue::amber: return r > 200 && g > 110 && g < 170 && g > b + 70;
     }
     return false;
 }

@@ -15,6 +15,7 @@
 namespace
 {
 using crvd::panel::Bounds;
+using testsupport::luma;
 namespace panel = crvd::panel;
 
 juce::Image loadPanel()
@@ -38,11 +39,6 @@ juce::Colour artworkAt (const juce::Image& image, Point p)
     return testsupport::pixelAtLogical (image, (float) panel::kArtworkScale, p.x, p.y);
 }
 
-float luma (juce::Colour c)
-{
-    return 0.299f * (float) c.getRed() + 0.587f * (float) c.getGreen() + 0.114f * (float) c.getBlue();
-}
-
 Point polar (Point centre, float radius, float degreesClockwiseFromUp)
 {
     const auto a = juce::degreesToRadians (degreesClockwiseFromUp);
@@ -56,6 +52,21 @@ std::string describe (const char* name, Point p, juce::Colour c)
 }
 
 constexpr float kCapDark = 60.0f;
+
+// The plates of the panel: the light grey aluminium strip at the top, the blue-grey field of the
+// filter and envelope sections, the darker aluminium strip at the bottom.
+enum class Plate { lightGreyStrip, blueGreyField, greyStrip };
+
+bool isPlate (juce::Colour c, Plate plate)
+{
+    switch (plate)
+    {
+        case Plate::lightGreyStrip: return luma (c) > 150.0f;
+        case Plate::blueGreyField: return c.getBlue() > c.getRed() + 18;
+        case Plate::greyStrip: return luma (c) > 100.0f;
+    }
+    return false;
+}
 
 class PanelArtwork : public testing::Test
 {
@@ -75,7 +86,6 @@ TEST_F (PanelArtwork, decodesAtTwiceTheCanvasSize)
 // shadow, between two scale ticks.
 TEST_F (PanelArtwork, knobCapsFillTheKnobBounds)
 {
-    enum class Plate { blueGreyField, lightGreyStrip };
     struct Case
     {
         const char* name;
@@ -90,10 +100,6 @@ TEST_F (PanelArtwork, knobCapsFillTheKnobBounds)
         { "output", panel::kOutputKnob, Plate::lightGreyStrip },
     };
     auto isCap = [] (juce::Colour c) { return luma (c) < 125.0f && std::abs (c.getBlue() - c.getRed()) < 12; };
-    auto isPlate = [] (juce::Colour c, Plate plate)
-    {
-        return plate == Plate::blueGreyField ? c.getBlue() > c.getRed() + 18 : luma (c) > 150.0f;
-    };
     ASSERT_TRUE (image.isValid());
     for (const auto& c : cases)
     {
@@ -181,7 +187,8 @@ TEST_F (PanelArtwork, switchCapsFillTheSwitchBounds)
 }
 
 // Unlit lamps: a tinted lens filling the lamp bounds, a neutral dark bezel right round it, the
-// plate above it. The meter runs three green, a yellow-green, a yellow, an orange and a red.
+// plate above it. The meter runs three green, a yellow-green, a yellow, an orange and a red; the
+// envelope lamp in the field is amber.
 TEST_F (PanelArtwork, unlitLampsSitUnderTheLampBounds)
 {
     enum class Tint { green, yellow, orange, red };
@@ -190,15 +197,18 @@ TEST_F (PanelArtwork, unlitLampsSitUnderTheLampBounds)
         const char* name;
         Bounds bounds;
         Tint tint;
+        Plate plate;
     };
     const auto& meter = panel::kMeterLamps;
+    constexpr auto top = Plate::lightGreyStrip, bottom = Plate::greyStrip;
     const Case cases[] = {
-        { "meter 0", meter[0], Tint::green },  { "meter 1", meter[1], Tint::green },
-        { "meter 2", meter[2], Tint::green },  { "meter 3", meter[3], Tint::yellow },
-        { "meter 4", meter[4], Tint::yellow }, { "meter 5", meter[5], Tint::orange },
-        { "meter 6", meter[6], Tint::red },    { "effect off", panel::kEffectOffLamp, Tint::red },
-        { "effect on", panel::kEffectOnLamp, Tint::red }, { "mono", panel::kMonoSumLamp, Tint::red },
-        { "12 bit", panel::kBit12Lamp, Tint::red },
+        { "meter 0", meter[0], Tint::green, top },  { "meter 1", meter[1], Tint::green, top },
+        { "meter 2", meter[2], Tint::green, top },  { "meter 3", meter[3], Tint::yellow, top },
+        { "meter 4", meter[4], Tint::yellow, top }, { "meter 5", meter[5], Tint::orange, top },
+        { "meter 6", meter[6], Tint::red, top },    { "effect off", panel::kEffectOffLamp, Tint::red, bottom },
+        { "effect on", panel::kEffectOnLamp, Tint::red, bottom }, { "mono", panel::kMonoSumLamp, Tint::red, bottom },
+        { "12 bit", panel::kBit12Lamp, Tint::red, bottom },
+        { "envelope", panel::kEnvelopeLamp, Tint::orange, Plate::blueGreyField },
     };
     auto hasTint = [] (juce::Colour c, Tint tint)
     {
@@ -236,7 +246,7 @@ TEST_F (PanelArtwork, unlitLampsSitUnderTheLampBounds)
         }
         const auto platePoint = Point { cx, cy - r - 5.0f };
         const auto plate = artworkAt (image, platePoint);
-        EXPECT_GT (luma (plate), 100.0f) << describe (c.name, platePoint, plate);
+        EXPECT_TRUE (isPlate (plate, c.plate)) << describe (c.name, platePoint, plate);
     }
 }
 } // namespace

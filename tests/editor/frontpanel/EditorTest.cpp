@@ -1,66 +1,13 @@
-#include "support/ProcessorHarness.h"
+#include "EditorFixture.h"
 
-#include "source/editor/CorvidAudioProcessorEditor.h"
 #include "source/editor/PanelGeometry.h"
 #include "source/editor/ParameterBinding.h"
 
-#include <gtest/gtest.h>
-
 namespace
 {
+using testsupport::childrenOfType;
+using testsupport::EditorFixture;
 using testsupport::ProcessorHarness;
-
-template <typename Type>
-std::vector<Type*> childrenOfType (juce::Component& parent)
-{
-    std::vector<Type*> found;
-    for (auto* child : parent.getChildren())
-        if (auto* typed = dynamic_cast<Type*> (child))
-            found.push_back (typed);
-    return found;
-}
-
-struct EditorFixture : ::testing::Test
-{
-    ProcessorHarness harness;
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
-
-    void SetUp() override
-    {
-        harness.prepare (44100.0);
-        editor.reset (harness.processor->createEditorIfNeeded());
-        ASSERT_NE (dynamic_cast<crvd::CorvidAudioProcessorEditor*> (editor.get()), nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (editor != nullptr)
-            harness.processor->editorBeingDeleted (editor.get());
-        editor.reset();
-    }
-
-    // Readouts in construction order: cutoff, resonance, envelope, threshold.
-    std::vector<juce::String> readouts()
-    {
-        std::vector<juce::String> texts;
-        for (auto* label : childrenOfType<juce::Label> (*editor))
-            texts.push_back (label->getText());
-        return texts;
-    }
-
-    // Lamps in z-order: effect off, effect on, mono sum, 12 bit, then the seven meter lamps.
-    std::vector<bool> litLamps()
-    {
-        std::vector<bool> lit;
-        for (auto* lamp : childrenOfType<juce::ImageComponent> (*editor))
-            lit.push_back (lamp->getImage().isValid());
-        return lit;
-    }
-
-    juce::Image snapshot() { return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f); }
-
-    static void tick() { juce::MessageManager::getInstance()->runDispatchLoopUntil (120); }
-};
 
 TEST_F (EditorFixture, OpensAtEightyPercentWithoutLetterbox)
 {
@@ -147,7 +94,7 @@ TEST_F (EditorFixture, SwitchLampsFollowClicksAndAutomation)
 {
     // Defaults: effect on, 12 bit on, mono off.
     auto lamps = litLamps();
-    ASSERT_EQ (lamps.size(), 11u);
+    ASSERT_EQ (lamps.size(), 12u);
     EXPECT_EQ (std::vector<bool> (lamps.begin(), lamps.begin() + 4), (std::vector<bool> { false, true, false, true }));
 
     harness.set ("bypass", 1.0f);
@@ -179,7 +126,7 @@ TEST_F (EditorFixture, MeterLightsLampsFromTheLeftOnTheTimer)
     harness.processor->outputPeak.store (1.0f);
     tick();
     const auto lamps = litLamps();
-    EXPECT_EQ (std::count (lamps.begin() + 4, lamps.end(), true), 0);
+    EXPECT_EQ (std::count (lamps.begin() + 4, lamps.begin() + 11, true), 0);
 }
 
 TEST_F (EditorFixture, MeterLampImagesHaveTheirColours)

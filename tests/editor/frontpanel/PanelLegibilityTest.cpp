@@ -1,3 +1,4 @@
+#include "support/PixelProbe.h"
 #include "support/ProcessorHarness.h"
 
 #include "source/editor/CorvidAudioProcessorEditor.h"
@@ -16,12 +17,8 @@
 // (0 to 255) over the panel and over each printed caption.
 namespace
 {
+using testsupport::luma;
 using testsupport::ProcessorHarness;
-
-float luma (juce::Colour c)
-{
-    return 0.299f * (float) c.getRed() + 0.587f * (float) c.getGreen() + 0.114f * (float) c.getBlue();
-}
 
 // Luma of `image` reduced to width x height by area averaging.
 std::vector<float> areaAverageLuma (const juce::Image& image, int width, int height)
@@ -59,7 +56,7 @@ std::vector<float> areaAverageLuma (const juce::Image& image, int width, int hei
 }
 
 // Canvas-pixel boxes around printed captions: the name plate and its subtitle, OUTPUT, the four
-// knob captions and the bottom strip's words.
+// knob captions, the envelope lamp's and the bottom strip's words.
 struct Caption
 {
     const char* name;
@@ -72,6 +69,7 @@ constexpr Caption kCaptions[] = {
     { "Resonance", 250, 238, 80, 20 },
     { "Attack", 530, 238, 80, 20 },
     { "Threshold", 693, 238, 80, 20 },
+    { "TRIG", 740, 88, 36, 14 },
     { "QUARRY LANE SYSTEMS", 34, 374, 200, 16 },
     { "OFF", 374, 374, 26, 16 },
     { "ON", 504, 374, 24, 16 },
