@@ -46,8 +46,10 @@ bench: deps
 docs: build
 	./tools/make-docs.sh $(BUILD_DIR)
 
+# Every folder a target here builds in or packs into.
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(BUILD_DIR)-fuzz $(BUILD_DIR)-fma \
+	  $(REPRO_DIR) $(WINDOWS_BUILD_DIR) $(LINUX_ARM64_BUILD_DIR) $(DIST_DIR)
 
 # Windows x64 deliverables, cross-built with MinGW-w64; test-windows runs them under Wine.
 .PHONY: windows-configure windows test-windows
