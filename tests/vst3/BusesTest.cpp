@@ -1,5 +1,6 @@
 // Buses, speaker arrangements and processing capabilities of the loaded module's component.
 
+#include "vst3/host/InstanceFixture.h"
 #include "vst3/host/TestModule.h"
 #include "vst3/host/Vst3Strings.h"
 #include "support/CaseTable.h"
@@ -15,20 +16,11 @@ namespace
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-class Vst3BusesTest : public testing::Test
+class Vst3BusesTest : public vst3host::InstanceTest
 {
 protected:
-    void SetUp() override
-    {
-        std::string error;
-        instance = vst3host::createInstance (error);
-        ASSERT_NE (instance, nullptr) << error;
-    }
-
     IComponent& component() const { return instance->component(); }
     IAudioProcessor& processor() const { return instance->processor(); }
-
-    std::unique_ptr<vst3host::PluginInstance> instance;
 };
 
 TEST_F (Vst3BusesTest, HasOneMainStereoAudioBusEachWayAndNoEventBuses)

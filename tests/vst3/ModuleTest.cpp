@@ -1,6 +1,7 @@
 // The module as a host's scanner sees it: the bundle, the factory and its two classes.
 
 #include "vst3/host/ClassId.h"
+#include "vst3/host/InstanceFixture.h"
 #include "vst3/host/TestModule.h"
 #include "vst3/host/Vst3Strings.h"
 
@@ -124,9 +125,8 @@ TEST_F (Vst3ModuleTest, RegistersTheProcessorThenTheControllerWithCorvidsIdentit
 
 TEST_F (Vst3ModuleTest, ComponentNamesItsControllerAndSharesItsProcessorThroughThePrivateInterface)
 {
-    std::string error;
-    auto instance = vst3host::createInstance (error);
-    ASSERT_NE (instance, nullptr) << error;
+    auto instance = vst3host::newInstance();
+    ASSERT_NE (instance, nullptr);
 
     TUID controllerId {};
     ASSERT_EQ (instance->component().getControllerClassId (controllerId), kResultTrue);

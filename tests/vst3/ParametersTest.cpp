@@ -2,6 +2,7 @@
 
 #include "source/processor/CorvidAudioProcessor.h"
 #include "source/processor/ParameterIds.h"
+#include "vst3/host/InstanceFixture.h"
 #include "vst3/host/ParameterId.h"
 #include "vst3/host/TestModule.h"
 #include "vst3/host/Vst3Strings.h"
@@ -35,16 +36,9 @@ constexpr ExpectedParameter kProcessorParameters[] = {
     { crvd::ids::saturation, "Saturation", 1 },  { crvd::ids::noise, "Noise", 1 },
 };
 
-class Vst3ParametersTest : public testing::Test
+class Vst3ParametersTest : public vst3host::InstanceTest
 {
 protected:
-    void SetUp() override
-    {
-        std::string error;
-        instance = vst3host::createInstance (error);
-        ASSERT_NE (instance, nullptr) << error;
-    }
-
     Vst::IEditController& controller() const { return instance->controller(); }
 
     // The normalised value of `plain` for a parameter, as the processor itself maps it.
@@ -61,7 +55,6 @@ protected:
         return vst3host::toUtf8 (result);
     }
 
-    std::unique_ptr<vst3host::PluginInstance> instance;
     crvd::CorvidAudioProcessor reference;
 };
 
@@ -196,9 +189,8 @@ TEST_F (Vst3ParametersTest, SwitchesReportExactlyOffOrOnAndRestoreWhatTheHostRea
             ASSERT_EQ (instance->flushParameters ({ { id, c.sent } }), kResultTrue);
             EXPECT_EQ (controller().getParamNormalized (id), c.reported);
 
-            std::string error;
-            auto restored = vst3host::createInstance (error);
-            ASSERT_NE (restored, nullptr) << error;
+            auto restored = vst3host::newInstance();
+            ASSERT_NE (restored, nullptr);
             ASSERT_EQ (restored->setState (instance->getState()), kResultTrue);
             EXPECT_EQ (restored->controller().getParamNormalized (id), c.reported);
         }
@@ -233,9 +225,8 @@ TEST_F (Vst3ParametersTest, ANonFiniteValueFromTheHostLeavesTheParameterWhereItW
         }
     EXPECT_EQ (instance->getState(), saved);
 
-    std::string error;
-    auto restored = vst3host::createInstance (error);
-    ASSERT_NE (restored, nullptr) << error;
+    auto restored = vst3host::newInstance();
+    ASSERT_NE (restored, nullptr);
     ASSERT_EQ (restored->setState (instance->getState()), kResultTrue);
     EXPECT_EQ (restored->getState(), saved);
 }

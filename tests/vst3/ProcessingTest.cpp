@@ -4,6 +4,7 @@
 #include "source/processor/ParameterIds.h"
 #include "support/ProcessingCases.h"
 #include "support/ProcessorHarness.h"
+#include "vst3/host/InstanceFixture.h"
 #include "vst3/host/ParameterId.h"
 #include "vst3/host/TestModule.h"
 #include "support/CaseTable.h"
@@ -67,9 +68,7 @@ class Vst3ProcessingTest : public testing::Test
 protected:
     std::unique_ptr<vst3host::PluginInstance> preparedInstance (int numChannels) const
     {
-        std::string error;
-        auto instance = vst3host::createInstance (error);
-        EXPECT_NE (instance, nullptr) << error;
+        auto instance = vst3host::newInstance();
         if (instance != nullptr && ! instance->prepare (kSampleRate, kMaxBlock, numChannels))
         {
             ADD_FAILURE() << "the module refused the processing setup";

@@ -3,6 +3,7 @@
 
 #include "source/processor/ParameterIds.h"
 #include "support/ProcessorHarness.h"
+#include "vst3/host/InstanceFixture.h"
 #include "vst3/host/ParameterId.h"
 #include "vst3/host/TestModule.h"
 
@@ -22,6 +23,7 @@
 namespace
 {
 using vst3host::MemoryStream;
+using vst3host::newInstance;
 using vst3host::ParameterValues;
 using vst3host::vst3ParameterId;
 using Bytes = std::vector<std::uint8_t>;
@@ -93,14 +95,6 @@ Bytes stateAsHostsStoreIt (const Bytes& processorBlock, bool hostBypass)
 class Vst3StateTest : public testing::Test
 {
 protected:
-    static std::unique_ptr<vst3host::PluginInstance> newInstance()
-    {
-        std::string error;
-        auto instance = vst3host::createInstance (error);
-        EXPECT_NE (instance, nullptr) << error;
-        return instance;
-    }
-
     // An instance whose parameters the host has set, as automation in a process call does.
     std::unique_ptr<vst3host::PluginInstance> instanceWith (const Settings& settings, bool hostBypass) const
     {

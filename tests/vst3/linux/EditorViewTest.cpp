@@ -2,6 +2,7 @@
 // needs a display and is the editor's own concern.
 
 #include "vst3/host/EditorView.h"
+#include "vst3/host/InstanceFixture.h"
 #include "vst3/host/TestModule.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,8 @@ using namespace Steinberg;
 
 TEST (Vst3EditorView, IsOfferedAsTheEditorViewForEmbeddedX11Windows)
 {
-    std::string error;
-    auto instance = vst3host::createInstance (error);
-    ASSERT_NE (instance, nullptr) << error;
+    auto instance = vst3host::newInstance();
+    ASSERT_NE (instance, nullptr);
 
     const auto offered = vst3host::offeredEditorView (*instance, kPlatformTypeX11EmbedWindowID, kPlatformTypeHWND);
     ASSERT_EQ (offered.error, "");

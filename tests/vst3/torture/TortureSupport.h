@@ -3,6 +3,7 @@
 #include "AudioRunner.h"
 
 #include "source/processor/ParameterIds.h"
+#include "vst3/host/InstanceFixture.h"
 #include "vst3/host/ParameterChanges.h"
 #include "vst3/host/ParameterId.h"
 #include "vst3/host/TestModule.h"
@@ -62,13 +63,7 @@ inline testing::AssertionResult isCleanRun (const BlockReport& report)
                                        << " times more than the wrapper and wrote " << report.badSamples << " bad samples";
 }
 
-inline std::unique_ptr<vst3host::PluginInstance> newInstance()
-{
-    std::string error;
-    auto instance = vst3host::createInstance (error);
-    EXPECT_NE (instance, nullptr) << error;
-    return instance;
-}
+using vst3host::newInstance;
 
 // The threads of this process, from /proc.
 int threadCount();
