@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ChannelState.h"
-#include "PortableMath.h"
+#include "ForceInline.h"
+#include "NoiseAdd.h"
 #include "RailSaturator.h"
 #include "SweepCache.h"
-
-#include <juce_core/juce_core.h>
+#include "TwelveBitQuantiser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +74,7 @@ struct ChannelLocals
     // One sample: envelope, cutoff modulation, the two sections, shelf, make-up and output gain
     // (the meter's tap), then the lo-fi stages.
     // Forced inline: called out of line, the locals would live in memory again.
-    forcedinline float process (float x, int k, const SharedSamples& shared, float noise,
+    CRVD_FORCE_INLINE float process (float x, int k, const SharedSamples& shared, float noise,
                                 const ChannelSettings& settings, float& peak) noexcept
     {
         const float envelope = follower.process (x, settings.thresholdLevel);

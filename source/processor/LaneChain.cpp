@@ -22,13 +22,13 @@ namespace
 {
 // One recursion's output per lane, memories not yet moved on: the stages' recursion before
 // their checks.
-forcedinline Floats sectionOutput (const SectionState& s, Floats x, const SectionCoefficients& c) noexcept
+CRVD_FORCE_INLINE Floats sectionOutput (const SectionState& s, Floats x, const SectionCoefficients& c) noexcept
 {
     return recursionOutput (c.b0, PackedMemories { c.b1b2 }, PackedMemories { c.c1c2 }, x, PackedMemories { s.x },
                             PackedMemories { s.y });
 }
 
-forcedinline void advance (SectionState& s, Floats x, Floats y) noexcept
+CRVD_FORCE_INLINE void advance (SectionState& s, Floats x, Floats y) noexcept
 {
     s.x = joinLower (x, s.x);
     s.y = joinLower (y, s.y);
@@ -60,7 +60,7 @@ inline Ints countQuietOverTwo (Ints count, Floats x, Floats threshold) noexcept
 // A follower step for lanes of which at least one runs or starts; EnvelopeFollower::process per lane.
 // With a sweep cache, the falling levels come from its table and `place` receives each lane's
 // place in the sweep (-1 where the envelope is zero).
-forcedinline Floats stepRunningFollowers (FollowerState& f, Floats x, Floats threshold, const SweepCache* sweep,
+CRVD_FORCE_INLINE Floats stepRunningFollowers (FollowerState& f, Floats x, Floats threshold, const SweepCache* sweep,
                                           Ints& place) noexcept
 {
     const Ints zero = zeroInts();
@@ -137,7 +137,7 @@ inline int samplesBothRunOn (const FollowerState& f) noexcept
 
 // What stepRunningFollowers does to lanes that both run and neither of which ends its stage: the
 // input unread, each level the stage's next, the counters one on.
-forcedinline Floats stepSteadyFollowers (FollowerState& f, const SweepCache* sweep, Ints& place) noexcept
+CRVD_FORCE_INLINE Floats stepSteadyFollowers (FollowerState& f, const SweepCache* sweep, Ints& place) noexcept
 {
     const Ints rising = equal (f.stage, splatInts (EnvelopeFollower::Rising));
     const int risingLanes = anyOfBothLanes (rising);
@@ -225,7 +225,7 @@ struct LanePair : LaneState
 
     // LowpassSection's tuning of two registers of four lanes, the two evaluations' operations
     // interleaved.
-    forcedinline void tuningsOfEight (Floats f, Floats r, Floats laterF, Floats laterR, LowpassSection::Tuning<Floats>& tuning,
+    CRVD_FORCE_INLINE void tuningsOfEight (Floats f, Floats r, Floats laterF, Floats laterR, LowpassSection::Tuning<Floats>& tuning,
                                       LowpassSection::Tuning<Floats>& laterTuning) const noexcept
     {
         const Floats rate = joinLower (sampleRate, sampleRate);
@@ -238,7 +238,7 @@ struct LanePair : LaneState
 
     // Eight samples' coefficients as coefficientsForFour gives them, from two registers of four,
     // into eight consecutive tunings.
-    forcedinline void coefficientsForEight (Floats f, Floats r, Floats laterF, Floats laterR, SectionCoefficients* eight) const noexcept
+    CRVD_FORCE_INLINE void coefficientsForEight (Floats f, Floats r, Floats laterF, Floats laterR, SectionCoefficients* eight) const noexcept
     {
         LowpassSection::Tuning<Floats> c, later;
         tuningsOfEight (f, r, laterF, laterR, c, later);
@@ -248,7 +248,7 @@ struct LanePair : LaneState
 
     // Four samples' coefficients as coefficientsForTwo gives them, from two registers of two
     // samples each, into four consecutive tunings.
-    forcedinline void coefficientsForTwoPairs (Floats f, Floats r, Floats laterF, Floats laterR, SectionCoefficients* four) const noexcept
+    CRVD_FORCE_INLINE void coefficientsForTwoPairs (Floats f, Floats r, Floats laterF, Floats laterR, SectionCoefficients* four) const noexcept
     {
         LowpassSection::Tuning<Floats> c, later;
         tuningsOfEight (f, r, laterF, laterR, c, later);
@@ -303,7 +303,7 @@ struct LanePair : LaneState
         return select (lessThan (f, splat (kMinCutoffHz)), splat (kMinCutoffHz), minimum (f, limit));
     }
 
-    forcedinline Retuning tuneTo (Floats f, Floats r) noexcept
+    CRVD_FORCE_INLINE Retuning tuneTo (Floats f, Floats r) noexcept
     {
         if (anyOfBothLanes (bitOr (notEqual (f, cachedCutoff), notEqual (r, cachedResonance))))
             return retune (f, r);
@@ -312,7 +312,7 @@ struct LanePair : LaneState
 
     // Both lanes' cutoffs and coefficients from the sweep cache, when both entries hold the key;
     // the coefficients go straight to the sample's tuning.
-    forcedinline bool recallSweep (Floats octaves, Ints place, float cutoff, float resonance, SectionCoefficients& into) noexcept
+    CRVD_FORCE_INLINE bool recallSweep (Floats octaves, Ints place, float cutoff, float resonance, SectionCoefficients& into) noexcept
     {
         const int left = lane0 (place), right = lane1 (place);
         if (sweep == nullptr || left < 0 || right < 0)
@@ -343,7 +343,7 @@ struct LanePair : LaneState
     // the cache only remembers what computing gives.) Until then the cached cutoff is unknown, a
     // NaN, which differs from every cutoff a later sample of the chunk may want.
     // The octaves and places go to the sample's records.
-    forcedinline Retuning tuneSweeping (Floats octaves, Ints place, float resonance, Floats& octavesOut, Ints& placeOut) noexcept
+    CRVD_FORCE_INLINE Retuning tuneSweeping (Floats octaves, Ints place, float resonance, Floats& octavesOut, Ints& placeOut) noexcept
     {
         retune (splat (std::numeric_limits<float>::quiet_NaN()), splat (resonance));
         octavesOut = octaves;
@@ -378,7 +378,7 @@ struct LanePair : LaneState
     }
 
     // Eight lanes' so, in two registers of four: the two exponentials' operations interleaved.
-    forcedinline void raisedCutoffsOfEight (Floats octaves, Floats unmodulated, Floats laterOctaves, Floats laterUnmodulated,
+    CRVD_FORCE_INLINE void raisedCutoffsOfEight (Floats octaves, Floats unmodulated, Floats laterOctaves, Floats laterUnmodulated,
                                Floats limit, Floats& f, Floats& laterF) const noexcept
     {
         if constexpr (encoding == Encoding::sse2)
@@ -444,7 +444,7 @@ struct LanePair : LaneState
 
     // The envelope and the coefficients for one sample; recalled ones are written to `tuning`, and
     // a sweep's octaves and places in the sweep cache to `sweepOctaves` and `sweepPlace`.
-    forcedinline Retuning control (Floats x, int k, const SharedSamples& shared, Floats threshold,
+    CRVD_FORCE_INLINE Retuning control (Floats x, int k, const SharedSamples& shared, Floats threshold,
                                    SectionCoefficients& tuning, Floats& sweepOctaves, Ints& sweepPlace) noexcept
     {
         bool stepped = false;
@@ -502,7 +502,7 @@ struct LanePair : LaneState
     }
 
     // Make-up and output gain, and the meter's peak.
-    static forcedinline Floats scaleAndMeasure (Floats y, Floats gain, Floats& peak) noexcept
+    static CRVD_FORCE_INLINE Floats scaleAndMeasure (Floats y, Floats gain, Floats& peak) noexcept
     {
         y = multiply (y, splat (kMakeUpGain));
         y = multiply (y, gain);
@@ -522,7 +522,7 @@ struct LanePair : LaneState
     // Saturation, 12-bit requantisation and noise, in all four lanes: two samples of both
     // channels at once, as [left, right, next left, next right].
     template <bool saturationOn, bool bit12On, bool noiseOn>
-    static forcedinline Floats loFi (Floats y, Floats noise) noexcept
+    static CRVD_FORCE_INLINE Floats loFi (Floats y, Floats noise) noexcept
     {
         if constexpr (saturationOn)
         {
@@ -543,7 +543,7 @@ struct LanePair : LaneState
     }
 
     template <bool saturationOn, bool bit12On, bool noiseOn, typename Output>
-    static forcedinline void runLoFi (const float* ys, const float* noise, int length, Output& output) noexcept
+    static CRVD_FORCE_INLINE void runLoFi (const float* ys, const float* noise, int length, Output& output) noexcept
     {
         for (int k = 0; k < length; k += 2)
             output (k, std::min (2, length - k),
@@ -552,7 +552,7 @@ struct LanePair : LaneState
 
     // The recursions over samples [from, to), each with tuningOf (k).
     template <typename Tuning>
-    forcedinline void runFilters (int from, int to, const Floats* xs, float* ys, Tuning tuningOf, Floats gain,
+    CRVD_FORCE_INLINE void runFilters (int from, int to, const Floats* xs, float* ys, Tuning tuningOf, Floats gain,
                                   Floats& peak) noexcept
     {
         for (int k = from; k < to;)
@@ -594,7 +594,7 @@ struct LanePair : LaneState
     // processor instead of waiting for one long chain per sample.
     // input (k) gives sample k in lanes 0 and 1, inputPair (k) samples k and k + 1 in all four.
     template <typename Input, typename InputPair, typename Output>
-    forcedinline float processChunk (Input input, InputPair inputPair, Output output, int length, const SharedSamples& shared,
+    CRVD_FORCE_INLINE float processChunk (Input input, InputPair inputPair, Output output, int length, const SharedSamples& shared,
                                      const ChannelSettings& settings) noexcept
     {
         Floats xs[SharedSamples::kLength];
@@ -976,7 +976,7 @@ struct LanePair : LaneState
 
 // Two channels through a chunk, lane 0 the left and lane 1 the right.
 template <Encoding encoding>
-forcedinline float stereoChunk (ChannelState& leftState, ChannelState& rightState, float* left, float* right, int length,
+CRVD_FORCE_INLINE float stereoChunk (ChannelState& leftState, ChannelState& rightState, float* left, float* right, int length,
                                 const SharedSamples& shared, const ChannelSettings& settings) noexcept
 {
     LanePair<encoding> lanes (leftState, rightState);
@@ -1006,7 +1006,7 @@ forcedinline float stereoChunk (ChannelState& leftState, ChannelState& rightStat
 
 // One channel through a chunk: the same channel in both lanes, lane 0 kept.
 template <Encoding encoding>
-forcedinline float monoChunk (ChannelState& state, float* samples, int length, const SharedSamples& shared,
+CRVD_FORCE_INLINE float monoChunk (ChannelState& state, float* samples, int length, const SharedSamples& shared,
                               const ChannelSettings& settings) noexcept
 {
     LanePair<encoding> lanes (state, state);
