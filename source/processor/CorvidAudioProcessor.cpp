@@ -181,9 +181,14 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         thresholdLevelFor = { thresholdDb, portable::pow10 (thresholdDb / 20.0f) };
     const float gain = gainFor.value;
     const float thresholdLevel = thresholdLevelFor.value;
-    const int numChannels = buffer.getNumChannels();
 
-    if (monoSumOn && numChannels >= 2)
+    // The layouts are mono and stereo (isBusesLayoutSupported); channels past the second, which
+    // only a caller ignoring the layout could hand over, are silenced.
+    const int numChannels = std::min (buffer.getNumChannels(), 2);
+    for (int i = numChannels; i < buffer.getNumChannels(); ++i)
+        buffer.clear (i, 0, numSamples);
+
+    if (monoSumOn && numChannels == 2)
     {
         auto* left = buffer.getWritePointer (0);
         auto* right = buffer.getWritePointer (1);
@@ -220,9 +225,6 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         takeNextValues (envelopeAmountSmoother, shared.depth, length);
         noiseSource.drawNoise (noiseOn, monoSumOn, numChannels, shared.noise, length);
 
-        if (numChannels == 0)
-            continue;
-
 #if CRVD_HAS_LANE_CHAIN
         if (numChannels == 1)
             peak = std::max (peak, chain::lanes::processChunkInLanes (channels[0], buffer.getWritePointer (0) + start, length, shared,
@@ -238,19 +240,6 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             peak = std::max (peak, chain::processChunk (channels[0], channels[1], buffer.getWritePointer (0) + start,
                                                  buffer.getWritePointer (1) + start, length, shared, settings));
 #endif
-        else
-        {
-            // More than two channels share the second record, sample by sample in channel order.
-            for (int k = 0; k < length; ++k)
-                for (int i = 0; i < numChannels; ++i)
-                {
-                    auto& state = channels[static_cast<std::size_t> (std::min (i, 1))];
-                    chain::ChannelLocals c (state);
-                    float* x = buffer.getWritePointer (i) + start + k;
-                    *x = c.process (*x, k, shared, shared.noise[2 * k + (i == 0 ? 0 : 1)], settings, peak);
-                    c.storeInto (state);
-                }
-        }
     }
 
     const float held = outputPeak.load (std::memory_order_relaxed);

@@ -95,6 +95,28 @@ TEST (ProcessingChain, MonoSumOfOppositeChannelsIsSilence)
     EXPECT_EQ (h.processor->outputPeak.load(), 0.0f);
 }
 
+// Only mono and stereo layouts are offered; a caller that hands over more channels anyway gets the
+// first two processed as a stereo pair and the others silenced.
+TEST (ProcessingChain, ChannelsPastTheSecondAreSilenced)
+{
+    ProcessorHarness wide, stereo;
+    for (auto* h : { &wide, &stereo })
+    {
+        h->set ("noise", 0.0f); // each instance has a noise table of its own
+        h->prepare (48000.0, 4096, 2);
+    }
+    const auto input = quietThenBurst (4, 3000, 1000, 0.8f);
+    juce::AudioBuffer<float> buffer (4, 4000);
+    for (int ch = 0; ch < 4; ++ch)
+        std::copy (input[size_t (ch)].begin(), input[size_t (ch)].end(), buffer.getWritePointer (ch));
+    wide.process (buffer);
+
+    const auto expected = stereo.run ({ input[0], input[1] }, 4000);
+    for (int ch = 0; ch < 4; ++ch)
+        for (int k = 0; k < 4000; ++k)
+            ASSERT_EQ (buffer.getSample (ch, k), ch < 2 ? expected[size_t (ch)][size_t (k)] : 0.0f) << "channel " << ch << " sample " << k;
+}
+
 TEST (ProcessingChain, MonoSumOnAMonoBufferChangesNothing)
 {
     ProcessorHarness summed, plain;
