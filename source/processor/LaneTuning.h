@@ -1,0 +1,217 @@
+#pragma once
+
+#include "ForceInline.h"
+#include "LaneEncoding.h"
+#include "LaneState.h"
+#include "PortableMathLanes.h"
+
+#include <limits>
+
+#if CRVD_HAS_LANE_CHAIN
+// The step from controls to cutoffs to coefficients in lanes, as ChannelLocals::process and
+// LowpassSection take it for one channel, written once for every batch of samples the lane chain
+// tunes at a time (LaneChain.cpp).
+namespace crvd::chain::lanes
+{
+// How a batch's four lanes hold samples: four samples that both channels compute alike, one to a
+// lane; or two samples of both channels, [left, right, next left, next right].
+enum class Layout { fourAlike, twoPairs };
+
+constexpr int samplesPerRegister (Layout layout) noexcept { return layout == Layout::fourAlike ? 4 : 2; }
+
+// What a batch's cutoffs are made from: cutoffs already limited, the controls' cutoffs (to be
+// limited), or those raised by the envelope's octaves.
+enum class CutoffFrom { given, controls, envelope };
+
+// A register of controls in a batch's layout.
+struct BatchControls
+{
+    Floats octaves, cutoff, resonance;
+};
+
+// Where a batch's samples are in their chunk: from `first` on, or where a list says.
+struct Consecutive
+{
+    int first;
+    int operator[] (int i) const noexcept { return first + i; }
+};
+
+struct Listed
+{
+    const int* samples;
+    int operator[] (int i) const noexcept { return samples[i]; }
+};
+
+struct LaneTuning : LaneState
+{
+    using LaneState::LaneState;
+
+    void tunedTo (Floats cutoff, Floats resonance) noexcept
+    {
+        cachedCutoff = cutoff;
+        cachedResonance = resonance;
+    }
+
+    // A sweeping sample's cutoffs are unknown until the tuning pass computes them: a NaN, which
+    // differs from every cutoff a later sample of the chunk may want.
+    void forgetCutoff (float resonance) noexcept { tunedTo (splat (std::numeric_limits<float>::quiet_NaN()), splat (resonance)); }
+
+    // A cutoff between the lowest and `limit`, lane by lane.
+    static Floats limitedCutoff (Floats f, Floats limit) noexcept
+    {
+        return select (lessThan (f, splat (kMinCutoffHz)), splat (kMinCutoffHz), minimum (f, limit));
+    }
+
+    Floats clampCutoff (Floats f) const noexcept { return limitedCutoff (f, maxCutoff); }
+
+    template <Layout layout>
+    Floats cutoffLimit() const noexcept
+    {
+        return layout == Layout::fourAlike ? splat (lane0 (maxCutoff)) : joinLower (maxCutoff, maxCutoff);
+    }
+
+    // A cutoff raised by 2^octaves (left as it is for no octaves) and limited.
+    static Floats limitedRaise (Floats octaves, Floats unmodulated, Floats raised, Floats limit) noexcept
+    {
+        return limitedCutoff (select (equal (octaves, zeroFloats()), unmodulated, multiply (unmodulated, raised)), limit);
+    }
+
+    // Four lanes' cutoffs raised by 2^octaves and limited, each lane on its own.
+    template <Encoding encoding>
+    static Floats raisedCutoffs (Floats octaves, Floats unmodulated, Floats limit) noexcept
+    {
+        // Four lanes of doubles take whole AVX registers; SSE2 is quicker with two of its own pairs.
+        // NEON's two-lane form is the four-lane one, so it takes that at once.
+        Floats raised;
+        if constexpr (encoding != Encoding::sse2)
+            raised = portable::lanes::exp2OfFour (octaves);
+        else
+            raised = joinLower (portable::lanes::exp2 (octaves), portable::lanes::exp2 (upperHalf (octaves)));
+        return limitedRaise (octaves, unmodulated, raised, limit);
+    }
+
+    // Eight lanes' so, in two registers of four: the two exponentials' operations interleaved.
+    template <Encoding encoding>
+    static CRVD_FORCE_INLINE void raisedCutoffsOfEight (const BatchControls& c, const BatchControls& later, Floats limit,
+                                                        Floats& f, Floats& laterF) noexcept
+    {
+        if constexpr (encoding == Encoding::sse2)
+        {
+            f = raisedCutoffs<encoding> (c.octaves, c.cutoff, limit);
+            laterF = raisedCutoffs<encoding> (later.octaves, later.cutoff, limit);
+        }
+        else
+        {
+            Floats raised, laterRaised;
+            portable::lanes::exp2OfEight (c.octaves, later.octaves, raised, laterRaised);
+            f = limitedRaise (c.octaves, c.cutoff, raised, limit);
+            laterF = limitedRaise (later.octaves, later.cutoff, laterRaised, limit);
+        }
+    }
+
+    template <Encoding encoding, Layout layout, CutoffFrom from>
+    Floats cutoffsOf (const BatchControls& c) const noexcept
+    {
+        if constexpr (from == CutoffFrom::given)
+            return c.cutoff;
+        else if constexpr (from == CutoffFrom::controls)
+            return limitedCutoff (c.cutoff, cutoffLimit<layout>());
+        else
+            return raisedCutoffs<encoding> (c.octaves, c.cutoff, cutoffLimit<layout>());
+    }
+
+    // LowpassSection's tuning in four lanes.
+    LowpassSection::Tuning<Floats> tuningOfFour (Floats f, Floats r) const noexcept
+    {
+        Floats sn, cs;
+        portable::lanes::sinCosOfFour (LowpassSection::angleOf (f, joinLower (sampleRate, sampleRate)), sn, cs);
+        return LowpassSection::tuningFor (sn, cs, r);
+    }
+
+    // LowpassSection's tuning of two registers of four lanes, the two evaluations' operations
+    // interleaved.
+    CRVD_FORCE_INLINE void tuningsOfEight (Floats f, Floats r, Floats laterF, Floats laterR, LowpassSection::Tuning<Floats>& tuning,
+                                           LowpassSection::Tuning<Floats>& laterTuning) const noexcept
+    {
+        const Floats rate = joinLower (sampleRate, sampleRate);
+        Floats sn, cs, laterSn, laterCs;
+        portable::lanes::sinCosOfEight (LowpassSection::angleOf (f, rate), LowpassSection::angleOf (laterF, rate), sn, cs,
+                                        laterSn, laterCs);
+        tuning = LowpassSection::tuningFor (sn, cs, r);
+        laterTuning = LowpassSection::tuningFor (laterSn, laterCs, laterR);
+    }
+
+    // A batch's tuning to the coefficients of its samples, for both channels.
+    template <Layout layout, typename Placement>
+    static void distribute (const LowpassSection::Tuning<Floats>& c, SectionCoefficients* tunings, Placement placement) noexcept
+    {
+        if constexpr (layout == Layout::twoPairs)
+        {
+            tunings[placement[0]] = { c.b0, joinLower (c.b1, c.b0), joinLower (c.c1, c.c2) };
+            tunings[placement[1]] = { upperHalf (c.b0), joinUpper (c.b1, c.b0), joinUpper (c.c1, c.c2) };
+        }
+        else
+        {
+            // [b1, b0] and [c1, c2] of two samples each, then each sample's pair doubled for the lanes.
+            const Floats b1b0Earlier = interleaveLower (c.b1, c.b0), b1b0Later = interleaveUpper (c.b1, c.b0);
+            const Floats c1c2Earlier = interleaveLower (c.c1, c.c2), c1c2Later = interleaveUpper (c.c1, c.c2);
+            const auto spread = [] (Floats b1b2, Floats c1c2) { return SectionCoefficients { upperHalf (b1b2), b1b2, c1c2 }; };
+            tunings[placement[0]] = spread (interleaveLower (b1b0Earlier, b1b0Earlier), interleaveLower (c1c2Earlier, c1c2Earlier));
+            tunings[placement[1]] = spread (interleaveUpper (b1b0Earlier, b1b0Earlier), interleaveUpper (c1c2Earlier, c1c2Earlier));
+            tunings[placement[2]] = spread (interleaveLower (b1b0Later, b1b0Later), interleaveLower (c1c2Later, c1c2Later));
+            tunings[placement[3]] = spread (interleaveUpper (b1b0Later, b1b0Later), interleaveUpper (c1c2Later, c1c2Later));
+        }
+    }
+
+    // A batch's cutoffs to its samples, each sample's in lanes 0 and 1.
+    template <Layout layout, typename Placement>
+    static void distributeCutoffs (Floats f, Floats* cutoffs, Placement placement) noexcept
+    {
+        if constexpr (layout == Layout::twoPairs)
+        {
+            cutoffs[placement[0]] = f;
+            cutoffs[placement[1]] = upperHalf (f);
+        }
+        else
+        {
+            const Floats earlier = interleaveLower (f, f), later = interleaveUpper (f, f);
+            cutoffs[placement[0]] = earlier;
+            cutoffs[placement[1]] = upperHalf (earlier);
+            cutoffs[placement[2]] = later;
+            cutoffs[placement[3]] = upperHalf (later);
+        }
+    }
+
+    // The cutoffs of a batch's last sample in lanes 0 and 1.
+    template <Layout layout>
+    static Floats lastSampleCutoffs (Floats f) noexcept
+    {
+        return layout == Layout::fourAlike ? splat (laneOf (f, 3)) : upperHalf (f);
+    }
+
+    // The step from a register of controls to its cutoffs, returned, and then its coefficients.
+    template <Encoding encoding, Layout layout, CutoffFrom from, typename Placement>
+    CRVD_FORCE_INLINE Floats tuneBatch (const BatchControls& c, SectionCoefficients* tunings, Placement placement) const noexcept
+    {
+        const Floats f = cutoffsOf<encoding, layout, from> (c);
+        distribute<layout> (tuningOfFour (f, c.resonance), tunings, placement);
+        return f;
+    }
+
+    // The same for two registers raised by the envelope, consecutive samples from `first`: the two
+    // evaluations' operations side by side. The later register's cutoffs returned.
+    template <Encoding encoding, Layout layout>
+    CRVD_FORCE_INLINE Floats tuneRaisedPairOfBatches (const BatchControls& c, const BatchControls& later,
+                                                      SectionCoefficients* tunings, int first) const noexcept
+    {
+        Floats f, laterF;
+        raisedCutoffsOfEight<encoding> (c, later, cutoffLimit<layout>(), f, laterF);
+        LowpassSection::Tuning<Floats> tuning, laterTuning;
+        tuningsOfEight (f, c.resonance, laterF, later.resonance, tuning, laterTuning);
+        distribute<layout> (tuning, tunings, Consecutive { first });
+        distribute<layout> (laterTuning, tunings, Consecutive { first + samplesPerRegister (layout) });
+        return laterF;
+    }
+};
+} // namespace crvd::chain::lanes
+#endif
