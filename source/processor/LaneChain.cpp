@@ -6,7 +6,9 @@
   #pragma GCC diagnostic ignored "-Wpsabi"
 
   #include "LaneChunkPlan.h"
+  #include "LaneFilters.h"
   #include "LaneFollowers.h"
+  #include "LaneLoFi.h"
   #include "LaneState.h"
   #include "LaneTuning.h"
 
@@ -16,7 +18,9 @@
 // holding a second sample). Every lane performs, operation for operation, the float arithmetic of
 // ChannelLocals::process, so each channel's output is bit for bit the one it gets alone: the
 // stages' own kernels on lanes where the two-lane form is the point, their scalar functions per
-// lane elsewhere. The sine, cosine and 2^x are PortableMath.h's, in their two- and four-lane forms.
+// lane elsewhere. The sine, cosine and 2^x are PortableMath.h's, in their lane forms. This file
+// holds the chunk and its control pass; the followers' steps, the tuning, the filter and the
+// lo-fi passes are in LaneFollowers.h, LaneTuning.h, LaneFilters.h and LaneLoFi.h.
 namespace crvd::chain::lanes
 {
 namespace
@@ -24,28 +28,6 @@ namespace
 // An entry of the sweep cache loaded whole: its key (octaves, cutoff, resonance) in these lanes,
 // its cutoff in lane 3.
 constexpr int kEntryKeyLanes = 0b0111;
-
-// One recursion's output per lane, memories not yet moved on: the stages' recursion before
-// their checks.
-CRVD_FORCE_INLINE Floats sectionOutput (const SectionState& s, Floats x, const SectionCoefficients& c) noexcept
-{
-    return recursionOutput (c.b0, PackedMemories { c.b1b2 }, PackedMemories { c.c1c2 }, x, PackedMemories { s.x },
-                            PackedMemories { s.y });
-}
-
-CRVD_FORCE_INLINE void advance (SectionState& s, Floats x, Floats y) noexcept
-{
-    s.x = joinLower (x, s.x);
-    s.y = joinLower (y, s.y);
-}
-
-// Clears the memories of the lanes in `bad`.
-inline void clearLanes (SectionState& s, Floats bad) noexcept
-{
-    const Floats both = joinLower (bad, bad);
-    s.x = clearWhere (both, s.x);
-    s.y = clearWhere (both, s.y);
-}
 
 // A stereo chunk's samples: lane 0 the left channel, lane 1 the right.
 struct StereoSamples
@@ -157,9 +139,9 @@ struct LanePair : LaneTuning
         ChunkPlan plan (lanesAlike (sampleRate));
         controlPass (plan, chunk);
         if (plan.anyRetuned())
-            tuningPass (plan, shared, length);
-        const Floats peak = filterPass (plan, length, initial, splat (settings.gain));
-        loFiPass (plan, chunk, settings);
+            tuningPass<encoding> (plan, shared, length);
+        const Floats peak = filterPass (*this, plan, length, initial, splat (settings.gain));
+        loFiPass (plan.outputs, shared.noise, length, samples, settings);
         return std::max (lane0 (peak), lane1 (peak));
     }
 
@@ -363,7 +345,7 @@ struct LanePair : LaneTuning
         }
         else
         {
-            Ints place = splatInts (kNoPlace);
+            Ints place = splatInts (SweepCache::kNoPlace);
             const Floats envelope = stepFollowers (x, chunk.threshold, place);
             retunes = tuneToEnvelope (plan, chunk.shared, at, envelope, place);
         }
@@ -408,7 +390,7 @@ struct LanePair : LaneTuning
         // The cache is looked up and filled with steady controls only: the keys of moving
         // controls will not come again.
         if (! shared.cutoffAndResonanceSteady)
-            tuneSweeping (plan, shared, at, octaves, splatInts (kNoPlace));
+            tuneSweeping (plan, shared, at, octaves, splatInts (SweepCache::kNoPlace));
         else if (! recallSweep (plan, shared, at, octaves, place))
             tuneSweeping (plan, shared, at, octaves, place);
         return true;
@@ -462,247 +444,6 @@ struct LanePair : LaneTuning
         return true;
     }
 
-    // The tuning pass: the coefficients the control pass left to compute, so that no sample's wait
-    // on its exponential, sine and divisions holds up the next one's; then the sweep cache's
-    // entries of the sweeping samples, and the tunings of the samples that kept theirs.
-    CRVD_FORCE_INLINE void tuningPass (ChunkPlan& plan, const SharedSamples& shared, int length) noexcept
-    {
-        tuneListed<Layout::twoPairs, CutoffFrom::envelope> (plan, shared, plan.unlikeSweeps);
-        tuneListed<Layout::fourAlike, CutoffFrom::envelope> (plan, shared, plan.alikeSweeps);
-        tuneListed<Layout::twoPairs, CutoffFrom::given> (plan, shared, plan.unlikeCutoffs);
-        tuneListed<Layout::fourAlike, CutoffFrom::given> (plan, shared, plan.alikeCutoffs);
-        // A sweep retuned last: the cutoffs it was computed with.
-        if (anyOfBothLanes (isNaN (cachedCutoff)))
-            cachedCutoff = plan.cutoffs[plan.lastRetuned()];
-        if (sweep != nullptr && shared.cutoffAndResonanceSteady)
-        {
-            rememberSweeps (plan, shared, plan.alikeSweeps);
-            rememberSweeps (plan, shared, plan.unlikeSweeps);
-        }
-        plan.fillKeptTunings (length);
-        coefficients = plan.tunings[length - 1];
-    }
-
-    // A list's cutoffs and coefficients, a register's batch at a time.
-    template <Layout layout, CutoffFrom from>
-    CRVD_FORCE_INLINE void tuneListed (ChunkPlan& plan, const SharedSamples& shared, SampleList& list) noexcept
-    {
-        constexpr int groupSize = samplesPerRegister (layout);
-        list.fillUpToGroups<groupSize>();
-        for (int group = 0; group < list.count; group += groupSize)
-        {
-            const Listed batch { list.at + group };
-            const Floats f = tuneBatch<encoding, layout, from> (listedControls<layout, from> (plan, shared, batch), plan.tunings, batch);
-            if constexpr (from == CutoffFrom::envelope)
-                distributeCutoffs<layout> (f, plan.cutoffs, batch);
-        }
-    }
-
-    // A listed batch's controls: for sweeping samples the octaves and the controls' cutoffs, for
-    // the others the cutoffs the control pass wrote down.
-    template <Layout layout, CutoffFrom from>
-    static BatchControls listedControls (const ChunkPlan& plan, const SharedSamples& shared, Listed batch) noexcept
-    {
-        const float* cutoff = shared.cutoff;
-        const float* resonance = shared.resonance;
-        const int first = batch[0], second = batch[1];
-        if constexpr (layout == Layout::twoPairs)
-        {
-            const Floats r = packed (resonance[first], resonance[first], resonance[second], resonance[second]);
-            if constexpr (from == CutoffFrom::envelope)
-                return { joinLower (plan.octaves[first], plan.octaves[second]),
-                         packed (cutoff[first], cutoff[first], cutoff[second], cutoff[second]), r };
-            else
-                return { zeroFloats(), joinLower (plan.cutoffs[first], plan.cutoffs[second]), r };
-        }
-        else
-        {
-            const int third = batch[2], fourth = batch[3];
-            const Floats r = packed (resonance[first], resonance[second], resonance[third], resonance[fourth]);
-            const auto lane0OfEach = [] (const Floats* v, int a, int b, int c, int d)
-            { return joinLower (interleaveLower (v[a], v[b]), interleaveLower (v[c], v[d])); };
-            if constexpr (from == CutoffFrom::envelope)
-                return { lane0OfEach (plan.octaves, first, second, third, fourth),
-                         packed (cutoff[first], cutoff[second], cutoff[third], cutoff[fourth]), r };
-            else
-                return { zeroFloats(), lane0OfEach (plan.cutoffs, first, second, third, fourth), r };
-        }
-    }
-
-    void rememberSweeps (const ChunkPlan& plan, const SharedSamples& shared, const SampleList& list) const noexcept
-    {
-        for (int i = 0; i < list.count; ++i)
-        {
-            const int at = list.at[i];
-            if (anyOfBothLanes (greaterThan (plan.places[at], splatInts (kNoPlace))))
-                rememberSweep (plan.octaves[at], plan.places[at], shared.cutoff[at], shared.resonance[at],
-                               plan.cutoffs[at], plan.tunings[at]);
-        }
-    }
-
-    // The sweep cache's entries for a sample's lanes, from its cutoffs and coefficients.
-    void rememberSweep (Floats octaves, Ints place, float cutoff, float resonance, Floats f,
-                        const SectionCoefficients& c) const noexcept
-    {
-        alignas (16) float octave[4], fs[4], b0[4], b1b2[4], c1c2[4];
-        alignas (16) int places[4];
-        storeFourAligned (places, place);
-        storeFourAligned (octave, octaves);
-        storeFourAligned (fs, f);
-        storeFourAligned (b0, c.b0);
-        storeFourAligned (b1b2, c.b1b2);
-        storeFourAligned (c1c2, c.c1c2);
-        for (int lane = 0; lane < 2; ++lane)
-            if (places[lane] >= 0)
-                sweep->entries[static_cast<std::size_t> (places[lane])]
-                    = { octave[lane], cutoff, resonance, fs[lane], b0[lane], b1b2[lane], c1c2[lane], c1c2[lane + 2] };
-    }
-
-    // The filter pass: the samples before the first that retuned with the coefficients the chunk
-    // starts with, the others with their own.
-    CRVD_FORCE_INLINE Floats filterPass (ChunkPlan& plan, int length, const SectionCoefficients& initial, Floats gain) noexcept
-    {
-        Floats peak = zeroFloats();
-        const int firstRetuned = plan.firstRetuned (length);
-        runFilters (0, firstRetuned, plan.inputs, plan.outputs, [&initial] (int) -> const SectionCoefficients& { return initial; },
-                    gain, peak);
-        runFilters (firstRetuned, length, plan.inputs, plan.outputs,
-                    [&plan] (int at) -> const SectionCoefficients& { return plan.tunings[at]; }, gain, peak);
-        return peak;
-    }
-
-    // One recursion's sample as the stage takes it: the memories of the lanes whose output is not
-    // finite cleared, and those lanes returned in `bad`.
-    static Floats checkedStep (SectionState& s, Floats x, const SectionCoefficients& c, Floats& bad) noexcept
-    {
-        const Floats y = sectionOutput (s, x, c);
-        advance (s, x, y);
-        bad = nonFinite (y);
-        clearLanes (s, bad);
-        return y;
-    }
-
-    // A section yields 0 where it failed, the shelf its input.
-    [[gnu::noinline]] Floats filterCheckingEachStage (Floats x, const SectionCoefficients& c) noexcept
-    {
-        Floats bad;
-        const Floats y1 = checkedStep (section1, x, c, bad);
-        const Floats x2 = clearWhere (bad, y1);
-        const Floats y2 = checkedStep (section2, x2, c, bad);
-        const Floats x3 = clearWhere (bad, y2);
-        const Floats y = checkedStep (shelf, x3, shelfCoefficients, bad);
-        return select (bad, x3, y);
-    }
-
-    // Make-up and output gain, and the meter's peak.
-    static CRVD_FORCE_INLINE Floats scaleAndMeasure (Floats y, Floats gain, Floats& peak) noexcept
-    {
-        y = multiply (y, splat (kMakeUpGain));
-        y = multiply (y, gain);
-        peak = maximum (absolute (y), peak);
-        return y;
-    }
-
-    // The recursions over samples [from, to), each with tuningOf (at).
-    template <typename Tuning>
-    CRVD_FORCE_INLINE void runFilters (int from, int to, const Floats* xs, float* ys, Tuning tuningOf, Floats gain,
-                                       Floats& peak) noexcept
-    {
-        for (int at = from; at < to;)
-        {
-            // The memories as locals for the run: members would be kept in memory for the sake
-            // of the out-of-line slow path, which the run leaves to call.
-            SectionState first = section1, second = section2, third = shelf;
-            const SectionCoefficients shelfTuning = shelfCoefficients;
-            for (; at < to; ++at)
-            {
-                const Floats x = xs[at];
-                const SectionCoefficients& c = tuningOf (at);
-                const Floats y1 = sectionOutput (first, x, c);
-                const Floats y2 = sectionOutput (second, y1, c);
-                Floats y = sectionOutput (third, y2, shelfTuning);
-                // A non-finite value anywhere in the three recursions reaches the shelf's output
-                // (every coefficient that carries it forward is non-zero), so one test finds it.
-                if (anyOfBothLanes (nonFinite (y))) [[unlikely]]
-                    break;
-                advance (first, x, y1);
-                advance (second, y1, y2);
-                advance (third, y2, y);
-                storeLowerTwo (ys + 2 * at, scaleAndMeasure (y, gain, peak));
-            }
-            section1 = first;
-            section2 = second;
-            shelf = third;
-            if (at < to)
-            {
-                // That sample again, stage by stage, as LowpassSection and LowShelf take it.
-                storeLowerTwo (ys + 2 * at, scaleAndMeasure (filterCheckingEachStage (xs[at], tuningOf (at)), gain, peak));
-                ++at;
-            }
-        }
-    }
-
-    // The lo-fi pass: one loop per switch setting, so that none tests a switch per sample.
-    template <typename Samples>
-    static CRVD_FORCE_INLINE void loFiPass (ChunkPlan& plan, const Chunk<Samples>& chunk, const ChannelSettings& settings) noexcept
-    {
-        float* ys = plan.outputs;
-        const float* noise = chunk.shared.noise;
-        const int length = chunk.length;
-        ys[2 * length] = ys[2 * length + 1] = 0.0f; // the pair after an odd last sample
-        const int switches = (settings.saturationOn ? 4 : 0) + (settings.bit12On ? 2 : 0) + (settings.noiseOn ? 1 : 0);
-        switch (switches)
-        {
-            case 0: runLoFi<false, false, false> (ys, noise, length, chunk.samples); break;
-            case 1: runLoFi<false, false, true> (ys, noise, length, chunk.samples); break;
-            case 2: runLoFi<false, true, false> (ys, noise, length, chunk.samples); break;
-            case 3: runLoFi<false, true, true> (ys, noise, length, chunk.samples); break;
-            case 4: runLoFi<true, false, false> (ys, noise, length, chunk.samples); break;
-            case 5: runLoFi<true, false, true> (ys, noise, length, chunk.samples); break;
-            case 6: runLoFi<true, true, false> (ys, noise, length, chunk.samples); break;
-            default: runLoFi<true, true, true> (ys, noise, length, chunk.samples); break;
-        }
-    }
-
-    template <bool saturationOn, bool bit12On, bool noiseOn, typename Samples>
-    static CRVD_FORCE_INLINE void runLoFi (const float* ys, const float* noise, int length, const Samples& samples) noexcept
-    {
-        for (int at = 0; at < length; at += 2)
-            samples.store (at, std::min (2, length - at),
-                           loFi<saturationOn, bit12On, noiseOn> (loadFourAligned (ys + 2 * at), loadFourAligned (noise + 2 * at)));
-    }
-
-    static Floats saturateEachLane (Floats y) noexcept
-    {
-        alignas (16) float v[4];
-        storeFourAligned (v, y);
-        for (auto& x : v)
-            x = RailSaturator::saturate (x);
-        return loadFourAligned (v);
-    }
-
-    // Saturation, 12-bit requantisation and noise, in all four lanes: two samples of both
-    // channels at once, as [left, right, next left, next right].
-    template <bool saturationOn, bool bit12On, bool noiseOn>
-    static CRVD_FORCE_INLINE Floats loFi (Floats y, Floats noise) noexcept
-    {
-        if constexpr (saturationOn)
-        {
-            const Floats u = multiply (splat (RailSaturator::kInputScale), y);
-            // Not (-knee <= u <= knee): beyond a knee, or not finite.
-            const Floats linear = bitAnd (greaterOrEqual (u, splat (RailSaturator::kNegativeKnee)),
-                                          lessOrEqual (u, splat (RailSaturator::kPositiveKnee)));
-            if (laneBits (linear) != kAllFourLanes) [[unlikely]]
-                y = saturateEachLane (y);
-            else
-                y = multiply (u, splat (RailSaturator::kOutputScale));
-        }
-        if constexpr (bit12On)
-            y = twelveBitLevel (toFloats (truncated (twelveBitPosition (y))));
-        if constexpr (noiseOn)
-            y = addNoise (y, noise);
-        return y;
-    }
 };
 
 // Two channels through a chunk, lane 0 the left and lane 1 the right.

@@ -99,7 +99,7 @@ struct ChunkPlan
     }
 
     // A sample whose cutoffs and coefficients the tuning pass computes from the envelope's octaves,
-    // and remembers in the sweep cache at `place` where that is not kNoPlace.
+    // and remembers in the sweep cache at `place` where that is not SweepCache::kNoPlace.
     void listSwept (int at, Floats sampleOctaves, Ints place) noexcept
     {
         octaves[at] = sampleOctaves;

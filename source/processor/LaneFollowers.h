@@ -10,9 +10,6 @@
 // the shorter ones of idle followers and of followers that both run with no stage ending.
 namespace crvd::chain::lanes
 {
-// A lane's place in the sweep where the envelope is zero, or where the sweep cache is not used.
-inline constexpr int kNoPlace = -1;
-
 // Which lanes' sample is quiet, and which lanes' quiet count is short of the hold length: an idle
 // follower with neither triggers.
 struct QuietTest
@@ -78,7 +75,7 @@ CRVD_FORCE_INLINE Floats fallLevels (const FollowerState& f, int lanes, const Sw
 
 // A follower step for lanes of which at least one runs or starts; EnvelopeFollower::process per lane.
 // With a sweep cache, the falling levels come from its table and `place` receives each lane's
-// place in the sweep (kNoPlace where the envelope is zero).
+// place in the sweep (SweepCache::kNoPlace where the envelope is zero).
 CRVD_FORCE_INLINE Floats stepRunningFollowers (FollowerState& f, Floats x, Floats threshold, const SweepCache* sweep,
                                                Ints& place) noexcept
 {
@@ -112,7 +109,7 @@ CRVD_FORCE_INLINE Floats stepRunningFollowers (FollowerState& f, Floats x, Float
     {
         const Ints risingPlace = select (riseDone, splatInts (sweep->topPlace()), f.counter);
         const Ints fallingPlace = add (f.counter, splatInts (sweep->fallingPlace (0)));
-        place = select (rising, risingPlace, select (fallRuns, fallingPlace, splatInts (kNoPlace)));
+        place = select (rising, risingPlace, select (fallRuns, fallingPlace, splatInts (SweepCache::kNoPlace)));
     }
 
     f.level = select (asFloats (rising), riseLevel, select (asFloats (falling), fallLevel, f.level));

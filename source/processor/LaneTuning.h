@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ForceInline.h"
+#include "LaneChunkPlan.h"
 #include "LaneEncoding.h"
 #include "LaneState.h"
 #include "PortableMathLanes.h"
@@ -10,7 +11,8 @@
 #if CRVD_HAS_LANE_CHAIN
 // The step from controls to cutoffs to coefficients in lanes, as ChannelLocals::process and
 // LowpassSection take it for one channel, written once for every batch of samples the lane chain
-// tunes at a time (LaneChain.cpp).
+// tunes at a time (LaneChain.cpp); and the chain's tuning pass, which tunes the samples its
+// control pass listed.
 namespace crvd::chain::lanes
 {
 // How a batch's four lanes hold samples: four samples that both channels compute alike, one to a
@@ -211,6 +213,104 @@ struct LaneTuning : LaneState
         distribute<layout> (tuning, tunings, Consecutive { first });
         distribute<layout> (laterTuning, tunings, Consecutive { first + samplesPerRegister (layout) });
         return laterF;
+    }
+
+    // The tuning pass: the coefficients the control pass left to compute, so that no sample's wait
+    // on its exponential, sine and divisions holds up the next one's; then the sweep cache's
+    // entries of the sweeping samples, and the tunings of the samples that kept theirs.
+    template <Encoding encoding>
+    CRVD_FORCE_INLINE void tuningPass (ChunkPlan& plan, const SharedSamples& shared, int length) noexcept
+    {
+        tuneListed<encoding, Layout::twoPairs, CutoffFrom::envelope> (plan, shared, plan.unlikeSweeps);
+        tuneListed<encoding, Layout::fourAlike, CutoffFrom::envelope> (plan, shared, plan.alikeSweeps);
+        tuneListed<encoding, Layout::twoPairs, CutoffFrom::given> (plan, shared, plan.unlikeCutoffs);
+        tuneListed<encoding, Layout::fourAlike, CutoffFrom::given> (plan, shared, plan.alikeCutoffs);
+        // A sweep retuned last: the cutoffs it was computed with.
+        if (anyOfBothLanes (isNaN (cachedCutoff)))
+            cachedCutoff = plan.cutoffs[plan.lastRetuned()];
+        if (sweep != nullptr && shared.cutoffAndResonanceSteady)
+        {
+            rememberSweeps (plan, shared, plan.alikeSweeps);
+            rememberSweeps (plan, shared, plan.unlikeSweeps);
+        }
+        plan.fillKeptTunings (length);
+        coefficients = plan.tunings[length - 1];
+    }
+
+    // A list's cutoffs and coefficients, a register's batch at a time.
+    template <Encoding encoding, Layout layout, CutoffFrom from>
+    CRVD_FORCE_INLINE void tuneListed (ChunkPlan& plan, const SharedSamples& shared, SampleList& list) noexcept
+    {
+        constexpr int groupSize = samplesPerRegister (layout);
+        list.fillUpToGroups<groupSize>();
+        for (int group = 0; group < list.count; group += groupSize)
+        {
+            const Listed batch { list.at + group };
+            const Floats f = tuneBatch<encoding, layout, from> (listedControls<layout, from> (plan, shared, batch), plan.tunings, batch);
+            if constexpr (from == CutoffFrom::envelope)
+                distributeCutoffs<layout> (f, plan.cutoffs, batch);
+        }
+    }
+
+    // A listed batch's controls: for sweeping samples the octaves and the controls' cutoffs, for
+    // the others the cutoffs the control pass wrote down.
+    template <Layout layout, CutoffFrom from>
+    static BatchControls listedControls (const ChunkPlan& plan, const SharedSamples& shared, Listed batch) noexcept
+    {
+        const float* cutoff = shared.cutoff;
+        const float* resonance = shared.resonance;
+        const int first = batch[0], second = batch[1];
+        if constexpr (layout == Layout::twoPairs)
+        {
+            const Floats r = packed (resonance[first], resonance[first], resonance[second], resonance[second]);
+            if constexpr (from == CutoffFrom::envelope)
+                return { joinLower (plan.octaves[first], plan.octaves[second]),
+                         packed (cutoff[first], cutoff[first], cutoff[second], cutoff[second]), r };
+            else
+                return { zeroFloats(), joinLower (plan.cutoffs[first], plan.cutoffs[second]), r };
+        }
+        else
+        {
+            const int third = batch[2], fourth = batch[3];
+            const Floats r = packed (resonance[first], resonance[second], resonance[third], resonance[fourth]);
+            const auto lane0OfEach = [] (const Floats* v, int a, int b, int c, int d)
+            { return joinLower (interleaveLower (v[a], v[b]), interleaveLower (v[c], v[d])); };
+            if constexpr (from == CutoffFrom::envelope)
+                return { lane0OfEach (plan.octaves, first, second, third, fourth),
+                         packed (cutoff[first], cutoff[second], cutoff[third], cutoff[fourth]), r };
+            else
+                return { zeroFloats(), lane0OfEach (plan.cutoffs, first, second, third, fourth), r };
+        }
+    }
+
+    // The sweep cache's entries of a list's sweeping samples, where they have places.
+    void rememberSweeps (const ChunkPlan& plan, const SharedSamples& shared, const SampleList& list) const noexcept
+    {
+        for (int i = 0; i < list.count; ++i)
+        {
+            const int at = list.at[i];
+            if (anyOfBothLanes (greaterThan (plan.places[at], splatInts (SweepCache::kNoPlace))))
+                rememberSweep (plan.octaves[at], plan.places[at], shared.cutoff[at], shared.resonance[at],
+                               plan.cutoffs[at], plan.tunings[at]);
+        }
+    }
+
+    // The sweep cache's entries for a sample's lanes, from its cutoffs and coefficients.
+    void rememberSweep (Floats octaves, Ints place, float cutoff, float resonance, Floats f,
+                        const SectionCoefficients& c) const noexcept
+    {
+        alignas (16) float octave[4], fs[4], b0[4], b1b2[4], c1c2[4];
+        alignas (16) int places[4];
+        storeFourAligned (places, place);
+        storeFourAligned (octave, octaves);
+        storeFourAligned (fs, f);
+        storeFourAligned (b0, c.b0);
+        storeFourAligned (b1b2, c.b1b2);
+        storeFourAligned (c1c2, c.c1c2);
+        for (int lane = 0; lane < 2; ++lane)
+            if (places[lane] >= 0)
+                sweep->entries[static_cast<std::size_t> (places[lane])]
+                    = { octave[lane], cutoff, resonance, fs[lane], b0[lane], b1b2[lane], c1c2[lane], c1c2[lane + 2] };
     }
 };
 } // namespace crvd::chain::lanes
