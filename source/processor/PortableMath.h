@@ -47,6 +47,20 @@ inline double fromBits (std::int64_t b) noexcept
     return v;
 }
 
+inline std::uint32_t bitsOf (float v) noexcept
+{
+    std::uint32_t b;
+    std::memcpy (&b, &v, sizeof b);
+    return b;
+}
+
+inline float floatFromBits (std::uint32_t b) noexcept
+{
+    float v;
+    std::memcpy (&v, &b, sizeof v);
+    return v;
+}
+
 // 2^k for the integer k that rounding x left in t = x + kRoundingShift.
 inline double powerOfTwoFrom (double t) noexcept
 {
@@ -121,6 +135,17 @@ inline Reduction<Value> quarterTurnsOf (const Value& v) noexcept
     return { t, (v - k * kHalfPiHigh) - k * kHalfPiLow };
 }
 
+// sin x and cos x from sin r and cos r rounded to float, x = k pi/2 + r: the quadrant k mod 4
+// picks and signs them, (s, c), (c, -s), (-s, -c), (-c, s). On their bits, as 32-bit integers or
+// a register of them, where the sign is bit 31 (rounding commutes with negation, so picking and
+// signing after rounding gives the bits of rounding afterwards).
+template <typename Bits>
+inline SinAndCos<Bits> placedInQuadrant (const Bits& quadrant, const Bits& sinBits, const Bits& cosBits) noexcept
+{
+    const auto odd = (quadrant & 1) != 0; // a bool, or a mask of lanes
+    return { (odd ? cosBits : sinBits) ^ ((quadrant & 2) << 30), (odd ? sinBits : cosBits) ^ (((quadrant + 1) & 2) << 30) };
+}
+
 // 2^v = 2^k e^r, r = (v - k) ln 2.
 template <typename Value>
 inline Reduction<Value> powerOfTwoParts (const Value& v) noexcept
@@ -158,17 +183,10 @@ inline SinCos sinCos (float x) noexcept
     using namespace detail;
     const auto [t, r] = quarterTurnsOf (static_cast<double> (x));
     const auto [s, c] = sinAndCosOfReduced (r);
-
-    // The quadrant k mod 4 picks and signs them: (s, c), (c, -s), (-s, -c), (-c, s).
-    const auto quadrant = bitsOf (t) - kRoundingShiftBits;
-    const bool swap = (quadrant & 1) != 0;
-    double sinValue = swap ? c : s;
-    double cosValue = swap ? s : c;
-    if ((quadrant & 2) != 0)
-        sinValue = -sinValue;
-    if (((quadrant + 1) & 2) != 0)
-        cosValue = -cosValue;
-    return { static_cast<float> (sinValue), static_cast<float> (cosValue) };
+    // k mod 4 is in the low bits of k, and so of any integer type k is taken to.
+    const auto quadrant = static_cast<std::uint32_t> (bitsOf (t) - kRoundingShiftBits);
+    const auto placed = placedInQuadrant (quadrant, bitsOf (static_cast<float> (s)), bitsOf (static_cast<float> (c)));
+    return { floatFromBits (placed.sin), floatFromBits (placed.cos) };
 }
 
 // 2^x; 0 below -151 and infinity above 129 (a NaN gives 0).
