@@ -368,14 +368,12 @@ struct LanePair : LaneTuning
         return envelope;
     }
 
-    // Idle envelopes: the sample's cutoff and resonance, which with steady controls stay as tuned.
-    // These and the tunings below say whether the sample retunes.
+    // Idle envelopes: the sample's cutoff and resonance. With steady controls they stay as tuned
+    // until an envelope runs, and the steady idle run takes every sample that follows. These and
+    // the tunings below say whether the sample retunes.
     CRVD_FORCE_INLINE bool tuneAtRest (ChunkPlan& plan, const SharedSamples& shared, int at) noexcept
     {
-        const bool steady = shared.cutoffAndResonanceSteady;
-        if (tunedAtRest && steady)
-            return false;
-        tunedAtRest = steady;
+        tunedAtRest = shared.cutoffAndResonanceSteady;
         return tuneToControls (plan, shared, at);
     }
 
