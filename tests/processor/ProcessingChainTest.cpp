@@ -258,7 +258,7 @@ TEST (ProcessingChain, FirstBlockStartsAtTheControlsItFinds)
         const auto out = h.run (input, kBlock);
         for (size_t ch = 0; ch < 2; ++ch)
             for (size_t k = 0; k < out[ch].size(); ++k)
-                ASSERT_NEAR (out[ch][k], expected[ch][k], 1.0e-6f) << "channel " << ch << " sample " << k;
+                ASSERT_EQ (out[ch][k], expected[ch][k]) << "channel " << ch << " sample " << k;
     }
 }
 
@@ -548,9 +548,9 @@ TEST (ProcessingChain, MatchesTheReferenceChainSampleForSample)
 
             for (int c = 0; c < numChannels; ++c)
                 for (int k = 0; k < length; ++k)
-                    ASSERT_NEAR (out[size_t (c)][size_t (k)], expected[size_t (c)][size_t (k)], 1.0e-6f)
+                    ASSERT_EQ (out[size_t (c)][size_t (k)], expected[size_t (c)][size_t (k)])
                         << "block " << block << " channel " << c << " sample " << k;
-            ASSERT_FLOAT_EQ (h.processor->outputPeak.load(), reference.peak);
+            ASSERT_EQ (h.processor->outputPeak.load(), reference.peak);
         }
     }
 }
