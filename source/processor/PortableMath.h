@@ -33,38 +33,21 @@ constexpr double kLn2Low = 1.820635975313678e-09;
 constexpr double kLn10 = 2.302585092994046;
 constexpr double kSqrt2 = 1.4142135623730951;
 
-inline std::int64_t bitsOf (double v) noexcept
+// A value's bits as another type of its size: a double's as a 64-bit integer, a float's as a
+// 32-bit one, and back.
+template <typename To, typename From>
+inline To bitsAs (From v) noexcept
 {
-    std::int64_t b;
+    static_assert (sizeof (To) == sizeof (From));
+    To b;
     std::memcpy (&b, &v, sizeof b);
     return b;
-}
-
-inline double fromBits (std::int64_t b) noexcept
-{
-    double v;
-    std::memcpy (&v, &b, sizeof v);
-    return v;
-}
-
-inline std::uint32_t bitsOf (float v) noexcept
-{
-    std::uint32_t b;
-    std::memcpy (&b, &v, sizeof b);
-    return b;
-}
-
-inline float floatFromBits (std::uint32_t b) noexcept
-{
-    float v;
-    std::memcpy (&v, &b, sizeof v);
-    return v;
 }
 
 // 2^k for the integer k that rounding x left in t = x + kRoundingShift.
 inline double powerOfTwoFrom (double t) noexcept
 {
-    return fromBits ((bitsOf (t) - kRoundingShiftBits + 1023) << 52);
+    return bitsAs<double> ((bitsAs<std::int64_t> (t) - kRoundingShiftBits + 1023) << 52);
 }
 
 // Taylor polynomials; on the reduced ranges below, the first term left out is under 1e-11 of the
@@ -184,9 +167,10 @@ inline SinCos sinCos (float x) noexcept
     const auto [t, r] = quarterTurnsOf (static_cast<double> (x));
     const auto [s, c] = sinAndCosOfReduced (r);
     // k mod 4 is in the low bits of k, and so of any integer type k is taken to.
-    const auto quadrant = static_cast<std::uint32_t> (bitsOf (t) - kRoundingShiftBits);
-    const auto placed = placedInQuadrant (quadrant, bitsOf (static_cast<float> (s)), bitsOf (static_cast<float> (c)));
-    return { floatFromBits (placed.sin), floatFromBits (placed.cos) };
+    const auto quadrant = static_cast<std::uint32_t> (bitsAs<std::int64_t> (t) - kRoundingShiftBits);
+    const auto placed = placedInQuadrant (quadrant, bitsAs<std::uint32_t> (static_cast<float> (s)),
+                                          bitsAs<std::uint32_t> (static_cast<float> (c)));
+    return { bitsAs<float> (placed.sin), bitsAs<float> (placed.cos) };
 }
 
 // 2^x; 0 below -151 and infinity above 129 (a NaN gives 0).
@@ -225,13 +209,9 @@ inline float pow10 (float x) noexcept
 inline float log (float x) noexcept
 {
     using namespace detail;
-    std::uint32_t bits;
-    std::memcpy (&bits, &x, sizeof bits);
+    const auto bits = bitsAs<std::uint32_t> (x);
     int e = static_cast<int> (bits >> 23) - 127;
-    const std::uint32_t mantissaBits = (bits & 0x007fffffu) | 0x3f800000u;
-    float mantissa;
-    std::memcpy (&mantissa, &mantissaBits, sizeof mantissa);
-    double m = mantissa;
+    double m = bitsAs<float> ((bits & 0x007fffffu) | 0x3f800000u);
     if (m > kSqrt2)
     {
         m *= 0.5;
