@@ -398,11 +398,11 @@ struct LanePair : LaneTuning
     // are computed in the tuning pass.
     CRVD_FORCE_INLINE bool tuneToControls (ChunkPlan& plan, const SharedSamples& shared, int at) noexcept
     {
-        const Floats f = clampCutoff (splat (shared.cutoff[at])), r = splat (shared.resonance[at]);
-        if (anyOfBothLanes (bitOr (notEqual (f, cachedCutoff), notEqual (r, cachedResonance))) == 0)
+        const Floats cutoff = clampCutoff (splat (shared.cutoff[at])), resonance = splat (shared.resonance[at]);
+        if (anyOfBothLanes (bitOr (notEqual (cutoff, cachedCutoff), notEqual (resonance, cachedResonance))) == 0)
             return false;
-        tunedTo (f, r);
-        plan.listDeferred (at, f);
+        tunedTo (cutoff, resonance);
+        plan.listDeferred (at, cutoff);
         return true;
     }
 

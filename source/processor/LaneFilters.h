@@ -12,45 +12,45 @@ namespace crvd::chain::lanes
 {
 // One recursion's output per lane, memories not yet moved on: the stages' recursion before
 // their checks.
-CRVD_FORCE_INLINE Floats sectionOutput (const SectionState& s, Floats x, const SectionCoefficients& c) noexcept
+CRVD_FORCE_INLINE Floats sectionOutput (const SectionState& section, Floats x, const SectionCoefficients& tuning) noexcept
 {
-    return recursionOutput (c.b0, PackedMemories { c.b1b2 }, PackedMemories { c.c1c2 }, x, PackedMemories { s.x },
-                            PackedMemories { s.y });
+    return recursionOutput (tuning.b0, PackedMemories { tuning.b1b2 }, PackedMemories { tuning.c1c2 }, x,
+                            PackedMemories { section.x }, PackedMemories { section.y });
 }
 
-CRVD_FORCE_INLINE void advance (SectionState& s, Floats x, Floats y) noexcept
+CRVD_FORCE_INLINE void advance (SectionState& section, Floats x, Floats y) noexcept
 {
-    s.x = joinLower (x, s.x);
-    s.y = joinLower (y, s.y);
+    section.x = joinLower (x, section.x);
+    section.y = joinLower (y, section.y);
 }
 
 // Clears the memories of the lanes in `bad`.
-inline void clearLanes (SectionState& s, Floats bad) noexcept
+inline void clearLanes (SectionState& section, Floats bad) noexcept
 {
     const Floats both = joinLower (bad, bad);
-    s.x = clearWhere (both, s.x);
-    s.y = clearWhere (both, s.y);
+    section.x = clearWhere (both, section.x);
+    section.y = clearWhere (both, section.y);
 }
 
 // One recursion's sample as the stage takes it: the memories of the lanes whose output is not
 // finite cleared, and those lanes returned in `bad`.
-inline Floats checkedStep (SectionState& s, Floats x, const SectionCoefficients& c, Floats& bad) noexcept
+inline Floats checkedStep (SectionState& section, Floats x, const SectionCoefficients& tuning, Floats& bad) noexcept
 {
-    const Floats y = sectionOutput (s, x, c);
-    advance (s, x, y);
+    const Floats y = sectionOutput (section, x, tuning);
+    advance (section, x, y);
     bad = nonFinite (y);
-    clearLanes (s, bad);
+    clearLanes (section, bad);
     return y;
 }
 
 // A sample stage by stage, where the recursions gave a value that is not finite: a section yields
 // 0 where it failed, the shelf its input. Out of line: the pass rarely comes here.
-[[gnu::noinline]] inline Floats filterCheckingEachStage (LaneState& lanes, Floats x, const SectionCoefficients& c) noexcept
+[[gnu::noinline]] inline Floats filterCheckingEachStage (LaneState& lanes, Floats x, const SectionCoefficients& tuning) noexcept
 {
     Floats bad;
-    const Floats y1 = checkedStep (lanes.section1, x, c, bad);
+    const Floats y1 = checkedStep (lanes.section1, x, tuning, bad);
     const Floats x2 = clearWhere (bad, y1);
-    const Floats y2 = checkedStep (lanes.section2, x2, c, bad);
+    const Floats y2 = checkedStep (lanes.section2, x2, tuning, bad);
     const Floats x3 = clearWhere (bad, y2);
     const Floats y = checkedStep (lanes.shelf, x3, lanes.shelfCoefficients, bad);
     return select (bad, x3, y);
@@ -79,9 +79,9 @@ CRVD_FORCE_INLINE void runFilters (LaneState& lanes, int from, int to, const Flo
         for (; at < to; ++at)
         {
             const Floats x = xs[at];
-            const SectionCoefficients& c = tuningOf (at);
-            const Floats y1 = sectionOutput (first, x, c);
-            const Floats y2 = sectionOutput (second, y1, c);
+            const SectionCoefficients& tuning = tuningOf (at);
+            const Floats y1 = sectionOutput (first, x, tuning);
+            const Floats y2 = sectionOutput (second, y1, tuning);
             Floats y = sectionOutput (third, y2, shelfTuning);
             // A non-finite value anywhere in the three recursions reaches the shelf's output
             // (every coefficient that carries it forward is non-zero), so one test finds it.

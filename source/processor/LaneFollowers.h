@@ -48,85 +48,85 @@ inline Ints countQuietOverTwo (Ints count, Floats x, Floats threshold) noexcept
     return bitAnd (add (bitAnd (add (count, one), joinLower (quiet, quiet)), one), joinUpper (quiet, quiet));
 }
 
-inline bool anyFollowerRuns (const FollowerState& f) noexcept
+inline bool anyFollowerRuns (const FollowerState& followers) noexcept
 {
-    return anyOfBothLanes (equal (equal (f.stage, splatInts (EnvelopeFollower::Idle)), zeroInts())) != 0;
+    return anyOfBothLanes (equal (equal (followers.stage, splatInts (EnvelopeFollower::Idle)), zeroInts())) != 0;
 }
 
-inline bool bothFalling (const FollowerState& f) noexcept
+inline bool bothFalling (const FollowerState& followers) noexcept
 {
-    return anyOfBothLanes (equal (f.stage, splatInts (EnvelopeFollower::Falling))) == kBothChannels;
+    return anyOfBothLanes (equal (followers.stage, splatInts (EnvelopeFollower::Falling))) == kBothChannels;
 }
 
 // The falling stage's level at each lane's counter, in the lanes of `lanes` (kLeftLane,
 // kRightLane) and zero in the other: from the sweep cache's table where there is one.
-CRVD_FORCE_INLINE Floats fallLevels (const FollowerState& f, int lanes, const SweepCache* sweep) noexcept
+CRVD_FORCE_INLINE Floats fallLevels (const FollowerState& followers, int lanes, const SweepCache* sweep) noexcept
 {
-    const int counterLeft = lane0 (f.counter), counterRight = lane1 (f.counter);
+    const int counterLeft = lane0 (followers.counter), counterRight = lane1 (followers.counter);
     const bool left = (lanes & kLeftLane) != 0, right = (lanes & kRightLane) != 0;
     if (sweep != nullptr)
     {
         const float* levels = sweep->fallLevels.data();
         return pair (left ? levels[counterLeft] : 0.0f, right ? levels[counterRight] : 0.0f);
     }
-    return pair (left ? EnvelopeFollower::fallLevel (counterLeft, lane0 (f.fallSamples)) : 0.0f,
-                 right ? EnvelopeFollower::fallLevel (counterRight, lane1 (f.fallSamples)) : 0.0f);
+    return pair (left ? EnvelopeFollower::fallLevel (counterLeft, lane0 (followers.fallSamples)) : 0.0f,
+                 right ? EnvelopeFollower::fallLevel (counterRight, lane1 (followers.fallSamples)) : 0.0f);
 }
 
 // A follower step for lanes of which at least one runs or starts; EnvelopeFollower::process per lane.
 // With a sweep cache, the falling levels come from its table and `place` receives each lane's
 // place in the sweep (SweepCache::kNoPlace where the envelope is zero).
-CRVD_FORCE_INLINE Floats stepRunningFollowers (FollowerState& f, Floats x, Floats threshold, const SweepCache* sweep,
+CRVD_FORCE_INLINE Floats stepRunningFollowers (FollowerState& followers, Floats x, Floats threshold, const SweepCache* sweep,
                                                Ints& place) noexcept
 {
     const Ints zero = zeroInts();
     const Ints one = splatInts (1);
     const Ints risingStage = splatInts (EnvelopeFollower::Rising), fallingStage = splatInts (EnvelopeFollower::Falling);
 
-    const Ints idle = equal (f.stage, splatInts (EnvelopeFollower::Idle));
-    const QuietTest test = quietTestOf (f.quietCount, f.holdSamples, x, threshold);
+    const Ints idle = equal (followers.stage, splatInts (EnvelopeFollower::Idle));
+    const QuietTest test = quietTestOf (followers.quietCount, followers.holdSamples, x, threshold);
     const Ints trigger = clearWhere (bitOr (test.quiet, test.shortOfHold), idle);
-    f.quietCount = select (idle, countQuiet (f.quietCount, test), f.quietCount);
+    followers.quietCount = select (idle, countQuiet (followers.quietCount, test), followers.quietCount);
 
-    f.stage = select (trigger, risingStage, f.stage);
-    f.counter = select (trigger, zero, f.counter);
-    f.level = clearWhere (asFloats (trigger), f.level);
+    followers.stage = select (trigger, risingStage, followers.stage);
+    followers.counter = select (trigger, zero, followers.counter);
+    followers.level = clearWhere (asFloats (trigger), followers.level);
 
-    const Ints rising = equal (f.stage, risingStage);
-    const Ints falling = equal (f.stage, fallingStage);
+    const Ints rising = equal (followers.stage, risingStage);
+    const Ints falling = equal (followers.stage, fallingStage);
     const Ints running = bitOr (rising, falling);
-    const Ints riseDone = bitAnd (rising, greaterThan (f.counter, subtract (f.riseSamples, one)));
+    const Ints riseDone = bitAnd (rising, greaterThan (followers.counter, subtract (followers.riseSamples, one)));
     Floats riseLevel = splat (1.0f);
     if (anyOfBothLanes (clearWhere (riseDone, rising)))
         riseLevel = select (asFloats (riseDone), riseLevel,
-                            EnvelopeFollower::riseLevel (toFloats (f.counter), toFloats (f.riseSamples)));
+                            EnvelopeFollower::riseLevel (toFloats (followers.counter), toFloats (followers.riseSamples)));
 
-    const Ints fallDone = bitAnd (falling, greaterThan (f.counter, subtract (f.fallSamples, one)));
+    const Ints fallDone = bitAnd (falling, greaterThan (followers.counter, subtract (followers.fallSamples, one)));
     const Ints fallRuns = clearWhere (fallDone, falling);
     const int fallingLanes = anyOfBothLanes (fallRuns);
-    const Floats fallLevel = fallingLanes != 0 ? fallLevels (f, fallingLanes, sweep) : zeroFloats();
+    const Floats fallLevel = fallingLanes != 0 ? fallLevels (followers, fallingLanes, sweep) : zeroFloats();
     if (sweep != nullptr)
     {
-        const Ints risingPlace = select (riseDone, splatInts (sweep->topPlace()), f.counter);
-        const Ints fallingPlace = add (f.counter, splatInts (sweep->fallingPlace (0)));
+        const Ints risingPlace = select (riseDone, splatInts (sweep->topPlace()), followers.counter);
+        const Ints fallingPlace = add (followers.counter, splatInts (sweep->fallingPlace (0)));
         place = select (rising, risingPlace, select (fallRuns, fallingPlace, splatInts (SweepCache::kNoPlace)));
     }
 
-    f.level = select (asFloats (rising), riseLevel, select (asFloats (falling), fallLevel, f.level));
-    f.stage = select (riseDone, fallingStage, select (fallDone, splatInts (EnvelopeFollower::Idle), f.stage));
-    f.counter = select (riseDone, zero, f.counter);
-    f.counter = add (f.counter, bitAnd (running, one));
-    return bitAnd (asFloats (running), f.level);
+    followers.level = select (asFloats (rising), riseLevel, select (asFloats (falling), fallLevel, followers.level));
+    followers.stage = select (riseDone, fallingStage, select (fallDone, splatInts (EnvelopeFollower::Idle), followers.stage));
+    followers.counter = select (riseDone, zero, followers.counter);
+    followers.counter = add (followers.counter, bitAnd (running, one));
+    return bitAnd (asFloats (running), followers.level);
 }
 
 // How many of the next samples both followers run without ending a stage: none where one is idle.
-inline int samplesBothRunOn (const FollowerState& f) noexcept
+inline int samplesBothRunOn (const FollowerState& followers) noexcept
 {
     alignas (16) int stage[4], counter[4], rise[4], fall[4];
-    storeFourAligned (stage, f.stage);
-    storeFourAligned (counter, f.counter);
-    storeFourAligned (rise, f.riseSamples);
-    storeFourAligned (fall, f.fallSamples);
+    storeFourAligned (stage, followers.stage);
+    storeFourAligned (counter, followers.counter);
+    storeFourAligned (rise, followers.riseSamples);
+    storeFourAligned (fall, followers.fallSamples);
     int samples = SharedSamples::kLength;
     for (int lane = 0; lane < 2; ++lane)
     {
@@ -139,19 +139,19 @@ inline int samplesBothRunOn (const FollowerState& f) noexcept
 
 // What stepRunningFollowers does to lanes that both run and neither of which ends its stage: the
 // input unread, each level the stage's next, the counters one on.
-CRVD_FORCE_INLINE Floats stepSteadyFollowers (FollowerState& f, const SweepCache* sweep, Ints& place) noexcept
+CRVD_FORCE_INLINE Floats stepSteadyFollowers (FollowerState& followers, const SweepCache* sweep, Ints& place) noexcept
 {
-    const Ints rising = equal (f.stage, splatInts (EnvelopeFollower::Rising));
+    const Ints rising = equal (followers.stage, splatInts (EnvelopeFollower::Rising));
     const int risingLanes = anyOfBothLanes (rising);
-    const Floats riseLevel = risingLanes != 0 ? EnvelopeFollower::riseLevel (toFloats (f.counter), toFloats (f.riseSamples))
+    const Floats riseLevel = risingLanes != 0 ? EnvelopeFollower::riseLevel (toFloats (followers.counter), toFloats (followers.riseSamples))
                                               : zeroFloats();
     const int fallingLanes = kBothChannels & ~risingLanes;
-    const Floats fallLevel = fallingLanes != 0 ? fallLevels (f, fallingLanes, sweep) : zeroFloats();
+    const Floats fallLevel = fallingLanes != 0 ? fallLevels (followers, fallingLanes, sweep) : zeroFloats();
     if (sweep != nullptr)
-        place = select (rising, f.counter, add (f.counter, splatInts (sweep->fallingPlace (0))));
-    f.level = select (asFloats (rising), riseLevel, fallLevel);
-    f.counter = add (f.counter, splatInts (1));
-    return f.level;
+        place = select (rising, followers.counter, add (followers.counter, splatInts (sweep->fallingPlace (0))));
+    followers.level = select (asFloats (rising), riseLevel, fallLevel);
+    followers.counter = add (followers.counter, splatInts (1));
+    return followers.level;
 }
 } // namespace crvd::chain::lanes
 #endif

@@ -59,12 +59,12 @@ struct LaneTuning : LaneState
     void forgetCutoff (float resonance) noexcept { tunedTo (splat (std::numeric_limits<float>::quiet_NaN()), splat (resonance)); }
 
     // A cutoff between the lowest and `limit`, lane by lane.
-    static Floats limitedCutoff (Floats f, Floats limit) noexcept
+    static Floats limitedCutoff (Floats cutoff, Floats limit) noexcept
     {
-        return select (lessThan (f, splat (kMinCutoffHz)), splat (kMinCutoffHz), minimum (f, limit));
+        return select (lessThan (cutoff, splat (kMinCutoffHz)), splat (kMinCutoffHz), minimum (cutoff, limit));
     }
 
-    Floats clampCutoff (Floats f) const noexcept { return limitedCutoff (f, maxCutoff); }
+    Floats clampCutoff (Floats cutoff) const noexcept { return limitedCutoff (cutoff, maxCutoff); }
 
     template <Layout layout>
     Floats cutoffLimit() const noexcept
@@ -94,69 +94,69 @@ struct LaneTuning : LaneState
 
     // Eight lanes' so, in two registers of four: the two exponentials' operations interleaved.
     template <Encoding encoding>
-    static CRVD_FORCE_INLINE void raisedCutoffsOfEight (const BatchControls& c, const BatchControls& later, Floats limit,
-                                                        Floats& f, Floats& laterF) noexcept
+    static CRVD_FORCE_INLINE void raisedCutoffsOfEight (const BatchControls& controls, const BatchControls& later, Floats limit,
+                                                        Floats& cutoffs, Floats& laterCutoffs) noexcept
     {
         if constexpr (encoding == Encoding::sse2)
         {
-            f = raisedCutoffs<encoding> (c.octaves, c.cutoff, limit);
-            laterF = raisedCutoffs<encoding> (later.octaves, later.cutoff, limit);
+            cutoffs = raisedCutoffs<encoding> (controls.octaves, controls.cutoff, limit);
+            laterCutoffs = raisedCutoffs<encoding> (later.octaves, later.cutoff, limit);
         }
         else
         {
             Floats raised, laterRaised;
-            portable::lanes::exp2OfEight (c.octaves, later.octaves, raised, laterRaised);
-            f = limitedRaise (c.octaves, c.cutoff, raised, limit);
-            laterF = limitedRaise (later.octaves, later.cutoff, laterRaised, limit);
+            portable::lanes::exp2OfEight (controls.octaves, later.octaves, raised, laterRaised);
+            cutoffs = limitedRaise (controls.octaves, controls.cutoff, raised, limit);
+            laterCutoffs = limitedRaise (later.octaves, later.cutoff, laterRaised, limit);
         }
     }
 
     template <Encoding encoding, Layout layout, CutoffFrom from>
-    Floats cutoffsOf (const BatchControls& c) const noexcept
+    Floats cutoffsOf (const BatchControls& controls) const noexcept
     {
         if constexpr (from == CutoffFrom::given)
-            return c.cutoff;
+            return controls.cutoff;
         else if constexpr (from == CutoffFrom::controls)
-            return limitedCutoff (c.cutoff, cutoffLimit<layout>());
+            return limitedCutoff (controls.cutoff, cutoffLimit<layout>());
         else
-            return raisedCutoffs<encoding> (c.octaves, c.cutoff, cutoffLimit<layout>());
+            return raisedCutoffs<encoding> (controls.octaves, controls.cutoff, cutoffLimit<layout>());
     }
 
     // LowpassSection's tuning in four lanes.
-    LowpassSection::Tuning<Floats> tuningOfFour (Floats f, Floats r) const noexcept
+    LowpassSection::Tuning<Floats> tuningOfFour (Floats cutoff, Floats resonance) const noexcept
     {
         Floats sn, cs;
-        portable::lanes::sinCosOfFour (LowpassSection::angleOf (f, joinLower (sampleRate, sampleRate)), sn, cs);
-        return LowpassSection::tuningFor (sn, cs, r);
+        portable::lanes::sinCosOfFour (LowpassSection::angleOf (cutoff, joinLower (sampleRate, sampleRate)), sn, cs);
+        return LowpassSection::tuningFor (sn, cs, resonance);
     }
 
     // LowpassSection's tuning of two registers of four lanes, the two evaluations' operations
     // interleaved.
-    CRVD_FORCE_INLINE void tuningsOfEight (Floats f, Floats r, Floats laterF, Floats laterR, LowpassSection::Tuning<Floats>& tuning,
+    CRVD_FORCE_INLINE void tuningsOfEight (Floats cutoff, Floats resonance, Floats laterCutoff, Floats laterResonance, LowpassSection::Tuning<Floats>& tuning,
                                            LowpassSection::Tuning<Floats>& laterTuning) const noexcept
     {
         const Floats rate = joinLower (sampleRate, sampleRate);
         Floats sn, cs, laterSn, laterCs;
-        portable::lanes::sinCosOfEight (LowpassSection::angleOf (f, rate), LowpassSection::angleOf (laterF, rate), sn, cs,
+        portable::lanes::sinCosOfEight (LowpassSection::angleOf (cutoff, rate), LowpassSection::angleOf (laterCutoff, rate), sn, cs,
                                         laterSn, laterCs);
-        tuning = LowpassSection::tuningFor (sn, cs, r);
-        laterTuning = LowpassSection::tuningFor (laterSn, laterCs, laterR);
+        tuning = LowpassSection::tuningFor (sn, cs, resonance);
+        laterTuning = LowpassSection::tuningFor (laterSn, laterCs, laterResonance);
     }
 
     // A batch's tuning to the coefficients of its samples, for both channels.
     template <Layout layout, typename Placement>
-    static void distribute (const LowpassSection::Tuning<Floats>& c, SectionCoefficients* tunings, Placement placement) noexcept
+    static void distribute (const LowpassSection::Tuning<Floats>& tuning, SectionCoefficients* tunings, Placement placement) noexcept
     {
         if constexpr (layout == Layout::twoPairs)
         {
-            tunings[placement[0]] = { c.b0, joinLower (c.b1, c.b0), joinLower (c.c1, c.c2) };
-            tunings[placement[1]] = { upperHalf (c.b0), joinUpper (c.b1, c.b0), joinUpper (c.c1, c.c2) };
+            tunings[placement[0]] = { tuning.b0, joinLower (tuning.b1, tuning.b0), joinLower (tuning.c1, tuning.c2) };
+            tunings[placement[1]] = { upperHalf (tuning.b0), joinUpper (tuning.b1, tuning.b0), joinUpper (tuning.c1, tuning.c2) };
         }
         else
         {
             // [b1, b0] and [c1, c2] of two samples each, then each sample's pair doubled for the lanes.
-            const Floats b1b0Earlier = interleaveLower (c.b1, c.b0), b1b0Later = interleaveUpper (c.b1, c.b0);
-            const Floats c1c2Earlier = interleaveLower (c.c1, c.c2), c1c2Later = interleaveUpper (c.c1, c.c2);
+            const Floats b1b0Earlier = interleaveLower (tuning.b1, tuning.b0), b1b0Later = interleaveUpper (tuning.b1, tuning.b0);
+            const Floats c1c2Earlier = interleaveLower (tuning.c1, tuning.c2), c1c2Later = interleaveUpper (tuning.c1, tuning.c2);
             const auto spread = [] (Floats b1b2, Floats c1c2) { return SectionCoefficients { upperHalf (b1b2), b1b2, c1c2 }; };
             tunings[placement[0]] = spread (interleaveLower (b1b0Earlier, b1b0Earlier), interleaveLower (c1c2Earlier, c1c2Earlier));
             tunings[placement[1]] = spread (interleaveUpper (b1b0Earlier, b1b0Earlier), interleaveUpper (c1c2Earlier, c1c2Earlier));
@@ -167,16 +167,16 @@ struct LaneTuning : LaneState
 
     // A batch's cutoffs to its samples, each sample's in lanes 0 and 1.
     template <Layout layout, typename Placement>
-    static void distributeCutoffs (Floats f, Floats* cutoffs, Placement placement) noexcept
+    static void distributeCutoffs (Floats cutoff, Floats* cutoffs, Placement placement) noexcept
     {
         if constexpr (layout == Layout::twoPairs)
         {
-            cutoffs[placement[0]] = f;
-            cutoffs[placement[1]] = upperHalf (f);
+            cutoffs[placement[0]] = cutoff;
+            cutoffs[placement[1]] = upperHalf (cutoff);
         }
         else
         {
-            const Floats earlier = interleaveLower (f, f), later = interleaveUpper (f, f);
+            const Floats earlier = interleaveLower (cutoff, cutoff), later = interleaveUpper (cutoff, cutoff);
             cutoffs[placement[0]] = earlier;
             cutoffs[placement[1]] = upperHalf (earlier);
             cutoffs[placement[2]] = later;
@@ -186,33 +186,33 @@ struct LaneTuning : LaneState
 
     // The cutoffs of a batch's last sample in lanes 0 and 1.
     template <Layout layout>
-    static Floats lastSampleCutoffs (Floats f) noexcept
+    static Floats lastSampleCutoffs (Floats cutoff) noexcept
     {
-        return layout == Layout::fourAlike ? splat (laneOf (f, 3)) : upperHalf (f);
+        return layout == Layout::fourAlike ? splat (laneOf (cutoff, 3)) : upperHalf (cutoff);
     }
 
     // The step from a register of controls to its cutoffs, returned, and then its coefficients.
     template <Encoding encoding, Layout layout, CutoffFrom from, typename Placement>
-    CRVD_FORCE_INLINE Floats tuneBatch (const BatchControls& c, SectionCoefficients* tunings, Placement placement) const noexcept
+    CRVD_FORCE_INLINE Floats tuneBatch (const BatchControls& controls, SectionCoefficients* tunings, Placement placement) const noexcept
     {
-        const Floats f = cutoffsOf<encoding, layout, from> (c);
-        distribute<layout> (tuningOfFour (f, c.resonance), tunings, placement);
-        return f;
+        const Floats cutoffs = cutoffsOf<encoding, layout, from> (controls);
+        distribute<layout> (tuningOfFour (cutoffs, controls.resonance), tunings, placement);
+        return cutoffs;
     }
 
     // The same for two registers raised by the envelope, consecutive samples from `first`: the two
     // evaluations' operations side by side. The later register's cutoffs returned.
     template <Encoding encoding, Layout layout>
-    CRVD_FORCE_INLINE Floats tuneRaisedPairOfBatches (const BatchControls& c, const BatchControls& later,
+    CRVD_FORCE_INLINE Floats tuneRaisedPairOfBatches (const BatchControls& controls, const BatchControls& later,
                                                       SectionCoefficients* tunings, int first) const noexcept
     {
-        Floats f, laterF;
-        raisedCutoffsOfEight<encoding> (c, later, cutoffLimit<layout>(), f, laterF);
+        Floats cutoffs, laterCutoffs;
+        raisedCutoffsOfEight<encoding> (controls, later, cutoffLimit<layout>(), cutoffs, laterCutoffs);
         LowpassSection::Tuning<Floats> tuning, laterTuning;
-        tuningsOfEight (f, c.resonance, laterF, later.resonance, tuning, laterTuning);
+        tuningsOfEight (cutoffs, controls.resonance, laterCutoffs, later.resonance, tuning, laterTuning);
         distribute<layout> (tuning, tunings, Consecutive { first });
         distribute<layout> (laterTuning, tunings, Consecutive { first + samplesPerRegister (layout) });
-        return laterF;
+        return laterCutoffs;
     }
 
     // The tuning pass: the coefficients the control pass left to compute, so that no sample's wait
@@ -246,9 +246,9 @@ struct LaneTuning : LaneState
         for (int group = 0; group < list.count; group += groupSize)
         {
             const Listed batch { list.at + group };
-            const Floats f = tuneBatch<encoding, layout, from> (listedControls<layout, from> (plan, shared, batch), plan.tunings, batch);
+            const Floats cutoffs = tuneBatch<encoding, layout, from> (listedControls<layout, from> (plan, shared, batch), plan.tunings, batch);
             if constexpr (from == CutoffFrom::envelope)
-                distributeCutoffs<layout> (f, plan.cutoffs, batch);
+                distributeCutoffs<layout> (cutoffs, plan.cutoffs, batch);
         }
     }
 
@@ -262,24 +262,24 @@ struct LaneTuning : LaneState
         const int first = batch[0], second = batch[1];
         if constexpr (layout == Layout::twoPairs)
         {
-            const Floats r = packed (resonance[first], resonance[first], resonance[second], resonance[second]);
+            const Floats resonances = packed (resonance[first], resonance[first], resonance[second], resonance[second]);
             if constexpr (from == CutoffFrom::envelope)
                 return { joinLower (plan.octaves[first], plan.octaves[second]),
-                         packed (cutoff[first], cutoff[first], cutoff[second], cutoff[second]), r };
+                         packed (cutoff[first], cutoff[first], cutoff[second], cutoff[second]), resonances };
             else
-                return { zeroFloats(), joinLower (plan.cutoffs[first], plan.cutoffs[second]), r };
+                return { zeroFloats(), joinLower (plan.cutoffs[first], plan.cutoffs[second]), resonances };
         }
         else
         {
             const int third = batch[2], fourth = batch[3];
-            const Floats r = packed (resonance[first], resonance[second], resonance[third], resonance[fourth]);
-            const auto lane0OfEach = [] (const Floats* v, int a, int b, int c, int d)
-            { return joinLower (interleaveLower (v[a], v[b]), interleaveLower (v[c], v[d])); };
+            const Floats resonances = packed (resonance[first], resonance[second], resonance[third], resonance[fourth]);
+            // Lane 0 of each sample's record, as lanes 0 to 3.
+            const auto lane0OfEach = [&] (const Floats* records)
+            { return joinLower (interleaveLower (records[first], records[second]), interleaveLower (records[third], records[fourth])); };
             if constexpr (from == CutoffFrom::envelope)
-                return { lane0OfEach (plan.octaves, first, second, third, fourth),
-                         packed (cutoff[first], cutoff[second], cutoff[third], cutoff[fourth]), r };
+                return { lane0OfEach (plan.octaves), packed (cutoff[first], cutoff[second], cutoff[third], cutoff[fourth]), resonances };
             else
-                return { zeroFloats(), lane0OfEach (plan.cutoffs, first, second, third, fourth), r };
+                return { zeroFloats(), lane0OfEach (plan.cutoffs), resonances };
         }
     }
 
@@ -296,17 +296,17 @@ struct LaneTuning : LaneState
     }
 
     // The sweep cache's entries for a sample's lanes, from its cutoffs and coefficients.
-    void rememberSweep (Floats octaves, Ints place, float cutoff, float resonance, Floats f,
-                        const SectionCoefficients& c) const noexcept
+    void rememberSweep (Floats octaves, Ints place, float cutoff, float resonance, Floats cutoffs,
+                        const SectionCoefficients& tuning) const noexcept
     {
         alignas (16) float octave[4], fs[4], b0[4], b1b2[4], c1c2[4];
         alignas (16) int places[4];
         storeFourAligned (places, place);
         storeFourAligned (octave, octaves);
-        storeFourAligned (fs, f);
-        storeFourAligned (b0, c.b0);
-        storeFourAligned (b1b2, c.b1b2);
-        storeFourAligned (c1c2, c.c1c2);
+        storeFourAligned (fs, cutoffs);
+        storeFourAligned (b0, tuning.b0);
+        storeFourAligned (b1b2, tuning.b1b2);
+        storeFourAligned (c1c2, tuning.c1c2);
         for (int lane = 0; lane < 2; ++lane)
             if (places[lane] >= 0)
                 sweep->entries[static_cast<std::size_t> (places[lane])]
