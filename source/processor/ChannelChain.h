@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ChannelState.h"
-#include "PortableMath.h"
+#include "ForceInline.h"
+#include "NoiseAdd.h"
 #include "RailSaturator.h"
 #include "SweepCache.h"
-
-#include <juce_core/juce_core.h>
+#include "TwelveBitQuantiser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,51 +45,52 @@ struct ChannelLocals
     EnvelopeFollower follower;
     float cachedCutoff, cachedResonance, sampleRate, maxCutoff;
 
-    explicit ChannelLocals (const ChannelState& s) noexcept
-        : section1 (s.section1), section2 (s.section2), shelf (s.shelf), follower (s.follower),
-          cachedCutoff (s.cachedCutoff), cachedResonance (s.cachedResonance), sampleRate (s.sampleRate),
-          maxCutoff (kMaxCutoffFraction * s.sampleRate)
+    explicit ChannelLocals (const ChannelState& state) noexcept
+        : section1 (state.section1), section2 (state.section2), shelf (state.shelf), follower (state.follower),
+          cachedCutoff (state.cachedCutoff), cachedResonance (state.cachedResonance), sampleRate (state.sampleRate),
+          maxCutoff (kMaxCutoffFraction * state.sampleRate)
     {
     }
 
     // Out of line: keeps the per-sample loop small; its own cost is the sine and cosine anyway.
-    [[gnu::noinline]] void retune (float f, float r) noexcept
+    [[gnu::noinline]] void retune (float cutoff, float resonance) noexcept
     {
-        section1.setCoefficients (f, r, sampleRate);
+        section1.setCoefficients (cutoff, resonance, sampleRate);
         section2.copyCoefficientsFrom (section1);
-        cachedCutoff = f;
-        cachedResonance = r;
+        cachedCutoff = cutoff;
+        cachedResonance = resonance;
     }
 
-    void storeInto (ChannelState& s) const noexcept
+    void storeInto (ChannelState& state) const noexcept
     {
-        s.section1 = section1;
-        s.section2 = section2;
-        s.shelf = shelf;
-        s.follower = follower;
-        s.cachedCutoff = cachedCutoff;
-        s.cachedResonance = cachedResonance;
+        state.section1 = section1;
+        state.section2 = section2;
+        state.shelf = shelf;
+        state.follower = follower;
+        state.cachedCutoff = cachedCutoff;
+        state.cachedResonance = cachedResonance;
     }
 
     // One sample: envelope, cutoff modulation, the two sections, shelf, make-up and output gain
     // (the meter's tap), then the lo-fi stages.
     // Forced inline: called out of line, the locals would live in memory again.
-    forcedinline float process (float x, int k, const SharedSamples& shared, float noise,
-                                const ChannelSettings& settings, float& peak) noexcept
+    // `at` is the sample's place in the chunk.
+    CRVD_FORCE_INLINE float process (float x, int at, const SharedSamples& shared, float noise,
+                                     const ChannelSettings& settings, float& peak) noexcept
     {
         const float envelope = follower.process (x, settings.thresholdLevel);
 
         // 2^0 is exactly 1: an idle envelope or zero depth leaves the cutoff as it is.
-        const float octaves = kEnvelopeOctaves * envelope * shared.depth[k];
-        float f = octaves == 0.0f ? shared.cutoff[k] : shared.cutoff[k] * portable::exp2 (octaves);
-        if (f < kMinCutoffHz)
-            f = kMinCutoffHz;
+        const float octaves = kEnvelopeOctaves * envelope * shared.depth[at];
+        float cutoff = octaves == 0.0f ? shared.cutoff[at] : shared.cutoff[at] * portable::exp2 (octaves);
+        if (cutoff < kMinCutoffHz)
+            cutoff = kMinCutoffHz;
         else
-            f = std::min (f, maxCutoff);
+            cutoff = std::min (cutoff, maxCutoff);
 
-        const float r = shared.resonance[k];
-        if (f != cachedCutoff || r != cachedResonance)
-            retune (f, r);
+        const float resonance = shared.resonance[at];
+        if (cutoff != cachedCutoff || resonance != cachedResonance)
+            retune (cutoff, resonance);
 
         float y = section2.process (section1.process (x));
         y = shelf.process (y);
@@ -112,27 +113,27 @@ struct ChannelLocals
 inline float processChunk (ChannelState& state, float* samples, int length, const SharedSamples& shared,
                            const ChannelSettings& settings) noexcept
 {
-    ChannelLocals c (state);
+    ChannelLocals channel (state);
     float peak = 0.0f;
-    for (int k = 0; k < length; ++k)
-        samples[k] = c.process (samples[k], k, shared, shared.noise[2 * k], settings, peak);
-    c.storeInto (state);
+    for (int at = 0; at < length; ++at)
+        samples[at] = channel.process (samples[at], at, shared, shared.noise[2 * at], settings, peak);
+    channel.storeInto (state);
     return peak;
 }
 
 // Two channels through a chunk in one loop, so that their filter recursions overlap.
 inline float processChunk (ChannelState& leftState, ChannelState& rightState, float* left, float* right, int length,
-                    const SharedSamples& shared, const ChannelSettings& settings) noexcept
+                           const SharedSamples& shared, const ChannelSettings& settings) noexcept
 {
-    ChannelLocals l (leftState), r (rightState);
+    ChannelLocals leftChannel (leftState), rightChannel (rightState);
     float peak = 0.0f;
-    for (int k = 0; k < length; ++k)
+    for (int at = 0; at < length; ++at)
     {
-        left[k] = l.process (left[k], k, shared, shared.noise[2 * k], settings, peak);
-        right[k] = r.process (right[k], k, shared, shared.noise[2 * k + 1], settings, peak);
+        left[at] = leftChannel.process (left[at], at, shared, shared.noise[2 * at], settings, peak);
+        right[at] = rightChannel.process (right[at], at, shared, shared.noise[2 * at + 1], settings, peak);
     }
-    l.storeInto (leftState);
-    r.storeInto (rightState);
+    leftChannel.storeInto (leftState);
+    rightChannel.storeInto (rightState);
     return peak;
 }
 } // namespace crvd::chain

@@ -42,8 +42,7 @@ void takeNextValues (Smoother& smoother, float* out, int length) noexcept
 
 bool isOn (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed) > 0.5f; }
 
-// Whether the follower of a channel slot in use is in an envelope; with more than two channels the
-// further ones share the second slot.
+// Whether the follower of a channel in use is in an envelope.
 bool anEnvelopeRuns (const std::array<ChannelState, 2>& channels, int numChannels) noexcept
 {
     return (numChannels > 0 && channels[0].follower.stage != EnvelopeFollower::Idle)
@@ -167,28 +166,14 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     if (isOn (bypassValue))
         return;
 
-    const float cutoff = cutoffValue->load (std::memory_order_relaxed);
-    const float resonance = resonanceValue->load (std::memory_order_relaxed);
-    const float envelopeAmount = envelopeAmountValue->load (std::memory_order_relaxed);
-    const float thresholdDb = thresholdValue->load (std::memory_order_relaxed);
-    const float outputLevelDb = outputLevelValue->load (std::memory_order_relaxed);
-    const bool bit12On = isOn (bit12Value);
+    // The layouts are mono and stereo (isBusesLayoutSupported); channels past the second, which
+    // only a caller ignoring the layout could hand over, are silenced.
+    const int numChannels = std::min (buffer.getNumChannels(), 2);
+    for (int i = numChannels; i < buffer.getNumChannels(); ++i)
+        buffer.clear (i, 0, numSamples);
+
     const bool monoSumOn = isOn (monoSumValue);
-    const bool saturationOn = isOn (saturationValue);
-    const bool noiseOn = isOn (noiseValue);
-
-    // Both powers only when their control moved: with short blocks they would cost as much as
-    // the samples. The output level's range stops short of -100 dB, where decibels would read as
-    // silence.
-    if (! (outputLevelDb == gainFor.decibels))
-        gainFor = { outputLevelDb, portable::pow10 (outputLevelDb * 0.05f) };
-    if (! (thresholdDb == thresholdLevelFor.decibels))
-        thresholdLevelFor = { thresholdDb, portable::pow10 (thresholdDb / 20.0f) };
-    const float gain = gainFor.value;
-    const float thresholdLevel = thresholdLevelFor.value;
-    const int numChannels = buffer.getNumChannels();
-
-    if (monoSumOn && numChannels >= 2)
+    if (monoSumOn && numChannels == 2)
     {
         auto* left = buffer.getWritePointer (0);
         auto* right = buffer.getWritePointer (1);
@@ -196,27 +181,58 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             left[k] = right[k] = 0.5f * (left[k] + right[k]);
     }
 
+    const chain::ChannelSettings settings = currentSettings();
+    glideToTheControls();
+    const float peak = processChunks (buffer, numChannels, settings, monoSumOn);
+
+    const float held = outputPeak.load (std::memory_order_relaxed);
+    outputPeak.store (peak > held ? peak : held * kPeakDecay, std::memory_order_relaxed);
+}
+
+chain::ChannelSettings CorvidAudioProcessor::currentSettings() noexcept
+{
+    // Both powers only when their control moved: with short blocks they would cost as much as
+    // the samples. The output level's range stops short of -100 dB, where decibels would read as
+    // silence.
+    const float thresholdDb = thresholdValue->load (std::memory_order_relaxed);
+    const float outputLevelDb = outputLevelValue->load (std::memory_order_relaxed);
+    if (! (outputLevelDb == gainFor.decibels))
+        gainFor = { outputLevelDb, portable::pow10 (outputLevelDb * 0.05f) };
+    if (! (thresholdDb == thresholdLevelFor.decibels))
+        thresholdLevelFor = { thresholdDb, portable::pow10 (thresholdDb / 20.0f) };
+    return { thresholdLevelFor.value, gainFor.value, isOn (saturationValue), isOn (bit12Value), isOn (noiseValue) };
+}
+
+void CorvidAudioProcessor::glideToTheControls() noexcept
+{
+    const float cutoff = cutoffValue->load (std::memory_order_relaxed);
+    const float resonance = mapResonance (resonanceValue->load (std::memory_order_relaxed));
+    const float envelopeAmount = envelopeAmountValue->load (std::memory_order_relaxed);
     if (smoothersStartAtTheirTargets)
     {
         cutoffSmoother.setCurrentAndTargetValue (cutoff);
-        resonanceSmoother.setCurrentAndTargetValue (mapResonance (resonance));
+        resonanceSmoother.setCurrentAndTargetValue (resonance);
         envelopeAmountSmoother.setCurrentAndTargetValue (envelopeAmount);
         smoothersStartAtTheirTargets = false;
     }
     else
     {
         cutoffSmoother.setTargetValue (cutoff);
-        resonanceSmoother.setTargetValue (mapResonance (resonance));
+        resonanceSmoother.setTargetValue (resonance);
         envelopeAmountSmoother.setTargetValue (envelopeAmount);
     }
+}
 
+float CorvidAudioProcessor::processChunks (juce::AudioBuffer<float>& buffer, int numChannels,
+                                           const chain::ChannelSettings& settings, bool monoSumOn) noexcept
+{
     // The per-sample values every channel shares (smoothed controls, noise) are computed a chunk
     // at a time, so that each channel then runs through the chunk with its state in registers.
-    const chain::ChannelSettings settings { thresholdLevel, gain, saturationOn, bit12On, noiseOn };
     float peak = 0.0f;
     bool envelopeRanInBlock = false;
     chain::SharedSamples shared;
     shared.sweep = sweepInUse;
+    const int numSamples = buffer.getNumSamples();
     for (int start = 0; start < numSamples; start += chain::SharedSamples::kLength)
     {
         const int length = std::min (chain::SharedSamples::kLength, numSamples - start);
@@ -224,10 +240,7 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         takeNextValues (cutoffSmoother, shared.cutoff, length);
         takeNextValues (resonanceSmoother, shared.resonance, length);
         takeNextValues (envelopeAmountSmoother, shared.depth, length);
-        noiseSource.drawNoise (noiseOn, monoSumOn, numChannels, shared.noise, length);
-
-        if (numChannels == 0)
-            continue;
+        noiseSource.drawNoise (settings.noiseOn, monoSumOn, numChannels, shared.noise, length);
 
 #if CRVD_HAS_LANE_CHAIN
         if (numChannels == 1)
@@ -244,26 +257,12 @@ void CorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             peak = std::max (peak, chain::processChunk (channels[0], channels[1], buffer.getWritePointer (0) + start,
                                                  buffer.getWritePointer (1) + start, length, shared, settings));
 #endif
-        else
-        {
-            // More than two channels share the second record, sample by sample in channel order.
-            for (int k = 0; k < length; ++k)
-                for (int i = 0; i < numChannels; ++i)
-                {
-                    auto& state = channels[static_cast<std::size_t> (std::min (i, 1))];
-                    chain::ChannelLocals c (state);
-                    float* x = buffer.getWritePointer (i) + start + k;
-                    *x = c.process (*x, k, shared, shared.noise[2 * k + (i == 0 ? 0 : 1)], settings, peak);
-                    c.storeInto (state);
-                }
-        }
         envelopeRanInBlock = envelopeRanInBlock || anEnvelopeRuns (channels, numChannels);
     }
 
-    const float held = outputPeak.load (std::memory_order_relaxed);
-    outputPeak.store (peak > held ? peak : held * kPeakDecay, std::memory_order_relaxed);
     if (envelopeRanInBlock)
         envelopeRan.store (true, std::memory_order_relaxed);
+    return peak;
 }
 
 double CorvidAudioProcessor::getTailLengthSeconds() const { return 0.0; }

@@ -15,6 +15,11 @@
 
 namespace crvd
 {
+namespace chain
+{
+struct ChannelSettings;
+} // namespace chain
+
 class CorvidAudioProcessor : public juce::AudioProcessor
 {
 public:
@@ -50,6 +55,12 @@ public:
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     juce::ValueTree parameterTreeFrom (const qlk::state::StateDocument& document) const;
+
+    // processBlock's steps: the settings of the block, the smoothers' targets, the chunks.
+    chain::ChannelSettings currentSettings() noexcept;
+    void glideToTheControls() noexcept;
+    float processChunks (juce::AudioBuffer<float>& buffer, int numChannels, const chain::ChannelSettings& settings,
+                         bool monoSumOn) noexcept;
 
     std::array<ChannelState, 2> channels;
     NoiseSource noiseSource;

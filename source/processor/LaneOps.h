@@ -19,9 +19,16 @@
 // What the chain builds from those operations, the same on every instruction set.
 namespace crvd::chain::lanes
 {
-// Lanes 0 and 1 of a comparison result, as bits 0 and 1.
-inline int anyOfBothLanes (Floats mask) noexcept { return laneBits (mask) & 3; }
-inline int anyOfBothLanes (Ints mask) noexcept { return laneBits (mask) & 3; }
+// Lanes as bits of laneBits: lane 0 holds the left channel, lane 1 the right; lanes 2 and 3 a
+// second sample, or nothing.
+inline constexpr int kLeftLane = 1 << 0;
+inline constexpr int kRightLane = 1 << 1;
+inline constexpr int kBothChannels = kLeftLane | kRightLane;
+inline constexpr int kAllFourLanes = 0b1111;
+
+// Lanes 0 and 1 of a comparison result, as kLeftLane and kRightLane.
+inline int anyOfBothLanes (Floats mask) noexcept { return laneBits (mask) & kBothChannels; }
+inline int anyOfBothLanes (Ints mask) noexcept { return laneBits (mask) & kBothChannels; }
 
 // mask ? a : b, lane by lane.
 inline Floats select (Floats mask, Floats a, Floats b) noexcept { return bitOr (bitAnd (mask, a), clearWhere (mask, b)); }

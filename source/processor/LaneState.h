@@ -53,7 +53,7 @@ struct LaneState
     SweepCache* sweep = nullptr; // used when its timing is the followers'
     bool tunedAtRest = false; // tuned to the unmodulated cutoff and resonance of a steady chunk
 
-    LaneState (const ChannelState& l, const ChannelState& r) noexcept
+    LaneState (const ChannelState& left, const ChannelState& right) noexcept
     {
         const auto memories = [] (const auto& a, const auto& b)
         { return SectionState { packed (a.x1, b.x1, a.x2, b.x2), packed (a.y1, b.y1, a.y2, b.y2) }; };
@@ -61,32 +61,34 @@ struct LaneState
         {
             return SectionCoefficients { pair (a.b0, b.b0), packed (a.b1, b.b1, a.b2, b.b2), packed (a.c1, b.c1, a.c2, b.c2) };
         };
-        section1 = memories (l.section1, r.section1);
-        section2 = memories (l.section2, r.section2);
-        shelf = memories (l.shelf, r.shelf);
-        coefficients = coefficientsOf (l.section1, r.section1);
-        shelfCoefficients = coefficientsOf (l.shelf, r.shelf);
-        const auto& fl = l.follower;
-        const auto& fr = r.follower;
-        follower = { pairInts (fl.stage, fr.stage), pairInts (fl.counter, fr.counter), pairInts (fl.quietCount, fr.quietCount),
-                     pair (fl.level, fr.level), pairInts (fl.riseSamples, fr.riseSamples),
-                     pairInts (fl.fallSamples, fr.fallSamples), pairInts (fl.holdSamples, fr.holdSamples) };
-        anyFollowerRunning = fl.stage != EnvelopeFollower::Idle || fr.stage != EnvelopeFollower::Idle;
-        cachedCutoff = pair (l.cachedCutoff, r.cachedCutoff);
-        cachedResonance = pair (l.cachedResonance, r.cachedResonance);
-        sampleRate = pair (l.sampleRate, r.sampleRate);
+        section1 = memories (left.section1, right.section1);
+        section2 = memories (left.section2, right.section2);
+        shelf = memories (left.shelf, right.shelf);
+        coefficients = coefficientsOf (left.section1, right.section1);
+        shelfCoefficients = coefficientsOf (left.shelf, right.shelf);
+        const auto& leftFollower = left.follower;
+        const auto& rightFollower = right.follower;
+        follower = { pairInts (leftFollower.stage, rightFollower.stage), pairInts (leftFollower.counter, rightFollower.counter),
+                     pairInts (leftFollower.quietCount, rightFollower.quietCount), pair (leftFollower.level, rightFollower.level),
+                     pairInts (leftFollower.riseSamples, rightFollower.riseSamples),
+                     pairInts (leftFollower.fallSamples, rightFollower.fallSamples),
+                     pairInts (leftFollower.holdSamples, rightFollower.holdSamples) };
+        anyFollowerRunning = leftFollower.stage != EnvelopeFollower::Idle || rightFollower.stage != EnvelopeFollower::Idle;
+        cachedCutoff = pair (left.cachedCutoff, right.cachedCutoff);
+        cachedResonance = pair (left.cachedResonance, right.cachedResonance);
+        sampleRate = pair (left.sampleRate, right.sampleRate);
         maxCutoff = multiply (splat (kMaxCutoffFraction), sampleRate);
     }
 
-    void useSweepCache (SweepCache* cache, const ChannelState& l, const ChannelState& r) noexcept
+    void useSweepCache (SweepCache* cache, const ChannelState& left, const ChannelState& right) noexcept
     {
         // Its timing must be the followers' and its tables made (not so before prepareToPlay).
-        const auto fits = [cache] (const EnvelopeFollower& f)
+        const auto fits = [cache] (const EnvelopeFollower& timing)
         {
-            return f.riseSamples == cache->riseSamples && f.fallSamples == cache->fallSamples
-                   && cache->entries.size() == static_cast<std::size_t> (f.riseSamples + f.fallSamples + 1);
+            return timing.riseSamples == cache->riseSamples && timing.fallSamples == cache->fallSamples
+                   && cache->entries.size() == static_cast<std::size_t> (timing.riseSamples + timing.fallSamples + 1);
         };
-        sweep = cache != nullptr && fits (l.follower) && fits (r.follower) ? cache : nullptr;
+        sweep = cache != nullptr && fits (left.follower) && fits (right.follower) ? cache : nullptr;
     }
 
     void storeInto (ChannelState& state, bool right, float thresholdLevel) const noexcept

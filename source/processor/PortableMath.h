@@ -33,24 +33,21 @@ constexpr double kLn2Low = 1.820635975313678e-09;
 constexpr double kLn10 = 2.302585092994046;
 constexpr double kSqrt2 = 1.4142135623730951;
 
-inline std::int64_t bitsOf (double v) noexcept
+// A value's bits as another type of its size: a double's as a 64-bit integer, a float's as a
+// 32-bit one, and back.
+template <typename To, typename From>
+inline To bitsAs (From v) noexcept
 {
-    std::int64_t b;
+    static_assert (sizeof (To) == sizeof (From));
+    To b;
     std::memcpy (&b, &v, sizeof b);
     return b;
-}
-
-inline double fromBits (std::int64_t b) noexcept
-{
-    double v;
-    std::memcpy (&v, &b, sizeof v);
-    return v;
 }
 
 // 2^k for the integer k that rounding x left in t = x + kRoundingShift.
 inline double powerOfTwoFrom (double t) noexcept
 {
-    return fromBits ((bitsOf (t) - kRoundingShiftBits + 1023) << 52);
+    return bitsAs<double> ((bitsAs<std::int64_t> (t) - kRoundingShiftBits + 1023) << 52);
 }
 
 // Taylor polynomials; on the reduced ranges below, the first term left out is under 1e-11 of the
@@ -121,6 +118,17 @@ inline Reduction<Value> quarterTurnsOf (const Value& v) noexcept
     return { t, (v - k * kHalfPiHigh) - k * kHalfPiLow };
 }
 
+// sin x and cos x from sin r and cos r rounded to float, x = k pi/2 + r: the quadrant k mod 4
+// picks and signs them, (s, c), (c, -s), (-s, -c), (-c, s). On their bits, as 32-bit integers or
+// a register of them, where the sign is bit 31 (rounding commutes with negation, so picking and
+// signing after rounding gives the bits of rounding afterwards).
+template <typename Bits>
+inline SinAndCos<Bits> placedInQuadrant (const Bits& quadrant, const Bits& sinBits, const Bits& cosBits) noexcept
+{
+    const auto odd = (quadrant & 1) != 0; // a bool, or a mask of lanes
+    return { (odd ? cosBits : sinBits) ^ ((quadrant & 2) << 30), (odd ? sinBits : cosBits) ^ (((quadrant + 1) & 2) << 30) };
+}
+
 // 2^v = 2^k e^r, r = (v - k) ln 2.
 template <typename Value>
 inline Reduction<Value> powerOfTwoParts (const Value& v) noexcept
@@ -158,17 +166,11 @@ inline SinCos sinCos (float x) noexcept
     using namespace detail;
     const auto [t, r] = quarterTurnsOf (static_cast<double> (x));
     const auto [s, c] = sinAndCosOfReduced (r);
-
-    // The quadrant k mod 4 picks and signs them: (s, c), (c, -s), (-s, -c), (-c, s).
-    const auto quadrant = bitsOf (t) - kRoundingShiftBits;
-    const bool swap = (quadrant & 1) != 0;
-    double sinValue = swap ? c : s;
-    double cosValue = swap ? s : c;
-    if ((quadrant & 2) != 0)
-        sinValue = -sinValue;
-    if (((quadrant + 1) & 2) != 0)
-        cosValue = -cosValue;
-    return { static_cast<float> (sinValue), static_cast<float> (cosValue) };
+    // k mod 4 is in the low bits of k, and so of any integer type k is taken to.
+    const auto quadrant = static_cast<std::uint32_t> (bitsAs<std::int64_t> (t) - kRoundingShiftBits);
+    const auto placed = placedInQuadrant (quadrant, bitsAs<std::uint32_t> (static_cast<float> (s)),
+                                          bitsAs<std::uint32_t> (static_cast<float> (c)));
+    return { bitsAs<float> (placed.sin), bitsAs<float> (placed.cos) };
 }
 
 // 2^x; 0 below -151 and infinity above 129 (a NaN gives 0).
@@ -207,13 +209,9 @@ inline float pow10 (float x) noexcept
 inline float log (float x) noexcept
 {
     using namespace detail;
-    std::uint32_t bits;
-    std::memcpy (&bits, &x, sizeof bits);
+    const auto bits = bitsAs<std::uint32_t> (x);
     int e = static_cast<int> (bits >> 23) - 127;
-    const std::uint32_t mantissaBits = (bits & 0x007fffffu) | 0x3f800000u;
-    float mantissa;
-    std::memcpy (&mantissa, &mantissaBits, sizeof mantissa);
-    double m = mantissa;
+    double m = bitsAs<float> ((bits & 0x007fffffu) | 0x3f800000u);
     if (m > kSqrt2)
     {
         m *= 0.5;

@@ -23,9 +23,9 @@ using Floats = float32x4_t;
 #endif
 
 #if defined(__SSE2__)
-// PortableMath.h's sinCos and exp2 for lanes 0 and 1 of an SSE register at once, widened to the
-// two doubles of another: its reductions and polynomials themselves, on a register of doubles,
-// so each lane's result is the scalar result's bits. Lanes 2 and 3 of the results are zero.
+// PortableMath.h's exp2 for lanes 0 and 1 of an SSE register at once, widened to the two doubles
+// of another: its reduction and polynomial themselves, on a register of doubles, so each lane's
+// result is the scalar result's bits. Lanes 2 and 3 of the result are zero.
 namespace crvd::portable::lanes
 {
 namespace detail
@@ -34,41 +34,17 @@ using namespace crvd::portable::detail;
 
 inline __m128d splat (double v) noexcept { return _mm_set1_pd (v); }
 
-// The integer k that rounding left in t = x + kRoundingShift, as a 64-bit integer per lane.
-inline __m128i roundedInteger (__m128d t) noexcept
-{
-    return _mm_sub_epi64 (_mm_castpd_si128 (t), _mm_set1_epi64x (kRoundingShiftBits));
-}
-
+// 2^k for the integer k that rounding left in t = x + kRoundingShift, lane by lane.
 inline __m128d powerOfTwoFrom (__m128d t) noexcept
 {
-    return _mm_castsi128_pd (_mm_slli_epi64 (_mm_add_epi64 (roundedInteger (t), _mm_set1_epi64x (1023)), 52));
+    const __m128i k = _mm_sub_epi64 (_mm_castpd_si128 (t), _mm_set1_epi64x (kRoundingShiftBits));
+    return _mm_castsi128_pd (_mm_slli_epi64 (_mm_add_epi64 (k, _mm_set1_epi64x (1023)), 52));
 }
 
 // Lanes 0 and 1, rounded to float, in lanes 0 and 1.
 inline __m128 narrowed (__m128d v) noexcept { return _mm_cvtpd_ps (v); }
 inline __m128d widened (__m128 v) noexcept { return _mm_cvtps_pd (v); }
 } // namespace detail
-
-inline void sinCos (__m128 x, __m128& sinOut, __m128& cosOut) noexcept
-{
-    using namespace detail;
-    const auto [t, r] = quarterTurnsOf (widened (x));
-    const auto [s, c] = sinAndCosOfReduced (r);
-
-    const __m128i quadrant = roundedInteger (t);
-    const __m128i two = _mm_set1_epi64x (2);
-    // Odd quadrants swap: the low word's bit 0 copied to both words of each lane, compared.
-    const __m128i odd = _mm_and_si128 (quadrant, _mm_set1_epi64x (1));
-    const __m128d swap = _mm_castsi128_pd (_mm_cmpeq_epi32 (_mm_shuffle_epi32 (odd, _MM_SHUFFLE (2, 2, 0, 0)), _mm_set1_epi32 (1)));
-    const __m128d sinValue = _mm_or_pd (_mm_and_pd (swap, c), _mm_andnot_pd (swap, s));
-    const __m128d cosValue = _mm_or_pd (_mm_and_pd (swap, s), _mm_andnot_pd (swap, c));
-    // Bit 1 of the quadrant, and of the quadrant plus one, moved to the sign bit: the negations.
-    const __m128d sinSign = _mm_castsi128_pd (_mm_slli_epi64 (_mm_and_si128 (quadrant, two), 62));
-    const __m128d cosSign = _mm_castsi128_pd (_mm_slli_epi64 (_mm_and_si128 (_mm_add_epi64 (quadrant, _mm_set1_epi64x (1)), two), 62));
-    sinOut = narrowed (_mm_xor_pd (sinValue, sinSign));
-    cosOut = narrowed (_mm_xor_pd (cosValue, cosSign));
-}
 
 inline __m128 exp2 (__m128 x) noexcept
 {
@@ -154,17 +130,15 @@ inline Both<Vector> operator* (double a, const Both<Vector>& b) noexcept
     return eachOf (b, a, [] (const auto& x, double y) { return y * x; });
 }
 
-// The quadrant's choice and signs for sines and cosines rounded to float.
+// Sines and cosines rounded to float and placed in their quadrants, as PortableMath.h's sinCos
+// places them.
 inline void quadrantsApplied (FourDoubles t, FourDoubles s, FourDoubles c, Floats& sinOut, Floats& cosOut) noexcept
 {
     const FourInts quadrant = __builtin_convertvector (t - kRoundingShift, FourInts);
-    const FourInts sinValue = reinterpret_cast<FourInts> (__builtin_convertvector (s, FourFloats));
-    const FourInts cosValue = reinterpret_cast<FourInts> (__builtin_convertvector (c, FourFloats));
-    const FourInts swap = (quadrant & 1) != 0;
-    const FourInts sinBits = ((swap & cosValue) | (~swap & sinValue)) ^ ((quadrant & 2) << 30);
-    const FourInts cosBits = ((swap & sinValue) | (~swap & cosValue)) ^ (((quadrant + 1) & 2) << 30);
-    sinOut = reinterpret_cast<Floats> (sinBits);
-    cosOut = reinterpret_cast<Floats> (cosBits);
+    const auto placed = placedInQuadrant (quadrant, reinterpret_cast<FourInts> (__builtin_convertvector (s, FourFloats)),
+                                          reinterpret_cast<FourInts> (__builtin_convertvector (c, FourFloats)));
+    sinOut = reinterpret_cast<Floats> (placed.sin);
+    cosOut = reinterpret_cast<Floats> (placed.cos);
 }
 
 inline FourDoubles widenedFour (Floats x) noexcept { return __builtin_convertvector (static_cast<FourFloats> (x), FourDoubles); }
@@ -221,16 +195,9 @@ inline void exp2OfEight (Floats a, Floats b, Floats& outA, Floats& outB) noexcep
 }
 
   #if defined(__aarch64__)
-// NEON's two-lane forms are the four-lane ones with lanes 2 and 3 cleared: the same bits in lanes
-// 0 and 1, and no second copy of the quadrant and sign handling.
+// NEON's two-lane form is the four-lane one with lanes 2 and 3 cleared: the same bits in lanes 0
+// and 1.
 inline Floats withUpperHalfCleared (Floats v) noexcept { return vcombine_f32 (vget_low_f32 (v), vdup_n_f32 (0.0f)); }
-
-inline void sinCos (Floats x, Floats& sinOut, Floats& cosOut) noexcept
-{
-    sinCosOfFour (x, sinOut, cosOut);
-    sinOut = withUpperHalfCleared (sinOut);
-    cosOut = withUpperHalfCleared (cosOut);
-}
 
 inline Floats exp2 (Floats x) noexcept { return withUpperHalfCleared (exp2OfFour (x)); }
   #endif

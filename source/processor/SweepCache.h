@@ -51,7 +51,8 @@ struct SweepCache
     }
 
     // Places in the sweep: the rising stage's counts (the place is the count), its top, then the
-    // falling stage's counts.
+    // falling stage's counts; kNoPlace where the envelope is zero, or where the cache is not used.
+    static constexpr int kNoPlace = -1;
     int topPlace() const noexcept { return riseSamples; }
     int fallingPlace (int counter) const noexcept { return riseSamples + 1 + counter; }
 };

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,8 @@ struct TargetCase
     const char* name; // the folder under corpus/ and regressions/
     Target target;
 };
+
+void PrintTo (const TargetCase& c, std::ostream* os) { *os << c.name; }
 
 const TargetCase kTargets[] = {
     { "hardened_json", fuzztargets::hardenedJson },     { "version_feed", fuzztargets::versionFeed },
@@ -85,7 +88,11 @@ TEST_P (FuzzCorpusTest, SeedsKeepEveryProperty)
 
 TEST_P (FuzzCorpusTest, InputsThatOnceBrokeATargetKeepEveryProperty)
 {
-    replay (GetParam(), inputsIn ("regressions", GetParam().name));
+    const auto inputs = inputsIn ("regressions", GetParam().name);
+    if (inputs.empty())
+        GTEST_SKIP() << "no input has broken " << GetParam().name << " yet; one that does goes to tests/fuzz/regressions/"
+                     << GetParam().name << "/";
+    replay (GetParam(), inputs);
 }
 
 // The shared processors go before main returns.

@@ -56,11 +56,11 @@ float nextInput (std::mt19937& rng, int k, int period)
     return std::uniform_real_distribution<float> (-level, level) (rng);
 }
 
-// A chunk's shared values: each sample's cutoff from `nextCutoff`, the resonance and envelope depth
-// given, and a faint noise.
-template <typename NextCutoff>
+// A chunk's shared values: each sample's cutoff from `nextCutoff` and envelope depth from
+// `depthAt` (the sample's index in the chunk), the resonance given, and a faint noise.
+template <typename NextCutoff, typename DepthAt>
 chain::SharedSamples chunkValues (std::mt19937& rng, int length, SweepCache* sweep, bool steady, NextCutoff&& nextCutoff,
-                                  float resonance, float depth)
+                                  float resonance, DepthAt&& depthAt)
 {
     chain::SharedSamples shared {};
     shared.sweep = sweep;
@@ -69,7 +69,7 @@ chain::SharedSamples chunkValues (std::mt19937& rng, int length, SweepCache* swe
     {
         shared.cutoff[k] = nextCutoff();
         shared.resonance[k] = resonance;
-        shared.depth[k] = depth;
+        shared.depth[k] = depthAt (k);
         shared.noise[2 * k] = std::uniform_real_distribution<float> (-1.0e-3f, 1.0e-3f) (rng);
         shared.noise[2 * k + 1] = std::uniform_real_distribution<float> (-1.0e-3f, 1.0e-3f) (rng);
     }
@@ -135,7 +135,7 @@ TEST_P (LaneChain, MatchesTheScalarChainBitForBit)
             const auto shared = chunkValues (
                 rng, length, withSweepCache ? &cache : nullptr, ! moving,
                 [&] { return moving ? cutoff = std::uniform_real_distribution<float> (20.0f, 9000.0f) (rng) : cutoff; },
-                0.1f * static_cast<float> ((chunk / 700) % 4), chunk % 7 == 0 ? 0.0f : 0.8f);
+                0.1f * static_cast<float> ((chunk / 700) % 4), [chunk] (int) { return chunk % 7 == 0 ? 0.0f : 0.8f; });
             const auto settings = settingsForChunk (chunk);
 
             std::vector<float> left (static_cast<std::size_t> (length)), right (left.size()), mono (left.size());
@@ -162,57 +162,92 @@ TEST_P (LaneChain, MatchesTheScalarChainBitForBit)
     }
 }
 
+// How the envelope depth moves (the Attack control's smoother), sample `n` of chunk `chunk`.
+struct DepthCourse
+{
+    const char* name;
+    float (*depthAt) (int chunk, int n);
+};
+
+const DepthCourse kDepthCourses[] = {
+    // Steady within a chunk, off for every eleventh.
+    { "SteadyOffNowAndThen", [] (int chunk, int) { return chunk % 11 == 0 ? 0.0f : 0.8f; } },
+    // Off for 1500 samples, then raised again over 800: many times in each fall, at any place
+    // in a chunk, so that an envelope falling in both lanes takes up a depth rising from zero
+    // where nothing in the chunk has retuned yet.
+    { "RisingFromZero", [] (int, int n) { return std::min (0.8f, 0.001f * static_cast<float> (std::max (0, n % 3000 - 1500))); } },
+    // On and off every 37 samples.
+    { "SwitchedOnAndOff", [] (int, int n) { return (n / 37) % 2 == 0 ? 0.0f : 0.8f; } },
+    // Moving all the time, never off.
+    { "Gliding", [] (int, int n) { return 0.5f + 0.4f * std::sin (0.0007f * static_cast<float> (n)); } },
+};
+
 // Channels whose envelopes run in step, as they mostly do on a stereo source: the right input is
 // the left one negated (now and then a signal of its own with the same quiet spells), so that both
-// lanes retune from the same bits while their filters see different signals. Once more with the
-// right channel at another sample rate, where the lanes' cutoffs and coefficients must stay apart.
+// lanes retune from the same bits while their filters see different signals; under each course of
+// the envelope depth. Once more with the right channel at another sample rate, where the lanes'
+// cutoffs and coefficients must stay apart, and once with the right channel's onsets late, so
+// that both envelopes fall at different counts.
 TEST_P (LaneChain, MatchesTheScalarChainWithEnvelopesInStep)
 {
     const auto encoding = std::get<0> (GetParam());
     const bool withSweepCache = std::get<1> (GetParam());
     if (encoding == chain::lanes::Encoding::avx && ! chain::lanes::avxAvailable())
         GTEST_SKIP() << "this processor has no AVX";
-    std::mt19937 rng (20261222);
-    for (const double rightRate : { 48000.0, 44100.0 })
+    struct Pairing
     {
-        SCOPED_TRACE (rightRate);
-        SweepCache cache;
-        cache.prepare (preparedChannel (48000.0).follower);
-        ChannelState scalarLeft = preparedChannel (48000.0), scalarRight = preparedChannel (rightRate);
-        ChannelState lanesLeft = scalarLeft, lanesRight = scalarRight;
-
-        float cutoff = 500.0f;
-        int sample = 0;
-        for (int chunk = 0; chunk < 3000; ++chunk)
+        double rightRate;
+        int rightLag; // samples the right channel's signal lags behind the left one's
+    };
+    for (const auto& course : kDepthCourses)
+        for (const Pairing pairing : { Pairing { 48000.0, 0 }, Pairing { 44100.0, 0 }, Pairing { 48000.0, 300 } })
         {
-            const int length = 1 + static_cast<int> (rng() % chain::SharedSamples::kLength);
-            // A gliding cutoff for a third of the chunks: then nothing is recalled from the cache.
-            const bool moving = chunk % 30 < 10;
-            const auto glide = [&]
-            {
-                if (moving)
-                    cutoff = std::min (9000.0f, std::max (20.0f, cutoff * std::uniform_real_distribution<float> (0.97f, 1.03f) (rng)));
-                return cutoff;
-            };
-            const auto shared = chunkValues (rng, length, withSweepCache ? &cache : nullptr, ! moving, glide,
-                                             0.1f * static_cast<float> ((chunk / 500) % 4), chunk % 11 == 0 ? 0.0f : 0.8f);
+            SCOPED_TRACE (std::string (course.name) + ", right channel at " + std::to_string (pairing.rightRate) + " Hz, "
+                          + std::to_string (pairing.rightLag) + " samples late");
+            std::mt19937 rng (20261222);
+            SweepCache cache;
+            cache.prepare (preparedChannel (48000.0).follower);
+            ChannelState scalarLeft = preparedChannel (48000.0), scalarRight = preparedChannel (pairing.rightRate);
+            ChannelState lanesLeft = scalarLeft, lanesRight = scalarRight;
 
-            const bool ownSignal = chunk % 9 == 8;
-            std::vector<float> left (static_cast<std::size_t> (length)), right (left.size());
-            for (int k = 0; k < length; ++k)
+            float cutoff = 500.0f;
+            int sample = 0;
+            std::vector<float> history; // the left input, for the right channel's late copy
+            for (int chunk = 0; chunk < 3000; ++chunk)
             {
-                left[static_cast<std::size_t> (k)] = nextInput (rng, sample + k, 5000);
-                right[static_cast<std::size_t> (k)] = ownSignal ? nextInput (rng, sample + k, 5000) : -left[static_cast<std::size_t> (k)];
+                const int length = 1 + static_cast<int> (rng() % chain::SharedSamples::kLength);
+                // A gliding cutoff for a third of the chunks: then nothing is recalled from the cache.
+                const bool moving = chunk % 30 < 10;
+                const auto glide = [&]
+                {
+                    if (moving)
+                        cutoff = std::min (9000.0f, std::max (20.0f, cutoff * std::uniform_real_distribution<float> (0.97f, 1.03f) (rng)));
+                    return cutoff;
+                };
+                const auto shared = chunkValues (rng, length, withSweepCache ? &cache : nullptr, ! moving, glide,
+                                                 0.1f * static_cast<float> ((chunk / 500) % 4),
+                                                 [&] (int k) { return course.depthAt (chunk, sample + k); });
+
+                const bool ownSignal = chunk % 9 == 8;
+                std::vector<float> left (static_cast<std::size_t> (length)), right (left.size());
+                for (int k = 0; k < length; ++k)
+                {
+                    const auto at = static_cast<std::size_t> (k);
+                    left[at] = nextInput (rng, sample + k, 5000);
+                    history.push_back (left[at]);
+                    const int from = sample + k - pairing.rightLag;
+                    const float lagged = from >= 0 ? history[static_cast<std::size_t> (from)] : 0.0f;
+                    right[at] = ownSignal ? nextInput (rng, sample + k, 5000) : -lagged;
+                }
+                sample += length;
+
+                expectSameStereoChunk (scalarLeft, scalarRight, lanesLeft, lanesRight, left, right, shared, settingsForChunk (chunk),
+                                       encoding, chunk);
+                ASSERT_FALSE (HasFatalFailure());
             }
-            sample += length;
-
-            expectSameStereoChunk (scalarLeft, scalarRight, lanesLeft, lanesRight, left, right, shared, settingsForChunk (chunk),
-                                   encoding, chunk);
-            ASSERT_FALSE (HasFatalFailure());
+            expectSameState (lanesLeft, scalarLeft);
+            expectSameState (lanesRight, scalarRight);
         }
-        expectSameState (lanesLeft, scalarLeft);
-        expectSameState (lanesRight, scalarRight);
-    }
 }
 
 // Before prepareToPlay the followers have no timing and the cache no tables: an onset then must

@@ -1,4 +1,6 @@
+#include "source/processor/NoiseAdd.h"
 #include "source/processor/RailSaturator.h"
+#include "source/processor/TwelveBitQuantiser.h"
 
 #include <gtest/gtest.h>
 

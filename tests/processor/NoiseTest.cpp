@@ -1,4 +1,4 @@
-#include "source/processor/RailSaturator.h"
+#include "source/processor/TwelveBitQuantiser.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

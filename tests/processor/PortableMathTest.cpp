@@ -162,7 +162,8 @@ TEST (PortableMath, SineAndCosineInEveryQuadrant)
 }
 
 #if defined(__SSE2__) || defined(__aarch64__)
-// Each lane of the two-, four- and eight-lane forms gives the scalar form's bits, whichever value shares the register.
+// Each lane of the two-lane 2^x and of the four- and eight-lane forms gives the scalar form's bits, whichever value
+// shares the register.
 TEST (PortableMathLanes, EachLaneIsTheScalarResult)
 {
     const float ranges[][2] = { { 4.8828125e-4f, kPi }, { -12.0f, 12.0f }, { 0.0f, 6.0f }, { -160.0f, 160.0f } };
@@ -182,23 +183,13 @@ TEST (PortableMathLanes, EachLaneIsTheScalarResult)
             };
             const auto store = [] (float (&values)[4], portable::lanes::Floats v) { std::memcpy (values, &v, sizeof v); };
             const float pairOfInputs[4] = { a, b, 0.0f, 0.0f };
-            const auto x = registerOf (pairOfInputs);
             float s[4], c[4], e[4];
-            portable::lanes::Floats sinLanes, cosLanes;
-            portable::lanes::sinCos (x, sinLanes, cosLanes);
-            store (s, sinLanes);
-            store (c, cosLanes);
-            store (e, portable::lanes::exp2 (x));
+            store (e, portable::lanes::exp2 (registerOf (pairOfInputs)));
             const float inputs[2] = { a, b };
             for (int lane = 0; lane < 2; ++lane)
-            {
-                const auto scalar = portable::sinCos (inputs[lane]);
-                ASSERT_EQ (bitsOf (s[lane]), bitsOf (scalar.sin)) << inputs[lane];
-                ASSERT_EQ (bitsOf (c[lane]), bitsOf (scalar.cos)) << inputs[lane];
                 ASSERT_EQ (bitsOf (e[lane]), bitsOf (portable::exp2 (inputs[lane]))) << inputs[lane];
-            }
-            ASSERT_EQ (s[2], 0.0f);
             ASSERT_EQ (e[3], 0.0f);
+            portable::lanes::Floats sinLanes, cosLanes;
 
             // The four-lane forms, with the values in other lanes and in another order.
             const float fours[4] = { b, a, -a, b * 0.75f };

@@ -95,6 +95,28 @@ TEST (ProcessingChain, MonoSumOfOppositeChannelsIsSilence)
     EXPECT_EQ (h.processor->outputPeak.load(), 0.0f);
 }
 
+// Only mono and stereo layouts are offered; a caller that hands over more channels anyway gets the
+// first two processed as a stereo pair and the others silenced.
+TEST (ProcessingChain, ChannelsPastTheSecondAreSilenced)
+{
+    ProcessorHarness wide, stereo;
+    for (auto* h : { &wide, &stereo })
+    {
+        h->set ("noise", 0.0f); // each instance has a noise table of its own
+        h->prepare (48000.0, 4096, 2);
+    }
+    const auto input = quietThenBurst (4, 3000, 1000, 0.8f);
+    juce::AudioBuffer<float> buffer (4, 4000);
+    for (int ch = 0; ch < 4; ++ch)
+        std::copy (input[size_t (ch)].begin(), input[size_t (ch)].end(), buffer.getWritePointer (ch));
+    wide.process (buffer);
+
+    const auto expected = stereo.run ({ input[0], input[1] }, 4000);
+    for (int ch = 0; ch < 4; ++ch)
+        for (int k = 0; k < 4000; ++k)
+            ASSERT_EQ (buffer.getSample (ch, k), ch < 2 ? expected[size_t (ch)][size_t (k)] : 0.0f) << "channel " << ch << " sample " << k;
+}
+
 TEST (ProcessingChain, MonoSumOnAMonoBufferChangesNothing)
 {
     ProcessorHarness summed, plain;
@@ -236,7 +258,7 @@ TEST (ProcessingChain, FirstBlockStartsAtTheControlsItFinds)
         const auto out = h.run (input, kBlock);
         for (size_t ch = 0; ch < 2; ++ch)
             for (size_t k = 0; k < out[ch].size(); ++k)
-                ASSERT_NEAR (out[ch][k], expected[ch][k], 1.0e-6f) << "channel " << ch << " sample " << k;
+                ASSERT_EQ (out[ch][k], expected[ch][k]) << "channel " << ch << " sample " << k;
     }
 }
 
@@ -526,9 +548,9 @@ TEST (ProcessingChain, MatchesTheReferenceChainSampleForSample)
 
             for (int c = 0; c < numChannels; ++c)
                 for (int k = 0; k < length; ++k)
-                    ASSERT_NEAR (out[size_t (c)][size_t (k)], expected[size_t (c)][size_t (k)], 1.0e-6f)
+                    ASSERT_EQ (out[size_t (c)][size_t (k)], expected[size_t (c)][size_t (k)])
                         << "block " << block << " channel " << c << " sample " << k;
-            ASSERT_FLOAT_EQ (h.processor->outputPeak.load(), reference.peak);
+            ASSERT_EQ (h.processor->outputPeak.load(), reference.peak);
         }
     }
 }

@@ -3,9 +3,11 @@
 #include "source/processor/EnvelopeFollower.h"
 #include "source/processor/LowShelf.h"
 #include "source/processor/LowpassSection.h"
+#include "source/processor/NoiseAdd.h"
 #include "source/processor/NoiseSource.h"
 #include "source/processor/PortableMath.h"
 #include "source/processor/RailSaturator.h"
+#include "source/processor/TwelveBitQuantiser.h"
 
 #include <cmath>
 #include <vector>

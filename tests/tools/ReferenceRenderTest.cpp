@@ -11,22 +11,12 @@ namespace rendertest
 {
 namespace
 {
-// Committed renders of fixed inputs. An optimisation of the engine may change the output only
-// by float rounding; a change of the sound regenerates them on purpose:
+// Committed renders of fixed inputs: the engine's output is bit for bit what it was when they
+// were made, whatever an optimisation did. A change of the sound regenerates them on purpose:
 //   CORVID_UPDATE_RENDER_REFERENCE=1 ctest --test-dir <build> -R ReferenceRender
 // The inputs are committed beside them (inputs/), so that a build for another platform can
-// render the same files and compare (tests/windows/host/ReferenceRenderTest.cpp).
+// render the same files and compare (tests/windows/reference/ReferenceRenderTest.cpp).
 using ReferenceCase = referencerenders::Case;
-
-std::vector<Setting> settingsOf (const ReferenceCase& c)
-{
-    std::vector<Setting> settings;
-    for (const auto& s : c.settings)
-        settings.push_back ({ s.id, s.value });
-    return settings;
-}
-
-constexpr float kTolerance = 1.0e-6f;
 
 juce::File referenceFile (const char* name, const char* folder = nullptr)
 {
@@ -38,18 +28,29 @@ juce::File referenceFile (const char* name, const char* folder = nullptr)
 
 class ReferenceRender : public RenderTest, public testing::WithParamInterface<ReferenceCase>
 {
+protected:
+    // corvid-render's output file for `input` with the case's settings.
+    juce::File render (const juce::File& input)
+    {
+        std::vector<Setting> settings;
+        for (const auto& s : GetParam().settings)
+            settings.push_back ({ s.id, s.value });
+        const auto output = file ("out.wav");
+        auto arguments = setArguments (settings);
+        arguments.push_back (path (input));
+        arguments.push_back (path (output));
+        const auto run = runRender (arguments);
+        EXPECT_EQ (run.exitCode, 0) << run.err;
+        return output;
+    }
 };
 
 TEST_P (ReferenceRender, MatchesTheCommittedOutput)
 {
     const auto& c = GetParam();
     const auto input = writeFixture ("in.wav", c.numChannels, c.numFrames, c.sampleRate);
-    const auto output = file ("out.wav");
-    auto arguments = setArguments (settingsOf (c));
-    arguments.push_back (path (input));
-    arguments.push_back (path (output));
-    const auto run = runRender (arguments);
-    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto output = render (input);
+    ASSERT_FALSE (HasFailure());
 
     const auto reference = referenceFile (c.name);
     const auto committedInput = referenceFile (c.name, "inputs");
@@ -66,18 +67,20 @@ TEST_P (ReferenceRender, MatchesTheCommittedOutput)
     const auto expected = readAudioFile (reference);
     const auto rendered = readAudioFile (output);
     EXPECT_EQ (rendered.sampleRate, expected.sampleRate);
-    EXPECT_LE (maxDifference (rendered.channels, expected.channels), kTolerance);
+    EXPECT_TRUE (sameSamples (rendered.channels, expected.channels));
 }
 
 // The renders made while the engine took its sines, cosines and exponentials from glibc, kept to
-// bound what computing them itself did to the sound: a change in the last bit of some sines,
+// bound what computing them itself does to the sound: a change in the last bit of some sines,
 // cosines and exponentials, which the coefficients (1 - cos) and the resonant recursions magnify
-// while the envelope sweeps the cutoff. Measured: largest differences 2.4e-5 to 6.8e-4, signal to
-// difference 79.6 to 85.2 dB; a wrong reduction or polynomial would differ by whole percent.
+// while the envelope sweeps the cutoff. The engine renders the same committed input again here.
+// Measured: largest differences 2.4e-5 to 6.8e-4, signal to difference 79.6 to 85.2 dB; a wrong
+// reduction or polynomial would differ by whole percent.
 TEST_P (ReferenceRender, DiffersFromTheCLibraryMathRenderOnlyInTheLastBits)
 {
     const auto& c = GetParam();
-    const auto now = readAudioFile (referenceFile (c.name));
+    const auto now = readAudioFile (render (referenceFile (c.name, "inputs")));
+    ASSERT_FALSE (HasFailure());
     const auto before = readAudioFile (referenceFile (c.name, "c-library-math"));
     ASSERT_EQ (now.channels.size(), before.channels.size());
     double signal = 0.0, difference = 0.0;

@@ -250,7 +250,7 @@ testing::AssertionResult sameSamples (const Channels& actual, const Channels& ex
             return testing::AssertionFailure() << "channel " << c << " has " << actual[c].size()
                                                << " frames, expected " << expected[c].size();
         for (std::size_t k = 0; k < actual[c].size(); ++k)
-            if (actual[c][k] != expected[c][k])
+            if (std::memcmp (&actual[c][k], &expected[c][k], sizeof (float)) != 0)
                 return testing::AssertionFailure() << "channel " << c << " frame " << k << ": " << actual[c][k]
                                                    << ", expected " << expected[c][k];
     }

@@ -117,7 +117,7 @@ struct FileIdentity
 };
 FileIdentity identityOf (const juce::File& f);
 
-// Reports the first differing sample, if any.
+// Bit for bit (so -0 is not 0): reports the first differing sample, if any.
 testing::AssertionResult sameSamples (const Channels& actual, const Channels& expected);
 
 // Largest absolute difference over all samples; lengths must match.

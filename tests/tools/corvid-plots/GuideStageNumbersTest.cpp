@@ -5,6 +5,7 @@
 
 #include "source/editor/LevelMeter.h"
 #include "source/processor/RailSaturator.h"
+#include "source/processor/TwelveBitQuantiser.h"
 
 #include <gtest/gtest.h>
 
