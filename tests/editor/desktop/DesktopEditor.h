@@ -99,6 +99,9 @@ protected:
     void pointer (juce::Point<float> at, juce::ModifierKeys mods = {})
     {
         time += 20;
+        // The keys held, as the X11 peer records them from each event before handing it on: a
+        // mouse event's modifiers take the keys from there, the buttons from the event.
+        juce::ModifierKeys::currentModifiers = mods;
         editor->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
                                              at * editor->getDesktopScaleFactor(), mods,
                                              juce::MouseInputSource::defaultPressure,
@@ -112,12 +115,13 @@ protected:
     void click (juce::Point<float> at) { press (at); release (at); }
     void doubleClick (juce::Point<float> at) { click (at); click (at); }
 
-    void drag (juce::Point<float> from, juce::Point<float> to)
+    // A drag in eight moves, with the keys held (`keys`: Ctrl, Shift...) as the user holds them.
+    void drag (juce::Point<float> from, juce::Point<float> to, int keys = 0)
     {
         moveTo (from);
-        press (from);
+        pointer (from, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | keys));
         for (int step = 1; step <= 8; ++step)
-            pointer (from + (to - from) * (step / 8.0f), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+            pointer (from + (to - from) * (step / 8.0f), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | keys));
         release (to);
     }
 

@@ -113,4 +113,23 @@ TEST_F (PanelKeys, EveryControlHasAnAccessibleTitleAndValueText)
     order[2]->getAccessibilityHandler()->grabFocus();
     EXPECT_TRUE (waitFor ([&] { return order[2]->hasKeyboardFocus (false); }));
 }
+
+// A knob dragged with Ctrl held moves by far less than the same drag without it, for fine
+// adjustment (JUCE's drag by the pointer's speed, which Ctrl swaps in): the guide and README say so.
+TEST_F (PanelKeys, ACtrlDragMovesAKnobByFarLessThanThePlainDrag)
+{
+    const auto knob = centreOf (crvd::panel::kThresholdKnob);
+    const auto travelled = [&] (int keys)
+    {
+        harness.set ("threshold", -45.0f);
+        settle();
+        drag (knob, knob + juce::Point<float> (0.0f, -40.0f), keys);
+        return harness.get ("threshold") + 45.0f;
+    };
+    const float plain = travelled (0);
+    const float fine = travelled (juce::ModifierKeys::ctrlModifier);
+    EXPECT_GT (plain, 5.0f) << "a plain 40-pixel drag up";
+    EXPECT_GT (fine, 0.0f) << "the Ctrl drag moved the knob";
+    EXPECT_LT (fine, plain / 10.0f) << "plain " << plain << " dB, with Ctrl " << fine << " dB";
+}
 } // namespace
