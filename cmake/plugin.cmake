@@ -1,5 +1,6 @@
-# The plug-in: its shared code target `Corvid` holds all product and framework code, and the
-# VST3 and standalone wrappers link it. Tests, tools and benchmarks link the same target.
+# The plug-in: its shared code target `Corvid` holds the product's code (source/) and JUCE's
+# modules, and links the framework's library (keel, cmake/framework.cmake); the VST3, LV2 and
+# standalone wrappers link it. Tests, tools and benchmarks link the same target.
 
 # LV2 is for Linux hosts; the Windows build ships the VST3 module and the program only.
 set(CORVID_LINUX_ONLY_FORMATS "")
@@ -41,10 +42,17 @@ set(CORVID_VST3_BUNDLE "$<GENEX_EVAL:$<TARGET_PROPERTY:Corvid_VST3,JUCE_PLUGIN_A
 set(CORVID_LV2_BUNDLE "$<GENEX_EVAL:$<TARGET_PROPERTY:Corvid_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>")
 
 file(GLOB_RECURSE CORVID_SOURCES CONFIGURE_DEPENDS
-  "${PROJECT_SOURCE_DIR}/source/*.cpp" "${PROJECT_SOURCE_DIR}/source/*.h"
-  "${PROJECT_SOURCE_DIR}/framework/*.cpp" "${PROJECT_SOURCE_DIR}/framework/*.h")
+  "${PROJECT_SOURCE_DIR}/source/*.cpp" "${PROJECT_SOURCE_DIR}/source/*.h")
 target_sources(Corvid PRIVATE ${CORVID_SOURCES})
 target_include_directories(Corvid PUBLIC "${PROJECT_SOURCE_DIR}")
+
+# JUCE's headers as the shared code sees them, for every target that includes them: linking a
+# module target would compile the module's sources into that target too, and they are compiled
+# once, here. System folders, so that JUCE's own warnings stay out of our builds.
+add_library(corvid_juce_headers INTERFACE)
+foreach(module IN ITEMS juce_audio_utils juce_audio_formats juce_gui_extra juce_audio_plugin_client)
+  target_include_directories(corvid_juce_headers SYSTEM INTERFACE "$<TARGET_PROPERTY:${module},INTERFACE_INCLUDE_DIRECTORIES>")
+endforeach()
 
 include("${CMAKE_CURRENT_LIST_DIR}/juce-config.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/update-feed.cmake")
@@ -55,13 +63,15 @@ target_link_libraries(Corvid
     juce::juce_audio_formats
     juce::juce_gui_extra
   PUBLIC
+    corvid_juce_headers
+    keel
     nlohmann_json::nlohmann_json
     PkgConfig::CORVID_SYSTEM_CODECS
     juce::juce_recommended_config_flags
     corvid_float_semantics) # cmake/float-semantics.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/framework.cmake")
 
-# cmake/assets.cmake: the framework's typefaces, then the product's own assets.
-target_link_libraries(Corvid PUBLIC KeelFontData)
+# cmake/assets.cmake: the product's own assets (the framework links its typefaces).
 if(TARGET CorvidBinaryData)
   target_link_libraries(Corvid PUBLIC CorvidBinaryData)
 endif()
@@ -69,9 +79,8 @@ endif()
 # Warnings on our own files only: JUCE's sources compiled into the target are exempt.
 corvid_warn_on_sources(${CORVID_SOURCES})
 
-# Targets other than the wrappers that need the shared code's view of JUCE (tests, tools, benchmarks).
+# Targets other than the wrappers that use the shared code (tests, tools, benchmarks).
 function(corvid_link_shared_code target)
-  target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:Corvid,INCLUDE_DIRECTORIES>)
   target_link_libraries(${target} PRIVATE Corvid)
 endfunction()
 

@@ -1,13 +1,13 @@
-# cmake -P: the framework boundary check reports every reach into the product in its fixture, at
-# the right line, fails the run for it, and reports nothing on lines that only look like one.
+# cmake -P: the framework boundary check reports every name of the product and every include that
+# climbs out of the framework in its fixture, at the right line, fails the run for it, and reports
+# nothing on lines that only look like one.
 include("${CMAKE_CURRENT_LIST_DIR}/FrameworkBoundary.cmake")
 set(fixture "${CMAKE_CURRENT_LIST_DIR}/fixture")
 
 set(expected
   "CMakeLists.txt:2: names the product: corvid"
-  "ui/Reaches.cpp:3: includes the product's source: source/editor/EditorAssets.h"
-  "ui/Reaches.cpp:4: includes the product's embedded data: BinaryData.h"
-  "ui/Reaches.cpp:5: includes the product's source: ../../source/update/UpdateStatus.h"
+  "ui/Reaches.cpp:3: climbs out of the framework: ../../source/update/UpdateStatus.h"
+  "ui/Reaches.cpp:4: climbs out of the framework: ../../../tools/common/Numbers.h"
   "ui/Reaches.cpp:12: names the product: crvd"
   "update/Names.h:5: names the product: corvid"
   "update/Names.h:6: names the product: corvid")
@@ -37,7 +37,7 @@ foreach(folder IN ITEMS faulty clean)
   if(folder STREQUAL "faulty")
     if(result EQUAL 0)
       fail_case("the check passed the faulty fixture:\n${output}")
-    elseif(NOT output MATCHES "ui/Reaches.cpp:4: includes the product's embedded data: BinaryData.h")
+    elseif(NOT output MATCHES "ui/Reaches.cpp:12: names the product: crvd")
       fail_case("the failed run does not name the line:\n${output}")
     endif()
   elseif(NOT result EQUAL 0)
