@@ -69,6 +69,12 @@ void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return m
 void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return malloc (size == 0 ? 1 : size); }
 void operator delete (void* p) noexcept { free (p); }
 void operator delete[] (void* p) noexcept { free (p); }
+#ifndef __cpp_sized_deallocation
+// <new> declares the sized forms only where sized deallocation is on (GCC's default, Clang's with
+// -fsized-deallocation).
+void operator delete (void* p, std::size_t) noexcept;
+void operator delete[] (void* p, std::size_t) noexcept;
+#endif
 void operator delete (void* p, std::size_t) noexcept { free (p); }
 void operator delete[] (void* p, std::size_t) noexcept { free (p); }
 

@@ -27,6 +27,7 @@ juce::File settingsFileOf (const juce::String& applicationName, bool commonToAll
     return options.getDefaultFile();
 }
 
+#if ! (JUCE_LINUX || JUCE_BSD)
 // The all-users settings, read and never written: the fallback of what the user's file does not
 // hold. Anything but a readable file of settings counts as empty.
 std::unique_ptr<juce::PropertySet> allUsersSettings (const juce::String& applicationName)
@@ -40,6 +41,7 @@ std::unique_ptr<juce::PropertySet> allUsersSettings (const juce::String& applica
             fallback->setValue (fromUtf8 (key), fromUtf8 (value));
     return fallback;
 }
+#endif
 } // namespace
 
 KeelStandaloneApp::KeelStandaloneApp (ApplicationIdentity identityToUse) : identity (std::move (identityToUse)) {}

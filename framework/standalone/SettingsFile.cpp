@@ -16,11 +16,11 @@ SettingsFile::SettingsFile (const juce::File& settingsFile, const SettingsFileCh
 
 SettingsValues SettingsFile::currentValues()
 {
-    const juce::ScopedLock lock (getLock());
-    const auto& properties = getAllProperties();
+    const juce::ScopedLock propertiesLocked (getLock());
+    const auto& all = getAllProperties();
     SettingsValues values;
-    for (int i = 0; i < properties.size(); ++i)
-        values[utf8 (properties.getAllKeys()[i])] = utf8 (properties.getAllValues()[i]);
+    for (int i = 0; i < all.size(); ++i)
+        values[utf8 (all.getAllKeys()[i])] = utf8 (all.getAllValues()[i]);
     return values;
 }
 
@@ -46,7 +46,7 @@ juce::String SettingsFile::save()
 
     // Another instance may have saved since this one read the file: read it again, under the
     // folder's lock, and change only what this run changed.
-    const files::FolderLock lock (folder);
+    const files::FolderLock folderLocked (folder);
     const auto read = files::readRegularFile (file, kMaxSettingsBytes);
     SettingsValues onDisk;
     if (read.outcome == files::RegularFileRead::Outcome::failed)

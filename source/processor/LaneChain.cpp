@@ -288,13 +288,14 @@ struct LanePair : LaneTuning
     // A falling run's batch at `at`: the octaves of its levels and depths, the controls' cutoffs
     // and resonances.
     template <Layout layout, int registers>
-    static std::array<BatchControls, registers> fallingBatch (const SharedSamples& shared, const FallingRun& run, int at) noexcept
+    static std::array<BatchControls, static_cast<std::size_t> (registers)>
+        fallingBatch (const SharedSamples& shared, const FallingRun& run, int at) noexcept
     {
         const auto controlsOf = [&shared] (Floats octaves, int from)
         { return BatchControls { octaves, loadFour (shared.cutoff + from), loadFour (shared.resonance + from) }; };
         if constexpr (layout == Layout::fourAlike)
         {
-            std::array<BatchControls, registers> batch;
+            std::array<BatchControls, static_cast<std::size_t> (registers)> batch;
             for (int i = 0; i < registers; ++i)
                 batch[static_cast<std::size_t> (i)] = controlsOf (run.octavesOfFour (run.left, at + 4 * i, shared), at + 4 * i);
             return batch;

@@ -66,10 +66,10 @@ TEST_P (SSM2044CornerResizer, DrawsThreeBlackLinesAt18x18)
 INSTANTIATE_TEST_SUITE_P (MouseStates, SSM2044CornerResizer,
                           testing::Values (ResizerState { false, false, 0x4c }, ResizerState { true, false, 0x99 },
                                            ResizerState { false, true, 0xd9 }, ResizerState { true, true, 0xd9 }),
-                          [] (const testing::TestParamInfo<ResizerState>& info)
+                          [] (const testing::TestParamInfo<ResizerState>& paramInfo)
                           {
-                              return std::string (info.param.isMouseDragging ? "dragging" : info.param.isMouseOver ? "mouseOver" : "idle")
-                                   + (info.param.isMouseDragging && info.param.isMouseOver ? "AndOver" : "");
+                              return std::string (paramInfo.param.isMouseDragging ? "dragging" : paramInfo.param.isMouseOver ? "mouseOver" : "idle")
+                                   + (paramInfo.param.isMouseDragging && paramInfo.param.isMouseOver ? "AndOver" : "");
                           });
 
 TEST (SSM2044CornerResizerSize, OffsetsScaleWithTheWidth)

@@ -95,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P (Positions, SSM2044Pointer,
                                            AngleCase { 0.5f, 0.0f }, AngleCase { 0.75f, 67.5f },
                                            AngleCase { 1.0f, 135.0f }, AngleCase { -0.4f, -135.0f },
                                            AngleCase { 1.8f, 135.0f }),
-                          [] (const testing::TestParamInfo<AngleCase>& info)
+                          [] (const testing::TestParamInfo<AngleCase>& paramInfo)
                           {
-                              const auto text = juce::String (info.param.position, 2).replace ("-", "minus").replace (".", "_");
+                              const auto text = juce::String (paramInfo.param.position, 2).replace ("-", "minus").replace (".", "_");
                               return "position" + text.toStdString();
                           });
 

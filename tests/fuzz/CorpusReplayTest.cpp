@@ -9,6 +9,7 @@
 #include "framework/update/SemanticVersion.h"
 #include "framework/update/VersionFeed.h"
 #include "framework/update/WebUrl.h"
+#include "support/CaseTable.h"
 #include "tools/corvid-render/input/SampleLayout.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -105,7 +106,7 @@ public:
 const auto* const fuzzedProcessorsRelease = testing::AddGlobalTestEnvironment (new FuzzedProcessorsRelease);
 
 INSTANTIATE_TEST_SUITE_P (Targets, FuzzCorpusTest, testing::ValuesIn (kTargets),
-                          [] (const testing::TestParamInfo<TargetCase>& info) { return std::string (info.param.name); });
+                          testsupport::CaseName());
 
 // The seeds are valid inputs, so that fuzzing starts from inputs that reach deep into each target.
 TEST (FuzzSeeds, AreValidInputsOfTheirTargets)

@@ -28,7 +28,6 @@ namespace
 using lv2test::kPluginUri;
 
 constexpr const char* kRdfsLabel = "http://www.w3.org/2000/01/rdf-schema#label";
-constexpr const char* kRdfsRange = "http://www.w3.org/2000/01/rdf-schema#range";
 constexpr const char* kRdfType = "http://www.w3.org/1999/02/22-rdf-syntax-ns#type";
 
 // A parameter's control port as hosts read it: its range and default in the numbers hosts show.

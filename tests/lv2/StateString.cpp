@@ -45,7 +45,10 @@ std::string encodedAsTheWrapperStoresIt (const std::string& bytes)
     {
         int value = 0;
         for (int k = 0; k < 6 && bit + static_cast<std::size_t> (k) < bytes.size() * 8; ++k)
-            value |= ((static_cast<unsigned char> (bytes[(bit + k) / 8]) >> ((bit + k) % 8)) & 1) << k;
+        {
+            const auto at = bit + static_cast<std::size_t> (k);
+            value |= ((static_cast<unsigned char> (bytes[at / 8]) >> (at % 8)) & 1) << k;
+        }
         out += kAlphabet[value];
     }
     return out;

@@ -281,10 +281,10 @@ TEST (LaneChainUnprepared, LeavesAnEmptySweepCacheAlone)
 
 INSTANTIATE_TEST_SUITE_P (EncodingsAndSweepCache, LaneChain,
                           testing::Combine (testing::ValuesIn (chain::lanes::kCompiledEncodings), testing::Bool()),
-                          [] (const auto& info)
+                          [] (const auto& paramInfo)
                           {
-                              return std::string (chain::lanes::encodingName (std::get<0> (info.param)))
-                                     + (std::get<1> (info.param) ? "_cached" : "_computed");
+                              return std::string (chain::lanes::encodingName (std::get<0> (paramInfo.param)))
+                                     + (std::get<1> (paramInfo.param) ? "_cached" : "_computed");
                           });
 
 TEST (LaneLevels, TwelveBitLevelsAreTheTablesLevels)

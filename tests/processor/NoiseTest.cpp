@@ -126,7 +126,7 @@ TEST (NoiseSource, NoiseIsAddedAfterTheQuantiser)
     h.set ("bit12", 1.0f);
     h.prepare (44100.0, 512, 1);
     const auto out = h.run (silence (1, 8192), 512);
-    const double mean = std::accumulate (out[0].begin(), out[0].end(), 0.0) / out[0].size();
+    const double mean = std::accumulate (out[0].begin(), out[0].end(), 0.0) / static_cast<double> (out[0].size());
     EXPECT_NEAR (mean, -1.0 / 4095.0, 1.0e-5);
     // Not quantised: the values are not on the 12-bit grid.
     const auto offGrid = std::count_if (out[0].begin(), out[0].end(), [] (float v)

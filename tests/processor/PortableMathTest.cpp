@@ -1,5 +1,6 @@
 #include "source/processor/PortableMath.h"
 #include "source/processor/PortableMathLanes.h"
+#include "support/CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,7 @@ TEST_P (PortableMathAccuracy, WithinOneUlpOfTheCorrectlyRoundedResult)
 }
 
 INSTANTIATE_TEST_SUITE_P (EngineArguments, PortableMathAccuracy, testing::ValuesIn (kCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          testsupport::CaseName());
 
 TEST (PortableMath, ExactWhereTheResultIsExact)
 {

@@ -113,7 +113,8 @@ inline juce::Colour meanOverDisc (const juce::Image& image, juce::Rectangle<floa
             }
     if (count == 0)
         return {};
-    return juce::Colour ((juce::uint8) (sum[0] / count), (juce::uint8) (sum[1] / count), (juce::uint8) (sum[2] / count));
+    const auto pixels = static_cast<float> (count);
+    return juce::Colour ((juce::uint8) (sum[0] / pixels), (juce::uint8) (sum[1] / pixels), (juce::uint8) (sum[2] / pixels));
 }
 
 // Smallest rectangle holding every pixel whose colour differs from `background`.

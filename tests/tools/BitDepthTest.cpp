@@ -59,7 +59,7 @@ TEST_P (BitDepths, WriteTheFloatRenderInTheChosenFormat)
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, BitDepths, testing::Values (Depth { 16, false }, Depth { 24, false }, Depth { 32, true }),
-                          [] (const auto& info) { return std::to_string (info.param.bits); });
+                          [] (const auto& paramInfo) { return std::to_string (paramInfo.param.bits); });
 
 class BadBitDepths : public RenderTest, public testing::WithParamInterface<const char*>
 {

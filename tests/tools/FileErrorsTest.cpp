@@ -1,4 +1,5 @@
 #include "RenderFixtures.h"
+#include "support/CaseTable.h"
 
 #include <chrono>
 #include <csignal>
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P (
                    [] (RenderTest&, const juce::File& f)
                    { writeAudioFile (f, FileFormat::wav, 48000.0, 16, makeBurstSignal (3, 1000)); },
                    "has 3 channels; only mono and stereo files can be processed" }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    testsupport::CaseName());
 
 class OutputErrors : public RenderTest
 {
@@ -160,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P (
                      InterruptCase { "FirstRealTime", SIGRTMIN, 1 }, InterruptCase { "RealTime", SIGRTMIN + 4, 1 },
                      // Ends the program at once, as a fault would, after removing the file.
                      InterruptCase { "SegmentationFault", SIGSEGV, 1 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    testsupport::CaseName());
 
 // A signal ignored when the render starts, as under nohup, stays ignored.
 TEST_F (OutputErrors, SignalIgnoredAtTheStartStaysIgnored)
@@ -239,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P (
                                                 f.getChildFile ("hard.wav").getFullPathName().toRawUTF8());
                                     },
                                     "hard.wav" }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    testsupport::CaseName());
 
 struct StateOutCase
 {
@@ -310,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P (
         // Neither exists yet: they would still be one file.
         StateOutCase { "NewOutput", [] (const juce::File& f) { f.getChildFile ("out.wav").deleteFile(); }, "./out.wav",
                        "OUTPUT", "out.wav" }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    testsupport::CaseName());
 
 struct UsageError
 {
@@ -348,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P (
                                   "unknown option '--gain=3'" },
                      UsageError { "JoinedValueOfAFlag", { "--quiet=yes", "a.wav", "b.wav" },
                                   "--quiet takes no value, got '--quiet=yes'" }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    testsupport::CaseName());
 
 TEST (Help, DocumentsEveryOptionAndTheExitStatus)
 {

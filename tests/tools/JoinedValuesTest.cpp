@@ -98,7 +98,7 @@ TEST_P (AcceptedValues, MeanTheSameJoinedWithEquals)
 }
 
 INSTANTIATE_TEST_SUITE_P (Options, AcceptedValues, testing::ValuesIn (kValueOptions),
-                          [] (const auto& info) { return juce::String (info.param.option).removeCharacters ("-").toStdString(); });
+                          [] (const auto& paramInfo) { return juce::String (paramInfo.param.option).removeCharacters ("-").toStdString(); });
 
 class RefusedValues : public JoinedValues, public testing::WithParamInterface<ValueOption>
 {

@@ -1,4 +1,5 @@
 #include "RenderFixtures.h"
+#include "support/CaseTable.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,6 +89,6 @@ INSTANTIATE_TEST_SUITE_P (
                                 { { "second.wav", "targets/render.wav" }, { "out.wav", "second.wav" } },
                                 "targets/render.wav", true },
                      LinkCase { "ToAFileNotYetThere", { { "out.wav", "targets/new.wav" } }, "targets/new.wav", false }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    testsupport::CaseName());
 } // namespace
 } // namespace rendertest

@@ -74,7 +74,7 @@ TEST_P (BadSettings, AreUsageErrorsNamingTheParameterAndItsRange)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, BadSettings, testing::ValuesIn (kBadSettings),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          testsupport::CaseName());
 
 class ParameterSettings : public RenderTest
 {

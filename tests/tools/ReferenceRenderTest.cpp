@@ -1,5 +1,6 @@
 #include "ReferenceCases.h"
 #include "RenderFixtures.h"
+#include "support/CaseTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,6 +105,6 @@ TEST_P (ReferenceRender, DiffersFromTheCLibraryMathRenderOnlyInTheLastBits)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, ReferenceRender, testing::ValuesIn (referencerenders::cases()),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          testsupport::CaseName());
 } // namespace
 } // namespace rendertest

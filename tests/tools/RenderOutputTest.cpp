@@ -1,4 +1,5 @@
 #include "RenderFixtures.h"
+#include "support/CaseTable.h"
 
 namespace rendertest
 {
@@ -70,7 +71,7 @@ TEST_P (RenderOutput, MatchesTheProcessorRunDirectly)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, RenderOutput, testing::ValuesIn (kOutputCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          testsupport::CaseName());
 
 TEST_F (RenderOutput, TakesPathsRelativeToTheWorkingFolder)
 {

@@ -236,7 +236,7 @@ TEST_P (StateOutFailures, ReplaceNothingAndSayWhy)
 
 INSTANTIATE_TEST_SUITE_P (
     Cases, StateOutFailures,
-    testing::Values (StateOutFailure { "DiskFull", [] (RenderTest& t) { return t.characterDevice ("full"); },
+    testing::Values (StateOutFailure { "DiskFull", [] (RenderTest& test) { return test.characterDevice ("full"); },
                                        "No space left on device" },
                      // No one, not even root, creates files at the top of /proc.
                      StateOutFailure { "Unwritable",

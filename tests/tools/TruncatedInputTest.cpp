@@ -1,4 +1,5 @@
 #include "RenderFixtures.h"
+#include "support/CaseTable.h"
 
 #include <cstring>
 
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P (
                                          writeBytes (f, data, data.getSize() * 6 / 10);
                                      },
                                      20000, -1 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    testsupport::CaseName());
 
 class UnusualInputs : public RenderTest
 {

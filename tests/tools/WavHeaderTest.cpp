@@ -1,4 +1,5 @@
 #include "RenderFixtures.h"
+#include "support/CaseTable.h"
 
 #include <cstdint>
 #include <cstring>
@@ -11,7 +12,7 @@ namespace
 std::uint32_t read16 (const juce::MemoryBlock& b, std::size_t at)
 {
     const auto* p = static_cast<const std::uint8_t*> (b.getData()) + at;
-    return p[0] | (p[1] << 8);
+    return static_cast<std::uint32_t> (p[0] | (p[1] << 8));
 }
 
 std::uint32_t read32 (const juce::MemoryBlock& b, std::size_t at) { return read16 (b, at) | (read16 (b, at + 2) << 16); }
@@ -187,7 +188,7 @@ TEST_P (IntegerWavOutputs, HaveTheHeaderJucesWriterGivesThem)
     EXPECT_EQ (read16 (bytes, list[list.size() - 2].second.body), 1u) << "WAVE_FORMAT_PCM";
 }
 
-const auto outputName = [] (const auto& info) { return std::string (info.param.name); };
+const auto outputName = testsupport::CaseName();
 
 INSTANTIATE_TEST_SUITE_P (Formats, FloatWavOutputs,
                           testing::Values (Output { "Stereo", 32, 2, 6000 }, Output { "MonoOddLength", 32, 1, 1001 },

@@ -180,8 +180,8 @@ TEST_P (Vst3RestoreTest, AnotherInstanceGetsBackEveryParameterAndTheHostBypass)
 }
 
 INSTANTIATE_TEST_SUITE_P (Streams, Vst3RestoreTest, testing::Values (MemoryStream::Kind::sized, MemoryStream::Kind::unsized),
-                          [] (const testing::TestParamInfo<MemoryStream::Kind>& info) {
-                              return std::string (info.param == MemoryStream::Kind::sized ? "Sized" : "Unsized");
+                          [] (const testing::TestParamInfo<MemoryStream::Kind>& paramInfo) {
+                              return std::string (paramInfo.param == MemoryStream::Kind::sized ? "Sized" : "Unsized");
                           });
 
 TEST_F (Vst3StateTest, ProcessorBlockWithoutTrailerIsRestoredWholeAndLeavesTheHostBypass)

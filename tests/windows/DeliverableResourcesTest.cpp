@@ -3,6 +3,7 @@
 #include "OwnedHandle.h"
 #include "PeImage.h"
 #include "WineDeliverables.h"
+#include "support/CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -225,7 +226,7 @@ TEST_P (DeliverableResources, ImportsOnlySystemDlls)
 }
 
 INSTANTIATE_TEST_SUITE_P (Windows, DeliverableResources, testing::ValuesIn (kDeliverables),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          testsupport::CaseName());
 
 // Hosts find the module's three entry points by name; the export directory records the module's
 // own file name.

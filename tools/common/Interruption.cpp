@@ -47,7 +47,11 @@ bool isFault (int number)
            || number == SIGSYS || number == SIGABRT;
 }
 
-extern "C" void onSignal (int number, siginfo_t* info, void*)
+// A handler of C language linkage, as sigaction takes; static, since a function of C language
+// linkage keeps its name program-wide even in an unnamed namespace.
+extern "C"
+{
+static void onSignal (int number, siginfo_t* info, void*)
 {
     int none = 0;
     if (! isFault (number) && caughtSignal.compare_exchange_strong (none, number))
@@ -59,6 +63,7 @@ extern "C" void onSignal (int number, siginfo_t* info, void*)
     // blocked while this handler runs, so that it takes effect as soon as the handler returns.
     if (! isFault (number) || info == nullptr || info->si_code <= 0)
         ::raise (number);
+}
 }
 
 // Every signal whose default action ends the process and that a process may catch; SIGPIPE is

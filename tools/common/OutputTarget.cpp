@@ -73,6 +73,10 @@ OutputTarget findOutputTarget (const std::string& named)
             if (const auto why = qlk::files::whyNotWritable (end.path); ! why.empty())
                 target.error = cannot + why;
             break;
+        case fs::file_type::socket:
+        case fs::file_type::symlink: // followLinks follows every link; one it cannot is an error above
+        case fs::file_type::none:
+        case fs::file_type::unknown:
         default: target.error = cannot + "it is neither a file, a device nor a FIFO"; break;
     }
     return target;

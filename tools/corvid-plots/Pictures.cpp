@@ -16,7 +16,8 @@ const std::vector<Picture>& allPictures()
 
 juce::Image paintPicture (int width, int height, float scale, const std::function<void (juce::Graphics&)>& paint)
 {
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (width * scale), juce::roundToInt (height * scale), true);
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (width) * scale),
+                       juce::roundToInt (static_cast<float> (height) * scale), true);
     juce::Graphics g (image);
     g.addTransform (juce::AffineTransform::scale (scale));
     g.setColour (style::background);

@@ -8,8 +8,6 @@ namespace crvd::render
 {
 namespace
 {
-std::string named (const juce::File& file) { return "'" + file.getFullPathName().toStdString() + "'"; }
-
 // Why the processor would refuse the block, in the words of the reader it restores through; empty
 // when it would take it.
 std::string whyRefused (const juce::MemoryBlock& data, const juce::String& expectedRootTag)

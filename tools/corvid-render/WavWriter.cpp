@@ -14,7 +14,7 @@ using Header = std::array<std::uint8_t, kHeaderSize>;
 
 constexpr std::uint16_t kWaveFormatIeeeFloat = 3;
 
-std::uint32_t read16 (const Header& h, std::size_t at) { return h[at] | (h[at + 1] << 8); }
+std::uint32_t read16 (const Header& h, std::size_t at) { return static_cast<std::uint32_t> (h[at] | (h[at + 1] << 8)); }
 std::uint32_t read32 (const Header& h, std::size_t at) { return read16 (h, at) | (read16 (h, at + 2) << 16); }
 
 void write16 (Header& h, std::size_t at, std::uint32_t value)

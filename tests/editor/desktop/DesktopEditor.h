@@ -91,7 +91,8 @@ protected:
     // The centre of a panel element, in the editor's coordinates.
     juce::Point<float> centreOf (crvd::panel::Bounds b) const
     {
-        return onScreen ({ b.x + b.width * 0.5f, b.y + b.height * 0.5f });
+        return onScreen ({ static_cast<float> (b.x) + static_cast<float> (b.width) * 0.5f,
+                           static_cast<float> (b.y) + static_cast<float> (b.height) * 0.5f });
     }
 
     // Pointer events at a position in the editor (window) coordinates. The peer takes them in the
@@ -121,7 +122,7 @@ protected:
         moveTo (from);
         pointer (from, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | keys));
         for (int step = 1; step <= 8; ++step)
-            pointer (from + (to - from) * (step / 8.0f), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | keys));
+            pointer (from + (to - from) * (static_cast<float> (step) / 8.0f), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | keys));
         release (to);
     }
 

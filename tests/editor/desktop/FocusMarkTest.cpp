@@ -1,6 +1,7 @@
 #include "DesktopEditor.h"
 #include "WindowPixels.h"
 
+#include "support/CaseTable.h"
 #include "support/PixelProbe.h"
 
 #include "source/editor/ValueBubble.h"
@@ -33,7 +34,7 @@ protected:
             return;
         editor->setSize (GetParam().width, juce::roundToInt (crvd::panel::kPanelHeight * GetParam().width
                                                              / static_cast<double> (crvd::panel::kCanvasWidth)));
-        moveTo ({ 1.0f, editor->getHeight() * 0.6f }); // the pointer on no control, so no value tag shows
+        moveTo ({ 1.0f, static_cast<float> (editor->getHeight()) * 0.6f }); // the pointer on no control, so no value tag shows
         pixels = testsupport::WindowPixels::open (testsupport::processDisplay().server->displayName(),
                                                   reinterpret_cast<unsigned long> (editor->getPeer()->getNativeHandle()));
         ASSERT_NE (pixels, nullptr);
@@ -94,7 +95,7 @@ protected:
     {
         const auto area = editor->getLocalArea (&control, control.getLocalBounds().toFloat());
         const auto panelScale = area.getWidth() / static_cast<float> (control.getWidth());
-        const auto physical = screen.getWidth() / static_cast<float> (editor->getWidth());
+        const auto physical = static_cast<float> (screen.getWidth()) / static_cast<float> (editor->getWidth());
         return (area.expanded (14.0f * panelScale) * physical)
             .getSmallestIntegerContainer()
             .getIntersection (screen.getBounds());
@@ -138,7 +139,7 @@ TEST_P (FocusMark, TabMarksEachControlInTurnAndOnlyThatOne)
     const auto order = controlsInPanelOrder();
     const auto unmarked = shown();
     ASSERT_TRUE (unmarked.isValid());
-    ASSERT_EQ (unmarked.getWidth(), juce::roundToInt (GetParam().width * GetParam().desktopScale));
+    ASSERT_EQ (unmarked.getWidth(), juce::roundToInt (static_cast<float> (GetParam().width) * GetParam().desktopScale));
     const auto unmarkedSnapshot = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
 
     // From OUTPUT, which the window's focus gave the first control without a mark, Tab goes round
@@ -174,7 +175,7 @@ TEST_P (FocusMark, AClickFocusesAControlWithoutAMarkAndTabAfterItMarksTheNext)
     const auto clickOn = [&] (const juce::Component& c)
     {
         click (editor->getLocalArea (&c, c.getLocalBounds().toFloat()).getCentre());
-        moveTo ({ 1.0f, editor->getHeight() * 0.6f });
+        moveTo ({ 1.0f, static_cast<float> (editor->getHeight()) * 0.6f });
         if (dynamic_cast<const crvd::PanelSwitch*> (&c) != nullptr)
             key (juce::KeyPress (juce::KeyPress::spaceKey)); // the click flipped the switch; Space puts it back
         return waitFor ([&] { return ! bubble.isVisible(); }) && c.hasKeyboardFocus (false);
@@ -225,5 +226,5 @@ const Size kSizes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P (Sizes, FocusMark, testing::ValuesIn (kSizes),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          testsupport::CaseName());
 } // namespace

@@ -315,7 +315,7 @@ TEST_P (CheckSettingsFile, NeverLosesWhatTheFileHeld)
 }
 
 INSTANTIATE_TEST_SUITE_P (Files, CheckSettingsFile, testing::ValuesIn (cases),
-                          [] (const testing::TestParamInfo<Case>& info) { return std::string (info.param.label); });
+                          [] (const testing::TestParamInfo<Case>& paramInfo) { return std::string (paramInfo.param.label); });
 
 TEST (CheckSettingsFileBehindALink, KeepsAnUnusableTargetAsideBesideItAndTheLinkAsItIs)
 {

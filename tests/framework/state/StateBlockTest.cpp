@@ -44,7 +44,9 @@ TEST (StateBlock, RefusesWhatIsNotAWholeSoundBlock)
         const auto reading = read (c.bytes);
         ASSERT_EQ (reading.document.has_value(), c.refusal == nullptr) << reading.refusal;
         if (c.refusal != nullptr)
+        {
             EXPECT_NE (reading.refusal.find (c.refusal), std::string::npos) << reading.refusal;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "framework/ui/Fonts.h"
 #include "framework/ui/KeelLookAndFeel.h"
 #include "framework/ui/Palette.h"
+#include "support/CaseTable.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P (
         // 0x445566 moved 60 % towards 0x333333 is about (58, 65, 71); 40 % of its saturation leaves
         // about (66, 69, 71).
         ButtonCase { "disabledCustom", 0xff445566, false, false, false, false, 0xff424547, 2, 0x40 }),
-    [] (const testing::TestParamInfo<ButtonCase>& info) { return std::string (info.param.name); });
+    testsupport::CaseName());
 
 TEST (KeelButtonBackgroundDisabled, ParentDisabledCountsAsDisabled)
 {

@@ -1,5 +1,6 @@
 // The rules every file a tool writes follows, through each program and option that writes one:
 // corvid-render's OUTPUT and --state-out, and corvid-snapshot's picture.
+#include "support/CaseTable.h"
 #include "tools/RenderFixtures.h"
 
 #include <csignal>
@@ -427,7 +428,7 @@ TEST_P (Targets, LinksStayAndTheirTargetIsReplaced)
 }
 
 INSTANTIATE_TEST_SUITE_P (Writers, Targets, testing::ValuesIn (kWriters),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          testsupport::CaseName());
 
 class Help : public testing::TestWithParam<const char*>
 {
@@ -447,6 +448,6 @@ TEST_P (Help, TellsTheRulesForTheFilesWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P (Programs, Help, testing::Values (CORVID_RENDER_EXECUTABLE, CORVID_SNAPSHOT_EXECUTABLE),
-                          [] (const auto& info) { return std::string (info.index == 0 ? "Render" : "Snapshot"); });
+                          [] (const auto& paramInfo) { return std::string (paramInfo.index == 0 ? "Render" : "Snapshot"); });
 } // namespace
 } // namespace rendertest

@@ -25,13 +25,13 @@ public:
         return remaining;
     }
 
-    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID requested, void** obj) override
     {
         *obj = nullptr;
-        if (Steinberg::FUnknownPrivate::iidEqual (iid, Steinberg::FUnknown::iid))
+        if (Steinberg::FUnknownPrivate::iidEqual (requested, Steinberg::FUnknown::iid))
             *obj = static_cast<Interface*> (this);
         else
-            (offer<Interface> (iid, obj) || ... || offer<MoreInterfaces> (iid, obj));
+            (offer<Interface> (requested, obj) || ... || offer<MoreInterfaces> (requested, obj));
 
         if (*obj == nullptr)
             return Steinberg::kNoInterface;
@@ -41,9 +41,9 @@ public:
 
 private:
     template <typename Candidate>
-    bool offer (const Steinberg::TUID iid, void** obj)
+    bool offer (const Steinberg::TUID requested, void** obj)
     {
-        if (! Steinberg::FUnknownPrivate::iidEqual (iid, Candidate::iid))
+        if (! Steinberg::FUnknownPrivate::iidEqual (requested, Candidate::iid))
             return false;
         *obj = static_cast<Candidate*> (this);
         return true;

@@ -89,11 +89,11 @@ tresult PLUGIN_API HostApplication::getName (Vst::String128 name)
     return kResultTrue;
 }
 
-tresult PLUGIN_API HostApplication::createInstance (TUID cid, TUID iid, void** obj)
+tresult PLUGIN_API HostApplication::createInstance (TUID cid, TUID requested, void** obj)
 {
     *obj = nullptr;
     const auto wants = [&] (const FUID& classId) {
-        return FUnknownPrivate::iidEqual (cid, classId) && FUnknownPrivate::iidEqual (iid, classId);
+        return FUnknownPrivate::iidEqual (cid, classId) && FUnknownPrivate::iidEqual (requested, classId);
     };
 
     if (wants (Vst::IMessage::iid))

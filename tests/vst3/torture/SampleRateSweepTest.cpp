@@ -89,7 +89,7 @@ TEST_P (Vst3SampleRateTortureTest, OutputStaysFiniteAndNormalWithoutAllocating)
 INSTANTIATE_TEST_SUITE_P (Rates, Vst3SampleRateTortureTest,
                           testing::Values (8000.0, 11025.0, 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0,
                                            352800.0, 384000.0),
-                          [] (const testing::TestParamInfo<double>& info) {
-                              return std::to_string (static_cast<int> (info.param)) + "Hz";
+                          [] (const testing::TestParamInfo<double>& paramInfo) {
+                              return std::to_string (static_cast<int> (paramInfo.param)) + "Hz";
                           });
 } // namespace

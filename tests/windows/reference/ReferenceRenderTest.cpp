@@ -2,6 +2,7 @@
 // bit for bit, with no tolerance: the engine computes with IEEE-754 operations only (its own
 // sines, cosines and exponentials), so the MinGW build running on Wine's C library gives the
 // output the Linux build gave when it made the references.
+#include "support/CaseTable.h"
 #include "support/ProcessorHarness.h"
 #include "tools/ReferenceCases.h"
 #include "vst3/host/ParameterId.h"
@@ -101,5 +102,5 @@ TEST_P (WindowsReferenceRender, ModuleOutputIsTheCommittedRenderBitForBit)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, WindowsReferenceRender, testing::ValuesIn (referencerenders::cases()),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          testsupport::CaseName());
 } // namespace

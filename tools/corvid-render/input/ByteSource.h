@@ -28,7 +28,7 @@ public:
 class MemoryBytes final : public ByteSource
 {
 public:
-    explicit MemoryBytes (std::string_view bytes) : bytes (bytes) {}
+    explicit MemoryBytes (std::string_view heldBytes) : bytes (heldBytes) {}
 
     std::uint64_t size() const override { return bytes.size(); }
     std::size_t readAt (std::uint64_t offset, void* into, std::size_t count) const override;

@@ -31,7 +31,7 @@ private:
 class ByteSourceStream final : public juce::InputStream
 {
 public:
-    explicit ByteSourceStream (std::shared_ptr<const ByteSource> bytes) : bytes (std::move (bytes)) {}
+    explicit ByteSourceStream (std::shared_ptr<const ByteSource> source) : bytes (std::move (source)) {}
 
     juce::int64 getTotalLength() override { return static_cast<juce::int64> (bytes->size()); }
     bool isExhausted() override { return position >= bytes->size(); }

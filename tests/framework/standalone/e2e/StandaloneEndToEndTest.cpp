@@ -451,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P (OffScreen, StandaloneWindowPosition,
                           testing::Values (SavedPosition { "BeyondBottomRight", 5000, 4000 },
                                            SavedPosition { "BeyondTopLeft", -3000, -2000 },
                                            SavedPosition { "PartlyOffTheRightEdge", 1000, 20 }),
-                          [] (const testing::TestParamInfo<SavedPosition>& info) { return std::string (info.param.label); });
+                          [] (const testing::TestParamInfo<SavedPosition>& paramInfo) { return std::string (paramInfo.param.label); });
 
 struct CorruptSettings
 {
@@ -461,6 +461,8 @@ struct CorruptSettings
     friend void PrintTo (const CorruptSettings& c, std::ostream* os) { *os << c.label; }
 };
 
+namespace
+{
 void writeFilterState (StandaloneSession& session, const juce::String& filterState)
 {
     auto settings = session.openSettings();
@@ -469,6 +471,7 @@ void writeFilterState (StandaloneSession& session, const juce::String& filterSta
 }
 
 juce::String encodedBytes (const void* data, size_t size) { return juce::MemoryBlock (data, size).toBase64Encoding(); }
+} // namespace
 
 class StandaloneCorruptSettings : public testing::TestWithParam<CorruptSettings>
 {
@@ -548,5 +551,5 @@ INSTANTIATE_TEST_SUITE_P (
                                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"windowX\" val=\"5\"/>\n"
                                   "  <VALUE name=\"filterState\" val=\"427.VMjLgHZ....O+fWarAhckI2bo8la8HR");
                           }, true }),
-    [] (const testing::TestParamInfo<CorruptSettings>& info) { return std::string (info.param.label); });
+    [] (const testing::TestParamInfo<CorruptSettings>& paramInfo) { return std::string (paramInfo.param.label); });
 } // namespace e2e

@@ -266,7 +266,7 @@ bool VirtualDesktop::pressKeys (const std::vector<std::string>& keysymNames)
         const auto keycode = keysym != NoSymbol ? XKeysymToKeycode (d, keysym) : 0;
         if (keycode == 0)
             return false;
-        keycodes.push_back (keycode);
+        keycodes.push_back (static_cast<unsigned int> (keycode));
     }
 
     for (const auto keycode : keycodes)
