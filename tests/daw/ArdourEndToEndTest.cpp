@@ -66,20 +66,31 @@ TEST_F (ArdourVst3Test, ExportEqualsCorvidRenderAndAgainAfterReopening)
                                  { crvd::ids::noise, 0.0f } });
 }
 
+// A test run for each of Corvid's builds in Ardour.
+class ArdourFormatTest : public ArdourSessionTest, public testing::WithParamInterface<const char*>
+{
+protected:
+    // The format under test; headless Ardour loads a VST3 build only once its scanner indexed it.
+    std::string scannedFormat()
+    {
+        const std::string format = GetParam();
+        if (format == "VST3")
+        {
+            const auto scan = sandbox.scanVst3();
+            EXPECT_TRUE (scan.succeeded()) << scan.describe ("ardour-vst3-scanner");
+        }
+        return format;
+    }
+};
+
 // The host's own bypass (the plug-in deactivated in Ardour) passes the track through unchanged,
 // with every colouring stage of Corvid's left on, noise included.
-class ArdourHostBypassTest : public ArdourSessionTest, public testing::WithParamInterface<const char*>
-{
-};
+using ArdourHostBypassTest = ArdourFormatTest;
 
 TEST_P (ArdourHostBypassTest, ExportIsTheTrackUnchanged)
 {
-    const std::string format = GetParam();
-    if (format == "VST3")
-    {
-        const auto scan = sandbox.scanVst3();
-        ASSERT_TRUE (scan.succeeded()) << scan.describe ("ardour-vst3-scanner");
-    }
+    const auto format = scannedFormat();
+    ASSERT_FALSE (HasFailure());
     createSession (format, true, {});
     EXPECT_TRUE (exportAfterLeadInEquals ("export.wav", trackAudio()));
 }
@@ -88,18 +99,12 @@ INSTANTIATE_TEST_SUITE_P (Formats, ArdourHostBypassTest, testing::Values ("LV2",
 
 // Ardour lists every factory preset of each build by its name: the LV2 bundle's, and the .vstpreset
 // files in ~/.vst3/presets/<vendor>/<plug-in>.
-class ArdourPresetListTest : public ArdourSessionTest, public testing::WithParamInterface<const char*>
-{
-};
+using ArdourPresetListTest = ArdourFormatTest;
 
 TEST_P (ArdourPresetListTest, ListsEveryFactoryPresetByItsName)
 {
-    const std::string format = GetParam();
-    if (format == "VST3")
-    {
-        const auto scan = sandbox.scanVst3();
-        ASSERT_TRUE (scan.succeeded()) << scan.describe ("ardour-vst3-scanner");
-    }
+    const auto format = scannedFormat();
+    ASSERT_FALSE (HasFailure());
     createSession (format, false, {});
     std::vector<std::string> names;
     for (const auto& preset : crvd::presets::factoryPresets())
