@@ -3,7 +3,7 @@
 #include "framework/standalone/CommandLine.h"
 #include "framework/standalone/SettingsFileCheck.h"
 #include "framework/standalone/SettingsLocation.h"
-#include "framework/standalone/StandaloneMenuBar.h"
+#include "framework/standalone/AudioSettingsMenu.h"
 #include "framework/files/RegularFileRead.h"
 
 #include <cstdlib>
@@ -129,7 +129,7 @@ void KeelStandaloneApp::initialise (const juce::String&)
     mainWindow = std::make_unique<NativeChromeWindow> (identity.name, background, settings.get(), false, juce::String(),
                                                        nullptr, juce::Array<NativeChromeWindow::PluginInOuts>(),
                                                        false);
-    menuModel = std::make_unique<StandaloneMenuBar> (mainWindow->getPluginHolder(), identity.presets);
+    menuModel = std::make_unique<AudioSettingsMenu> (mainWindow->getPluginHolder(), identity.presets);
     mainWindow->setMenuBarKeepingContentSize (menuModel.get());
     // A key press travels from the focused component up to the window, so a listener there sees
     // every key that no control inside used. Quit ends in systemRequestedQuit, which saves as a

@@ -11,10 +11,10 @@ namespace qlk::standalone
 // settings dialog, and, when the product names any, "Presets", whose items restore the chosen
 // preset's state as a host's preset browser does. The holder belongs to the main window, which
 // outlives this model.
-class StandaloneMenuBar : public juce::MenuBarModel
+class AudioSettingsMenu : public juce::MenuBarModel
 {
 public:
-    StandaloneMenuBar (juce::StandalonePluginHolder* pluginHolder, std::vector<NamedState> presets);
+    AudioSettingsMenu (juce::StandalonePluginHolder* pluginHolder, std::vector<NamedState> presets);
 
     juce::StringArray getMenuBarNames() override;
     juce::PopupMenu getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName) override;
@@ -28,6 +28,6 @@ private:
     juce::StandalonePluginHolder* pluginHolder;
     const std::vector<NamedState> presets;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StandaloneMenuBar)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioSettingsMenu)
 };
 } // namespace qlk::standalone

@@ -1,20 +1,20 @@
-#include "StandaloneMenuBar.h"
+#include "AudioSettingsMenu.h"
 
 namespace qlk::standalone
 {
-StandaloneMenuBar::StandaloneMenuBar (juce::StandalonePluginHolder* holder, std::vector<NamedState> presetsToOffer)
+AudioSettingsMenu::AudioSettingsMenu (juce::StandalonePluginHolder* holder, std::vector<NamedState> presetsToOffer)
     : pluginHolder (holder), presets (std::move (presetsToOffer))
 {
 }
 
-juce::StringArray StandaloneMenuBar::getMenuBarNames()
+juce::StringArray AudioSettingsMenu::getMenuBarNames()
 {
     if (presets.empty())
         return { "Audio" };
     return { "Audio", "Presets" };
 }
 
-juce::PopupMenu StandaloneMenuBar::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
+juce::PopupMenu AudioSettingsMenu::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
 {
     juce::PopupMenu menu;
     if (topLevelMenuIndex == kPresetsMenuIndex)
@@ -28,7 +28,7 @@ juce::PopupMenu StandaloneMenuBar::getMenuForIndex (int topLevelMenuIndex, const
     return menu;
 }
 
-void StandaloneMenuBar::menuItemSelected (int menuItemID, int topLevelMenuIndex)
+void AudioSettingsMenu::menuItemSelected (int menuItemID, int topLevelMenuIndex)
 {
     if (pluginHolder == nullptr)
         return;
