@@ -5,6 +5,7 @@ JOBS ?= $(shell nproc)
 VST3_BUNDLE := $(BUILD_DIR)/Corvid_artefacts/$(BUILD_TYPE)/VST3/Corvid.vst3
 STANDALONE := $(BUILD_DIR)/Corvid_artefacts/$(BUILD_TYPE)/Standalone/Corvid
 LV2_BUNDLE := $(BUILD_DIR)/Corvid_artefacts/$(BUILD_TYPE)/LV2/Corvid.lv2
+VST3_PRESETS := $(BUILD_DIR)/Corvid_artefacts/$(BUILD_TYPE)/Presets/VST3
 WINDOWS_BUILD_DIR ?= build-windows
 LINUX_ARM64_BUILD_DIR ?= build-linux-arm64
 # Every build and package carries the last commit's time where a compiler or packager writes one
@@ -33,6 +34,7 @@ test: build
 install: build
 	./tools/install-user.sh "$(VST3_BUNDLE)" "$(STANDALONE)"
 	./tools/install-lv2.sh "$(LV2_BUNDLE)"
+	./tools/install-vst3-presets.sh "$(VST3_PRESETS)"
 	./tools/install-desktop-entry.sh "$(STANDALONE)"
 
 run: install

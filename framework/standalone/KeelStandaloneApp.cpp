@@ -1,9 +1,9 @@
 #include "KeelStandaloneApp.h"
 
-#include "framework/standalone/AudioSettingsMenu.h"
 #include "framework/standalone/CommandLine.h"
 #include "framework/standalone/SettingsFileCheck.h"
 #include "framework/standalone/SettingsLocation.h"
+#include "framework/standalone/AudioSettingsMenu.h"
 #include "framework/files/RegularFileRead.h"
 
 #include <cstdlib>
@@ -131,7 +131,7 @@ void KeelStandaloneApp::initialise (const juce::String&)
     mainWindow = std::make_unique<NativeChromeWindow> (identity.name, background, settings.get(), false, juce::String(),
                                                        nullptr, juce::Array<NativeChromeWindow::PluginInOuts>(),
                                                        false);
-    menuModel = std::make_unique<AudioSettingsMenu> (mainWindow->getPluginHolder());
+    menuModel = std::make_unique<AudioSettingsMenu> (mainWindow->getPluginHolder(), identity.presets);
     mainWindow->setMenuBarKeepingContentSize (menuModel.get());
     // A key press travels from the focused component up to the window, so a listener there sees
     // every key that no control inside used. Quit ends in systemRequestedQuit, which saves as a

@@ -11,8 +11,9 @@
 namespace qlk::standalone
 {
 // The standalone program: one plug-in instance against an audio device, its editor in a
-// NativeChromeWindow with the "Audio" menu, and the plug-in state, device setup and window
-// position and width kept in the per-user settings file between runs. A close request, Ctrl+Q in
+// NativeChromeWindow with the "Audio" menu (and "Presets", with the product's presets), and the
+// plug-in state, device setup and window position and width kept in the per-user settings file
+// between runs. A close request, Ctrl+Q in
 // the window and SIGTERM, SIGINT or SIGHUP all save the state and quit. --help and --version
 // answer on standard output and end with status 0, any other argument is refused with status 2
 // (see readCommandLine), all before anything else is touched; without a display to open the

@@ -1,4 +1,5 @@
 #include "framework/standalone/KeelStandaloneApp.h"
+#include "source/presets/PresetState.h"
 
 // The standalone wrapper is built with JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP, so it asks this
 // factory for the application object instead of using JUCE's default one.
@@ -10,6 +11,14 @@ constexpr const char* kCommand = "Corvid";
 #else
 constexpr const char* kCommand = "corvid";
 #endif
+
+std::vector<qlk::standalone::NamedState> presetMenuItems()
+{
+    std::vector<qlk::standalone::NamedState> items;
+    for (const auto& preset : crvd::presets::factoryPresets())
+        items.push_back ({ preset.name, [&preset] { return crvd::presets::presetState (preset); } });
+    return items;
+}
 } // namespace
 
 juce::JUCEApplicationBase* juce_CreateApplication();
@@ -21,5 +30,6 @@ juce::JUCEApplicationBase* juce_CreateApplication()
           "four-pole low-pass filter that opens for a moment at each hit, followed by a soft clipper, a\n"
           "12-bit requantiser and a faint hiss, on the audio device or JACK. It shows the same front\n"
           "panel as the VST3 and LV2 plug-ins; its Audio menu chooses the device, its inputs and outputs\n"
-          "and the buffer size." });
+          "and the buffer size, and its Presets menu sets a factory preset.",
+          presetMenuItems() });
 }

@@ -5,6 +5,7 @@
 
 #include "lv2/CorvidBundle.h"
 
+#include "source/presets/FactoryPresets.h"
 #include "source/processor/ParameterIds.h"
 
 #include <gtest/gtest.h>
@@ -65,25 +66,75 @@ TEST_F (ArdourVst3Test, ExportEqualsCorvidRenderAndAgainAfterReopening)
                                  { crvd::ids::noise, 0.0f } });
 }
 
+// A test run for each of Corvid's builds in Ardour.
+class ArdourFormatTest : public ArdourSessionTest, public testing::WithParamInterface<const char*>
+{
+protected:
+    // The format under test; headless Ardour loads a VST3 build only once its scanner indexed it.
+    std::string scannedFormat()
+    {
+        const std::string format = GetParam();
+        if (format == "VST3")
+        {
+            const auto scan = sandbox.scanVst3();
+            EXPECT_TRUE (scan.succeeded()) << scan.describe ("ardour-vst3-scanner");
+        }
+        return format;
+    }
+};
+
 // The host's own bypass (the plug-in deactivated in Ardour) passes the track through unchanged,
 // with every colouring stage of Corvid's left on, noise included.
-class ArdourHostBypassTest : public ArdourSessionTest, public testing::WithParamInterface<const char*>
-{
-};
+using ArdourHostBypassTest = ArdourFormatTest;
 
 TEST_P (ArdourHostBypassTest, ExportIsTheTrackUnchanged)
 {
-    const std::string format = GetParam();
-    if (format == "VST3")
-    {
-        const auto scan = sandbox.scanVst3();
-        ASSERT_TRUE (scan.succeeded()) << scan.describe ("ardour-vst3-scanner");
-    }
+    const auto format = scannedFormat();
+    ASSERT_FALSE (HasFailure());
     createSession (format, true, {});
     EXPECT_TRUE (exportAfterLeadInEquals ("export.wav", trackAudio()));
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, ArdourHostBypassTest, testing::Values ("LV2", "VST3"));
+
+// Ardour lists every factory preset of each build by its name: the LV2 bundle's, and the .vstpreset
+// files in ~/.vst3/presets/<vendor>/<plug-in>.
+using ArdourPresetListTest = ArdourFormatTest;
+
+TEST_P (ArdourPresetListTest, ListsEveryFactoryPresetByItsName)
+{
+    const auto format = scannedFormat();
+    ASSERT_FALSE (HasFailure());
+    createSession (format, false, {});
+    std::vector<std::string> names;
+    for (const auto& preset : crvd::presets::factoryPresets())
+        names.push_back (preset.name);
+    EXPECT_EQ (listedPresets (names), names);
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, ArdourPresetListTest, testing::Values ("LV2", "VST3"));
+
+// A factory preset chosen by its name sounds exactly as corvid-render --preset of the name (one
+// without hiss, whose two instances would differ), also after the session is reopened. Only the
+// LV2 build: Ardour 7.3's headless Lua tool waits forever in a VST3 controller's restart request,
+// which a preset's state brings (tests/vst3's host sets every .vstpreset file instead).
+TEST_F (ArdourLv2Test, APresetChosenByNameSoundsAsCorvidRenderWithIt)
+{
+    createSession ("LV2", false, {});
+    const auto* chosen = crvd::presets::findFactoryPreset ("Snare Snap");
+    ASSERT_NE (chosen, nullptr);
+    choosePreset (chosen->name);
+    const auto exported = exportSession ("preset.wav");
+    const auto expected = corvidRender ({}, chosen->name);
+    ASSERT_FALSE (expected.empty());
+    ASSERT_FALSE (lv2test::closeSamples (fromLeadIn (expected), fromLeadIn (corvidRender ({})), 0.01f))
+        << "the preset sounds like the defaults, so proves nothing";
+    EXPECT_TRUE (lv2test::closeSamples (fromLeadIn (exported), fromLeadIn (expected)));
+
+    reopenAndSave();
+    EXPECT_TRUE (lv2test::closeSamples (exportSession ("reopened.wav"), exported))
+        << "the reopened session sounds different: the preset's state was not saved";
+}
 
 // Without any plug-in the export is the track itself: what the comparisons above stand on.
 using ArdourTest = ArdourSessionTest;

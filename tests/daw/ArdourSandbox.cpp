@@ -77,6 +77,12 @@ ArdourSandbox::ArdourSandbox() : deadline (std::chrono::steady_clock::now() + kS
     fs::copy_file (fs::path (CORVID_DAW_LUA_DIR) / "TestSignal.lua", root / "config" / "ardour7" / "scripts" / "_corvid_test_signal.lua",
                    error);
     fs::create_directory_symlink (CORVID_VST3_BUNDLE, root / "home" / ".vst3" / "Corvid.vst3", error);
+    // Where Linux VST3 hosts look for a plug-in's presets: ~/.vst3/presets/<vendor>/<plug-in>.
+    if (! error)
+        fs::create_directories (root / "home" / ".vst3" / "presets" / "Quarry Lane Systems", error);
+    if (! error)
+        fs::create_directory_symlink (CORVID_VST3_PRESETS, root / "home" / ".vst3" / "presets" / "Quarry Lane Systems" / "Corvid",
+                                      error);
     if (error)
         setupProblem = "cannot lay out the sandbox in " + root.string() + ": " + error.message();
     else

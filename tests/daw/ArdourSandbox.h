@@ -23,7 +23,7 @@ struct ToolRun
 
 // Debian's Ardour 7 run headless in a folder of its own: its own home, configuration and caches
 // (so no setting, plug-in cache or session of the machine's is read or changed), Corvid's LV2
-// bundle as the only LV2 plug-in (hostLv2Path), the VST3 bundle linked into its ~/.vst3, the test
+// bundle as the only LV2 plug-in (hostLv2Path), the VST3 bundle and its presets linked into its ~/.vst3, the test
 // signal generator in its script folder. Every process a tool starts is ended with it; the folder
 // goes with the sandbox.
 class ArdourSandbox

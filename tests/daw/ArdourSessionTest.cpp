@@ -98,6 +98,19 @@ Controls ArdourSessionTest::choosePreset (const std::string& label)
     return runStep ({ "preset", sessionDir().string(), sessionName, label }, "preset.txt");
 }
 
+std::vector<std::string> ArdourSessionTest::listedPresets (const std::vector<std::string>& labels)
+{
+    const auto report = sandbox.path ("presets.txt");
+    std::vector<std::string> arguments { "presets", sessionDir().string(), sessionName, report.string() };
+    arguments.insert (arguments.end(), labels.begin(), labels.end());
+    check (sandbox.runSessionScript (arguments), "ardour7-lua presets");
+    std::vector<std::string> listed;
+    std::ifstream in (report);
+    for (std::string label; std::getline (in, label);)
+        listed.push_back (label);
+    return listed;
+}
+
 Controls ArdourSessionTest::adoptSession (const fs::path& savedSession, const std::string& name)
 {
     std::error_code error;
@@ -164,10 +177,10 @@ lv2host::Signal ArdourSessionTest::trackAudio()
     return audio.has_value() ? audio->channels : lv2host::Signal {};
 }
 
-lv2host::Signal ArdourSessionTest::corvidRender (const std::vector<lv2test::Setting>& settings)
+lv2host::Signal ArdourSessionTest::corvidRender (const std::vector<lv2test::Setting>& settings, const std::string& preset)
 {
     const auto output = sandbox.path ("rendered.wav").string();
-    EXPECT_EQ (lv2test::renderWithCorvidRender (trackAudioFile(), output, settings, kRenderBlockSize), "");
+    EXPECT_EQ (lv2test::renderWithCorvidRender (trackAudioFile(), output, settings, kRenderBlockSize, preset), "");
     const auto audio = lv2test::readFloatWav (output);
     return audio.has_value() ? audio->channels : lv2host::Signal {};
 }

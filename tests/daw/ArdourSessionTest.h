@@ -56,6 +56,8 @@ protected:
     Controls reopenAndSave();
     // Chooses the plug-in's preset with this label, as a user does from Ardour's preset list.
     Controls choosePreset (const std::string& label);
+    // Of these labels, those Ardour's preset list of the plug-in holds.
+    std::vector<std::string> listedPresets (const std::vector<std::string>& labels);
     // Copies a session an earlier build saved (with Corvid and no audio on its track Signal) into
     // the sandbox, puts the test signal on the track and saves it as Ardour 7 reopens it.
     Controls adoptSession (const std::filesystem::path& savedSession, const std::string& name);
@@ -72,7 +74,7 @@ protected:
     // The audio the track holds, as one stereo file; and corvid-render's output on it.
     std::string trackAudioFile();
     lv2host::Signal trackAudio();
-    lv2host::Signal corvidRender (const std::vector<lv2test::Setting>& settings);
+    lv2host::Signal corvidRender (const std::vector<lv2test::Setting>& settings, const std::string& preset = {});
 
     static lv2host::Signal fromLeadIn (const lv2host::Signal& signal);
 

@@ -7,6 +7,7 @@
 
 #include "lv2/CorvidBundle.h"
 
+#include "source/presets/FactoryPresets.h"
 #include "source/processor/ParameterIds.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,27 @@ TEST_F (JalvConsoleTest, ThePresetDefaultSetsEveryParameterToItsDefault)
     ASSERT_TRUE (jalv->waitForOutput ("urn:quarrylane:corvid:preset1 (Default)")) << jalv->logText();
     ASSERT_TRUE (jalv->send ("preset urn:quarrylane:corvid:preset1"));
     EXPECT_TRUE (printsValues ({}));
+}
+
+// A factory preset chosen by its name, as a user picks it from jalv's list ("presets" prints each
+// preset's URI and name), sets every value it holds.
+TEST_F (JalvConsoleTest, AFactoryPresetChosenByNameSetsItsValues)
+{
+    const auto* preset = crvd::presets::findFactoryPreset ("Plucked Bass");
+    ASSERT_NE (preset, nullptr);
+    startJalv (lv2test::kAwayFromDefaults);
+    ASSERT_TRUE (printsValues (lv2test::kAwayFromDefaults));
+    ASSERT_TRUE (jalv->send ("presets"));
+    const auto listed = std::string (" (") + preset->name + ")";
+    ASSERT_TRUE (jalv->waitForOutput (listed)) << jalv->logText();
+    const auto log = jalv->logText();
+    const auto end = log.rfind (listed);
+    const auto start = log.rfind ('\n', end) + 1;
+    ASSERT_TRUE (jalv->send ("preset " + log.substr (start, end - start)));
+    std::vector<Setting> values;
+    for (const auto& [id, value] : preset->values)
+        values.push_back ({ id, value });
+    EXPECT_TRUE (printsValues (values));
 }
 
 // A state a host saved (lilv writes the plug-in's own state and every port's value, as jalv's

@@ -3,6 +3,7 @@
 
 #include "HostLv2Path.h"
 
+#include "source/presets/FactoryPresets.h"
 #include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kLv2info = "/usr/bin/lv2info";
 
-TEST (Lv2infoTest, ListsALowpassFilterByQuarryLaneSystemsWithNoFalseAddressAndItsPreset)
+TEST (Lv2infoTest, ListsALowpassFilterByQuarryLaneSystemsWithNoFalseAddressAndItsPresets)
 {
     ASSERT_EQ (access (kLv2info, X_OK), 0) << kLv2info << " is missing: install lilv-utils with tools/daw/install-deps.sh";
     std::string pattern = (fs::temp_directory_path() / "corvid-lv2info-test-XXXXXX").string();
@@ -43,6 +44,11 @@ TEST (Lv2infoTest, ListsALowpassFilterByQuarryLaneSystemsWithNoFalseAddressAndIt
     EXPECT_NE (printed.find ("Author:            Quarry Lane Systems"), std::string::npos) << printed;
     EXPECT_EQ (printed.find ("Author Email"), std::string::npos) << printed;
     EXPECT_EQ (printed.find ("Author Homepage"), std::string::npos) << printed;
-    EXPECT_NE (printed.find ("Presets: \n\t         Default"), std::string::npos) << printed;
+    // Every factory preset, one a line under "Presets:", in lilv's order.
+    const auto presets = printed.find ("Presets: \n");
+    ASSERT_NE (presets, std::string::npos) << printed;
+    for (const auto& preset : crvd::presets::factoryPresets())
+        EXPECT_NE (printed.find (std::string ("\t         ") + preset.name + "\n", presets), std::string::npos)
+            << preset.name << " in\n" << printed;
 }
 } // namespace

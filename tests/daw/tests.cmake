@@ -53,6 +53,7 @@ target_link_libraries(corvid_daw_tests PRIVATE corvid_warnings)
 target_compile_definitions(corvid_daw_tests PRIVATE
   "CORVID_LV2_BUNDLE=\"${CORVID_LV2_BUNDLE}\""
   "CORVID_VST3_BUNDLE=\"${CORVID_VST3_BUNDLE}\""
+  "CORVID_VST3_PRESETS=\"${CORVID_VST3_PRESETS_DIR}\""
   "CORVID_RENDER_EXECUTABLE=\"$<TARGET_FILE:corvid-render>\""
   "CORVID_DAW_LUA_DIR=\"${CMAKE_CURRENT_LIST_DIR}/lua\""
   "CORVID_DAW_SESSIONS_DIR=\"${CMAKE_CURRENT_LIST_DIR}/sessions\""
@@ -60,7 +61,7 @@ target_compile_definitions(corvid_daw_tests PRIVATE
   "CORVID_ARDOUR_EXPORT=\"${CORVID_ARDOUR_EXPORT}\""
   "CORVID_ARDOUR_VST3_SCANNER=\"${CORVID_ARDOUR_VST3_SCANNER}\""
   "CORVID_ARDOUR_LIBRARY_DIR=\"${corvid_ardour_library_dir}\"")
-add_dependencies(corvid_daw_tests Corvid_LV2 Corvid_VST3 corvid-render)
+add_dependencies(corvid_daw_tests Corvid_LV2 Corvid_VST3 Corvid_VST3_Presets corvid-render)
 # One of these tests at a time: Ardour has crashed in its own code twice in a row at an export's
 # start on a loaded fresh machine, so no two of its sessions compete (jalv's and the sandbox's own
 # tests, a few seconds each, wait with them). Three tries of up to 40 s each fit in the timeout.

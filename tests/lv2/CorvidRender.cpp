@@ -20,9 +20,14 @@ std::string shortestText (float value)
 } // namespace
 
 std::string renderWithCorvidRender (const std::string& input, const std::string& output,
-                                    const std::vector<Setting>& settings, int blockSize)
+                                    const std::vector<Setting>& settings, int blockSize, const std::string& preset)
 {
     std::vector<std::string> arguments { CORVID_RENDER_EXECUTABLE, "--quiet", "--block-size", std::to_string (blockSize) };
+    if (! preset.empty())
+    {
+        arguments.push_back ("--preset");
+        arguments.push_back (preset);
+    }
     for (const auto& s : settings)
     {
         arguments.push_back ("--set");

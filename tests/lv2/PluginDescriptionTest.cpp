@@ -3,6 +3,7 @@
 
 #include "CorvidBundle.h"
 
+#include "source/presets/FactoryPresets.h"
 #include "source/processor/ParameterIds.h"
 
 #include <lv2/atom/atom.h>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace
@@ -205,33 +207,74 @@ TEST_F (Lv2DescriptionTest, PublishesUnitsAndALogarithmicCutoff)
     }
 }
 
-// The one preset sets what it names: each port to its default, and the processor's own state of
-// the defaults, which hosts restore before they set the ports (not a program index the processor
-// does nothing with).
-TEST_F (Lv2DescriptionTest, ThePresetDefaultHoldsEveryDefaultAndTheDefaultsState)
+// The factory presets, each as the wrapper publishes its program Default: the processor's own state,
+// which hosts restore before they set the ports (not a program index the processor does nothing
+// with), and every port's value.
+std::vector<lv2test::Setting> presetSettings (const crvd::presets::FactoryPreset& preset)
+{
+    auto settings = lv2test::kDefaults;
+    for (auto& s : settings)
+        for (const auto& [id, value] : preset.values)
+            if (std::string (id) == s.id)
+                s.value = value;
+    return settings;
+}
+
+TEST_F (Lv2DescriptionTest, ListsEveryFactoryPresetByItsName)
 {
     const auto* plugin = corvid();
     ASSERT_NE (plugin, nullptr);
     const auto presetClass = host->uri (LV2_PRESETS__Preset);
     LilvNodes* presets = lilv_plugin_get_related (plugin, presetClass.get());
-    ASSERT_EQ (lilv_nodes_size (presets), 1u);
-    const auto* preset = lilv_nodes_get_first (presets);
-    ASSERT_GE (lilv_world_load_resource (host->world(), preset), 0);
-    EXPECT_EQ (host->getString (preset, kRdfsLabel), "Default");
+    std::vector<std::string> labels;
+    LILV_FOREACH (nodes, it, presets)
+    {
+        const auto* preset = lilv_nodes_get (presets, it);
+        EXPECT_GE (lilv_world_load_resource (host->world(), preset), 0);
+        labels.push_back (host->getString (preset, kRdfsLabel).value_or ("(no label) " + lv2host::nodeText (preset)));
+    }
+    lilv_nodes_free (presets);
+    std::vector<std::string> names;
+    for (const auto& preset : crvd::presets::factoryPresets())
+        names.push_back (preset.name);
+    std::sort (labels.begin(), labels.end());
+    std::sort (names.begin(), names.end());
+    EXPECT_EQ (labels, names);
+}
 
-    const std::string presetUri = lv2host::nodeText (preset);
+TEST_F (Lv2DescriptionTest, EveryPresetHoldsItsValuesInTheStateAndThePorts)
+{
+    const auto* plugin = corvid();
+    ASSERT_NE (plugin, nullptr);
+    const auto presetClass = host->uri (LV2_PRESETS__Preset);
+    LilvNodes* presets = lilv_plugin_get_related (plugin, presetClass.get());
+    std::map<std::string, std::string> uris; // by label
+    LILV_FOREACH (nodes, it, presets)
+    {
+        const auto* preset = lilv_nodes_get (presets, it);
+        ASSERT_GE (lilv_world_load_resource (host->world(), preset), 0);
+        uris[host->getString (preset, kRdfsLabel).value_or ("")] = lv2host::nodeText (preset);
+    }
     lilv_nodes_free (presets);
 
-    // Chosen in an instance set away from the defaults, as a host applies it: the processor's
-    // state through its own restore, then the ports.
-    auto instance = instantiate (48000.0, 64);
-    ASSERT_NE (instance, nullptr);
-    instance->process (lv2host::Signal (2, std::vector<float> (64)), 64, lv2test::asPortValues (lv2test::kAwayFromDefaults));
-    ASSERT_EQ (instance->restorePreset (presetUri), "");
-    EXPECT_TRUE (lv2test::haveValues (lv2test::processorValues (*instance, file ("restored")), lv2test::kDefaults))
-        << "the state the preset holds";
-    for (const auto& expected : kParameterPorts)
-        EXPECT_EQ (instance->controlInput (expected.symbol), expected.defaultValue) << expected.symbol;
+    for (const auto& preset : crvd::presets::factoryPresets())
+    {
+        SCOPED_TRACE (preset.name);
+        ASSERT_EQ (uris.count (preset.name), 1u);
+        // Chosen in an instance set away from the defaults, as a host applies it: the processor's
+        // state through its own restore, then the ports.
+        auto instance = instantiate (48000.0, 64);
+        ASSERT_NE (instance, nullptr);
+        instance->process (lv2host::Signal (2, std::vector<float> (64)), 64, lv2test::asPortValues (lv2test::kAwayFromDefaults));
+        ASSERT_EQ (instance->restorePreset (uris[preset.name]), "");
+        const auto expected = presetSettings (preset);
+        EXPECT_TRUE (lv2test::haveValues (lv2test::processorValues (*instance, file (preset.slug)), expected))
+            << "the state the preset holds";
+        for (const auto& s : expected)
+            EXPECT_NEAR (instance->controlInput (s.id).value_or (-1.0e9f), lv2test::hostValueOf (s),
+                         1.0e-4f * std::max (1.0f, std::abs (lv2test::hostValueOf (s))))
+                << s.id;
+    }
 }
 
 TEST_F (Lv2DescriptionTest, RequiresOnlyFeaturesEveryLv2HostOffersAndKeepsState)

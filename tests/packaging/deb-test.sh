@@ -56,9 +56,9 @@ dpkg_root=(dpkg --root="$root" --force-depends --force-not-root --force-script-c
 [[ "$arch" == amd64 ]] || "${dpkg_root[@]}" --add-architecture "$arch"
 # The libraries are on this system, not in the root: dpkg's notes about them go to the log.
 "${dpkg_root[@]}" -i "$deb" > "${build}/packaging-dpkg.log" 2>&1 || fail "dpkg -i into ${root} (${build}/packaging-dpkg.log)"
-for file in $expected_files; do
+while IFS= read -r file; do
   [[ -f "${root}${file}" ]] || fail "installed root lacks ${file}"
-done
+done <<< "$expected_files"
 # The host suites, built with the installed bundle paths (tests/packaging/tests.cmake). That they
 # load from the root, not from the build tree, shows as failures naming the root while its files
 # are hidden (the compiler may split a path literal, so the binary's strings cannot show it).

@@ -26,7 +26,8 @@ for linux_build in "$build" "$arm64_build"; do
   (cd "$again" && umask 077 && TZ=Asia/Kathmandu "${root}/tools/package/make-deb.sh" "$linux_build" "${again}/dist" > /dev/null \
     && TZ=Asia/Kathmandu "${root}/tools/package/make-linux-tarball.sh" "$linux_build" "${again}/dist" > /dev/null)
 done
-(cd "$again" && umask 077 && TZ=Asia/Kathmandu "${root}/tools/package/make-windows-packages.sh" "$windows_build" "${again}/dist" > /dev/null)
+(cd "$again" && umask 077 && TZ=Asia/Kathmandu "${root}/tools/package/make-windows-packages.sh" "$windows_build" "${again}/dist" \
+  "${linux_build}/Corvid_artefacts/Release/Presets/VST3" > /dev/null)
 for artefact in "corvid_${version}_amd64.deb" "Corvid-${version}-linux-x86_64.tar.gz" \
                 "corvid_${version}_arm64.deb" "Corvid-${version}-linux-aarch64.tar.gz" \
                 "Corvid-${version}-windows-x64-setup.exe" "Corvid-${version}-windows-x64.zip"; do

@@ -21,8 +21,9 @@ archive="${dist}/${name}.tar.gz"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 tar -xzf "$archive" -C "$work"
-for entry in "Corvid.vst3/Contents/${machine}-linux/Corvid.so" Corvid.lv2/manifest.ttl corvid corvid-render README install.sh \
-             install-desktop-entry.sh; do
+for entry in "Corvid.vst3/Contents/${machine}-linux/Corvid.so" Corvid.lv2/manifest.ttl Corvid.lv2/presets.ttl \
+             vst3-presets/Default.vstpreset corvid corvid-render README install.sh install-desktop-entry.sh \
+             install-vst3-presets.sh; do
   [[ -e "${work}/${name}/${entry}" ]] || fail "archive lacks ${entry}"
 done
 [[ ! -e "${work}/${name}/Corvid" ]] || fail "archive holds the program as Corvid too"
@@ -46,6 +47,7 @@ chmod +x "${work}/machine/uname"
 make_install() { HOME="$reference" XDG_DATA_HOME= PATH="${work}/machine:${PATH}" "$@" > /dev/null; }
 make_install "${root}/tools/install-user.sh" "${work}/${name}/Corvid.vst3" "${work}/${name}/corvid"
 make_install "${root}/tools/install-lv2.sh" "${work}/${name}/Corvid.lv2"
+make_install "${root}/tools/install-vst3-presets.sh" "${work}/${name}/vst3-presets"
 make_install "${root}/tools/install-desktop-entry.sh" "${reference}/.local/bin/corvid"
 
 # A home with a file of its own, which neither step may touch.
@@ -53,13 +55,18 @@ home="${work}/home"
 mkdir -p "${home}/.local/share/applications" "${home}/.vst3"
 echo keep > "${home}/.local/share/applications/other.desktop"
 echo keep > "${home}/.vst3/Other.txt"
+# A preset the user saved from a host, beside the factory presets.
+user_presets="${home}/.vst3/presets/Quarry Lane Systems/Corvid"
+mkdir -p "$user_presets"
+echo keep > "${user_presets}/My Own.vstpreset"
 before=$(cd "$home" && find . -type f | sort)
 # What an earlier release's install.sh left: the program under its old name.
 mkdir -p "${home}/.local/bin"
 cp "${work}/${name}/corvid" "${home}/.local/bin/Corvid"
 HOME="$home" XDG_DATA_HOME= "${work}/${name}/install.sh" > /dev/null || fail "install.sh"
 [[ ! -e "${home}/.local/bin/Corvid" ]] || fail "install.sh left the earlier release's ~/.local/bin/Corvid"
-listing() { (cd "$1" && find . -type f ! -name 'icon-theme.cache' ! -name 'mimeinfo.cache' ! -name other.desktop ! -name Other.txt | sort); }
+listing() { (cd "$1" && find . -type f ! -name 'icon-theme.cache' ! -name 'mimeinfo.cache' ! -name other.desktop ! -name Other.txt \
+  ! -name 'My Own.vstpreset' | sort); }
 diff <(listing "$reference") <(listing "$home") > "${work}/listing.diff" \
   || fail "install.sh installs other files than make install (< make install, > install.sh): $(cat "${work}/listing.diff")"
 while IFS= read -r file; do
@@ -69,6 +76,10 @@ while IFS= read -r file; do
   esac
 done < <(listing "$reference")
 [[ -x "${home}/.local/bin/corvid" && -x "${home}/.local/bin/corvid-render" ]] || fail "the programs are not executable"
+# VST3 hosts list a plug-in's presets from ~/.vst3/presets/<vendor>/<plug-in>/, by file name.
+while IFS= read -r preset; do
+  cmp -s "$preset" "${user_presets}/$(basename "$preset")" || fail "no $(basename "$preset") in ${user_presets}"
+done < <(find "${work}/${name}/vst3-presets" -name '*.vstpreset')
 # Typed by its name, as on a PATH with ~/.local/bin (on a machine of the archive's kind).
 if [[ "$(uname -m)" == "$machine" ]]; then
   typed=$(env -u DISPLAY HOME="$home" PATH="${home}/.local/bin:${PATH}" corvid --version 2>&1) || fail "corvid --version: ${typed}"

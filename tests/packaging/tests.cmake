@@ -45,8 +45,9 @@ function(corvid_add_installed_host_tests)
   set(copies "")
   if(TARGET corvid_vst3_host_tests)
     corvid_add_installed_copy(corvid_installed_vst3_host_tests corvid_vst3_host_tests
-      RECOMPILE "${PROJECT_SOURCE_DIR}/tests/vst3/host/TestModule.cpp"
+      RECOMPILE "${PROJECT_SOURCE_DIR}/tests/vst3/host/TestModule.cpp" "${PROJECT_SOURCE_DIR}/tests/vst3/linux/PresetFilesTest.cpp"
       DEFINITIONS "CORVID_VST3_BUNDLE=\"${CORVID_PACKAGING_ROOT}/usr/lib/vst3/Corvid.vst3\""
+                  "CORVID_VST3_PRESETS=\"${CORVID_PACKAGING_ROOT}/usr/share/vst3/presets/Quarry Lane Systems/Corvid\""
       LIBRARIES Corvid corvid_offline_host corvid_vst3_sdk_interfaces GTest::gtest GTest::gmock ${CMAKE_DL_LIBS})
     list(APPEND copies corvid_installed_vst3_host_tests)
   endif()

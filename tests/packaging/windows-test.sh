@@ -40,6 +40,7 @@ drive_c="${prefix}/drive_c"
 program_dir="${drive_c}/Program Files/Quarry Lane Systems/Corvid"
 bundle="${drive_c}/Program Files/Common Files/VST3/Corvid.vst3"
 shortcut="${drive_c}/ProgramData/Microsoft/Windows/Start Menu/Programs/Corvid.lnk"
+presets="${drive_c}/ProgramData/VST3 Presets/Quarry Lane Systems/Corvid"
 
 wine "$setup" /S || fail "silent install"
 /usr/lib/wine/wineserver --wait
@@ -47,6 +48,11 @@ unzip -q "$archive" -d "${work}/zip"
 cmp -s "${work}/zip/Corvid.exe" "${program_dir}/Corvid.exe" || fail "installed Corvid.exe is not the program"
 diff -r "${work}/zip/Corvid.vst3" "$bundle" > /dev/null || fail "installed Corvid.vst3 is not the bundle"
 [[ -f "${program_dir}/Uninstall.exe" ]] || fail "no uninstaller"
+# Where Windows VST3 hosts list a plug-in's presets for every user, the archive's presets byte for byte.
+[[ -n "$(find "${work}/zip/presets" -name '*.vstpreset')" ]] || fail "the archive holds no presets"
+while IFS= read -r preset; do
+  cmp -s "$preset" "${presets}/$(basename "$preset")" || fail "no $(basename "$preset") in ${presets}"
+done < <(find "${work}/zip/presets" -name '*.vstpreset')
 [[ -f "$shortcut" ]] || fail "no Start-menu shortcut"
 entry=$(wine reg query "$key" 2>/dev/null | tr -d '\r') || fail "no uninstall entry"
 for value in "DisplayName    REG_SZ    Corvid" "DisplayVersion    REG_SZ    ${version}" \
@@ -95,7 +101,8 @@ mkdir -p "$settings_dir"
 echo '<?xml version="1.0"?><PROPERTIES/>' > "${settings_dir}/Corvid.settings"
 wine "C:\\Program Files\\Quarry Lane Systems\\Corvid\\Uninstall.exe" /S || fail "silent uninstall"
 /usr/lib/wine/wineserver --wait
-for gone in "${program_dir}" "$bundle" "$shortcut" "${drive_c}/Program Files/Quarry Lane Systems"; do
+for gone in "${program_dir}" "$bundle" "$shortcut" "${drive_c}/Program Files/Quarry Lane Systems" \
+            "${drive_c}/ProgramData/VST3 Presets"; do
   [[ ! -e "$gone" ]] || fail "left after uninstall: ${gone}"
 done
 wine reg query "$key" > /dev/null 2>&1 && fail "the uninstall entry is still there"

@@ -359,10 +359,10 @@ TEST (Help, DocumentsEveryOptionAndTheExitStatus)
         const auto run = runRender ({ "--bogus", flag });
         EXPECT_EQ (run.exitCode, 0);
         EXPECT_EQ (run.err, "");
-        for (const char* text : { "corvid-render [--set ID=VALUE]... [--block-size N] [--state-in FILE]",
+        for (const char* text : { "corvid-render [--set ID=VALUE]... [--block-size N] [--state-in FILE | --preset NAME]",
                                   "[--state-out FILE] [--bit-depth 16|24|32] INPUT OUTPUT", "--set ID=VALUE",
-                                  "--block-size N", "--state-in FILE", "--state-out FILE", "--bit-depth", "--quiet",
-                                  "--list", "--help", "--version", "--block-size=64", "--set=cutoff=1000",
+                                  "--block-size N", "--state-in FILE", "--preset NAME", "--state-out FILE",
+                                  "--bit-depth", "--quiet", "--list", "--list-presets", "--help", "--version", "--block-size=64", "--set=cutoff=1000",
                                   "Exit status", "130", "Examples", "file at 8000 to 768000 Hz",
                                   "a pipe or FIFO", "regular file of at most 1 MiB", "need not be UTF-8" })
             EXPECT_NE (run.out.find (text), std::string::npos) << "help lacks \"" << text << "\"";

@@ -23,8 +23,9 @@ include("${PROJECT_SOURCE_DIR}/cmake/vst3-test-hosts.cmake")
 # same process.
 corvid_add_test_suite(corvid_vst3_host_tests DIRS vst3 vst3/linux vst3/host vst3/host/linux)
 target_link_libraries(corvid_vst3_host_tests PRIVATE corvid_vst3_sdk_interfaces ${CMAKE_DL_LIBS})
-target_compile_definitions(corvid_vst3_host_tests PRIVATE "CORVID_VST3_BUNDLE=\"${CORVID_VST3_BUNDLE}\"")
-add_dependencies(corvid_vst3_host_tests Corvid_VST3)
+target_compile_definitions(corvid_vst3_host_tests PRIVATE "CORVID_VST3_BUNDLE=\"${CORVID_VST3_BUNDLE}\""
+  "CORVID_VST3_PRESETS=\"${CORVID_VST3_PRESETS_DIR}\"")
+add_dependencies(corvid_vst3_host_tests Corvid_VST3 Corvid_VST3_Presets)
 
 corvid_add_vst3_juce_host_tests(corvid_vst3_juce_host_tests "${CORVID_VST3_BUNDLE}")
 gtest_discover_tests(corvid_vst3_juce_host_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

@@ -90,8 +90,19 @@ struct Parser
 
     void parseStateIn (std::string_view value) { parseFile ("--state-in", value, result.options.stateIn); }
     void parseStateOut (std::string_view value) { parseFile ("--state-out", value, result.options.stateOut); }
+
+    void parsePreset (std::string_view value)
+    {
+        if (result.options.preset)
+            fail ("--preset is given more than once");
+        else if (value.empty())
+            fail ("--preset needs a preset's name (corvid-render --list-presets shows them)");
+        else
+            result.options.preset = std::string (value);
+    }
     void setQuiet (std::string_view) { result.options.quiet = true; }
     void requestList (std::string_view) { result.request = Request::list; }
+    void requestPresetList (std::string_view) { result.request = Request::listPresets; }
     void requestHelp (std::string_view) { result.request = Request::help; }
     void requestVersion (std::string_view) { result.request = Request::version; }
 
@@ -110,9 +121,11 @@ struct Parser
         { "--block-size", {}, true, &Parser::parseBlockSize },
         { "--state-in", {}, true, &Parser::parseStateIn },
         { "--state-out", {}, true, &Parser::parseStateOut },
+        { "--preset", {}, true, &Parser::parsePreset },
         { "--bit-depth", {}, true, &Parser::parseBitDepth },
         { "--quiet", "-q", false, &Parser::setQuiet },
         { "--list", {}, false, &Parser::requestList },
+        { "--list-presets", {}, false, &Parser::requestPresetList },
         // Answered before parsing (see run()); listed so that a value given to them is refused.
         { "--help", "-h", false, &Parser::requestHelp },
         { "--version", {}, false, &Parser::requestVersion },
@@ -178,8 +191,10 @@ struct Parser
                 positional.push_back (argument);
         }
 
-        if (result.request == Request::list)
+        if (result.request == Request::list || result.request == Request::listPresets)
             return result;
+        if (result.options.preset && result.options.stateIn)
+            fail ("--preset and --state-in each set the whole state; give one of them");
 
         if (positional.empty())
             fail ("missing INPUT and OUTPUT files");

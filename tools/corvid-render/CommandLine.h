@@ -24,6 +24,7 @@ struct RenderOptions
     std::vector<ParameterSetting> settings;
     int blockSize = kDefaultBlockSize;
     std::optional<std::string> stateIn;
+    std::optional<std::string> preset; // a factory preset's name, not yet checked against the list
     std::optional<std::string> stateOut;
     int bitDepth = kDefaultBitDepth;
     bool quiet = false;
@@ -36,7 +37,8 @@ enum class Request
     render,
     help,
     version,
-    list
+    list,
+    listPresets
 };
 
 struct CommandLine

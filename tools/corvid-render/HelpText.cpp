@@ -27,9 +27,10 @@ and --state-in name files by their bytes as given: a name need not be UTF-8.)";
 
 std::string helpText()
 {
-    return std::string (R"(Usage: corvid-render [--set ID=VALUE]... [--block-size N] [--state-in FILE]
+    return std::string (R"(Usage: corvid-render [--set ID=VALUE]... [--block-size N] [--state-in FILE | --preset NAME]
                      [--state-out FILE] [--bit-depth 16|24|32] INPUT OUTPUT
        corvid-render --list
+       corvid-render --list-presets
        corvid-render --help
        corvid-render --version
 
@@ -57,18 +58,23 @@ Options; a value follows its option as the next argument or joined to it with '=
                      it is (1 is the panel's 100, write 0.01 for the panel's 1). A value outside
                      the range, in any form, is refused, not clamped. Repeatable; a later value
                      for the same ID wins. Values are applied through the parameter, as a host
-                     would, after --state-in and before processing starts; the plug-in rounds
-                     them to its own step size. --list shows IDs and ranges.
+                     would, after --state-in or --preset and before processing starts; the
+                     plug-in rounds them to its own step size. --list shows IDs and ranges.
   --block-size N     Samples per processing block, 1 to 65536 (default 512). The last block
                      is shorter.
   --state-in FILE    Restore a saved processor state block before applying --set values. A
                      file the processor would refuse is an error, with the reason, and so is
                      anything but a regular file of at most 1 MiB.
+  --preset NAME      Start from a factory preset, restored as --state-in restores a state (the
+                     same state the plug-in's preset files hold), before --set values; quote a
+                     name with spaces ("Drum Bus Thump"). An unknown name is refused with the
+                     list. Not together with --state-in.
   --state-out FILE   Save the processor state block after rendering.
   --bit-depth B      Output sample format: 16 or 24 (integer, clipped to full scale) or 32
                      (floating point, the default, never clipped).
   -q, --quiet        Print no progress.
   --list             Print every parameter: ID, name, range, default and unit.
+  --list-presets     Print every factory preset's name and what it is for.
   -h, --help         Print this help.
   --version          Print the program's name and version.
   --                 End of options; later arguments are file names even if they start with -.
@@ -89,6 +95,7 @@ Examples:
   corvid-render --set cutoff=1200 --set resonance=0.12 drums.wav drums-corvid.wav
   corvid-render --set cutoff=1.2k --set resonance=12 --set "outputLevel=-6 dB" drums.wav drums-corvid.wav
   corvid-render --state-in preset.state --bit-depth 24 --quiet vocal.flac vocal-corvid.wav
+  corvid-render --preset "Drum Bus Thump" --set outputLevel=-3 drums.wav drums-corvid.wav
 )";
 }
 

@@ -3,11 +3,13 @@
 #include "ExitCodes.h"
 #include "InputFile.h"
 #include "ParameterCatalogue.h"
+#include "PresetChoice.h"
 #include "Progress.h"
 #include "SequentialWav.h"
 #include "StateFile.h"
 #include "WavWriter.h"
 
+#include "source/presets/PresetState.h"
 #include "source/processor/CorvidAudioProcessor.h"
 #include "tools/common/Interruption.h"
 #include "tools/common/OutputFile.h"
@@ -75,6 +77,13 @@ std::optional<RenderFailure> render (const RenderJob& job)
     const auto checked = checkSettings (describeParameters (*processor), job.settings);
     if (! checked.error.empty())
         return RenderFailure { kExitUsage, checked.error };
+    const presets::FactoryPreset* preset = nullptr;
+    if (job.preset)
+    {
+        preset = presets::findFactoryPreset (*job.preset);
+        if (preset == nullptr)
+            return RenderFailure { kExitUsage, unknownPresetMessage (*job.preset) };
+    }
 
     auto inputFile = openForReading (job.input);
     if (inputFile.bytes == nullptr)
@@ -129,7 +138,9 @@ std::optional<RenderFailure> render (const RenderJob& job)
             return fileFailure ("--state-out: " + stateOutput.error);
     }
 
-    if (job.stateIn)
+    if (preset != nullptr)
+        state.data = presets::presetState (*preset);
+    if (job.stateIn || preset != nullptr)
         processor->setStateInformation (state.data.getData(), static_cast<int> (state.data.getSize()));
     applySettings (checked.settings);
     offline::prepare (*processor, reader.sampleRate, job.blockSize, numChannels, offline::Rendering::offline);

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "ExitCodes.h"
 #include "HelpText.h"
+#include "PresetChoice.h"
 #include "ParameterCatalogue.h"
 #include "Renderer.h"
 
@@ -28,6 +29,7 @@ crvd::render::RenderJob jobFrom (const crvd::render::RenderOptions& options)
     job.input = options.input;
     job.outputName = options.output;
     job.stateIn = options.stateIn;
+    job.preset = options.preset;
     job.stateOut = options.stateOut;
     job.settings = options.settings;
     job.blockSize = options.blockSize;
@@ -64,6 +66,11 @@ int main (int argc, char** argv)
     // and stays offline.
     crvd::replaceFeedBaseAddressForNewWorkers ({});
 
+    if (commandLine.request == Request::listPresets)
+    {
+        std::fputs (formatPresetList().c_str(), stdout);
+        return kExitSuccess;
+    }
     if (commandLine.request == Request::list)
     {
         crvd::CorvidAudioProcessor processor;

@@ -10,9 +10,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 read_build_and_dist "<build-dir>" "$@"
 vst3="${artefacts}/VST3/Corvid.vst3"
 lv2="${artefacts}/LV2/Corvid.lv2"
+vst3_presets="${artefacts}/Presets/VST3"
 standalone="${artefacts}/Standalone/Corvid"
 render="${build}/tools/corvid-render"
-for input in "$vst3" "$lv2" "$standalone" "$render"; do
+for input in "$vst3" "$lv2" "$vst3_presets" "$standalone" "$render"; do
   [[ -e "$input" ]] || { echo "error: ${input} is missing; build ${build} first (Release, with tools)" >&2; exit 1; }
 done
 read_architecture "$standalone"
@@ -22,11 +23,14 @@ trap 'rm -rf "$work"' EXIT
 # dpkg-shlibdeps expects the staged package where a source package keeps it: debian/<package>.
 stage="${work}/src/debian/corvid"
 docs="${stage}/usr/share/doc/corvid"
+# VST3 hosts list a plug-in's presets from /usr/share/vst3/presets/<vendor>/<plug-in>/.
+preset_dir="${stage}/usr/share/vst3/presets/Quarry Lane Systems/Corvid"
 mkdir -p "${stage}/usr/lib/vst3" "${stage}/usr/lib/lv2" "${stage}/usr/bin" "${stage}/usr/share/applications" \
-  "${stage}/usr/share/man/man1" "$docs"
+  "${stage}/usr/share/man/man1" "$docs" "$preset_dir"
 
 cp -R "$vst3" "${stage}/usr/lib/vst3/"
 cp -R "$lv2" "${stage}/usr/lib/lv2/"
+cp "$vst3_presets"/*.vstpreset "$preset_dir/"
 cp "$standalone" "${stage}/usr/bin/corvid"
 cp "$render" "${stage}/usr/bin/corvid-render"
 # Plug-in modules are loaded, never run: not executable, as lintian expects of shared objects.

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds dist/Corvid-<version>-linux-<machine>.tar.gz (x86_64, or aarch64 from the cross build):
-# the two plug-in bundles, the standalone program, corvid-render, the icons and the menu entry,
-# with a README and an install.sh that puts them where `make install` does, the menu entry and
-# icons by the same script (install-desktop-entry.sh).
+# the two plug-in bundles, the factory presets as .vstpreset files, the standalone program,
+# corvid-render, the icons and the menu entry, with a README and an install.sh that puts them where
+# `make install` does, the presets, menu entry and icons by the same scripts
+# (install-vst3-presets.sh, install-desktop-entry.sh).
 # usage: make-linux-tarball.sh <build-dir> <dist-dir>
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 read_build_and_dist "<build-dir>" "$@"
-for input in "${artefacts}/VST3/Corvid.vst3" "${artefacts}/LV2/Corvid.lv2" "${artefacts}/Standalone/Corvid" \
-             "${build}/tools/corvid-render"; do
+for input in "${artefacts}/VST3/Corvid.vst3" "${artefacts}/LV2/Corvid.lv2" "${artefacts}/Presets/VST3" \
+             "${artefacts}/Standalone/Corvid" "${build}/tools/corvid-render"; do
   [[ -e "$input" ]] || { echo "error: ${input} is missing; build ${build} first (Release, with tools)" >&2; exit 1; }
 done
 read_architecture "${artefacts}/Standalone/Corvid"
@@ -20,6 +21,7 @@ trap 'rm -rf "$work"' EXIT
 stage="${work}/${name}"
 mkdir -p "${stage}/share/applications"
 cp -R "${artefacts}/VST3/Corvid.vst3" "${artefacts}/LV2/Corvid.lv2" "$stage/"
+cp -R "${artefacts}/Presets/VST3" "${stage}/vst3-presets"
 # The program by the name it is typed as; the build's file name is the JUCE target's.
 cp "${artefacts}/Standalone/Corvid" "${stage}/corvid"
 cp "${build}/tools/corvid-render" "$stage/"
@@ -33,6 +35,7 @@ sed -e "s/@VERSION@/${package_version}/" -e "s/@ARCHITECTURE@/${arch_title}/" "$
   | awk 'NR == 2 && /^=+$/ { $0 = title; gsub(/./, "=") } { print; title = $0 }' > "${stage}/README"
 install -m 0755 "${package_root}/packaging/linux/portable/install.sh" "${stage}/install.sh"
 install -m 0755 "${package_root}/tools/install-desktop-entry.sh" "${stage}/install-desktop-entry.sh"
+install -m 0755 "${package_root}/tools/install-vst3-presets.sh" "${stage}/install-vst3-presets.sh"
 
 normalise_tree "$stage"
 output="${dist}/${name}.tar.gz"

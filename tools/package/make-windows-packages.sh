@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Builds the Windows artefacts from a MinGW Release build folder: the NSIS installer
 # Corvid-<version>-windows-x64-setup.exe and the hand-install archive Corvid-<version>-windows-x64.zip.
-# usage: make-windows-packages.sh <windows-build-dir> <dist-dir>
+# The factory presets' .vstpreset files come from a Linux build (its Presets/VST3): the cross build
+# cannot run the program that writes them, and their bytes are the same on every system.
+# usage: make-windows-packages.sh <windows-build-dir> <dist-dir> <vst3-presets-dir>
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-read_build_and_dist "<windows-build-dir>" "$@"
+[[ $# -eq 3 ]] || { echo "usage: $0 <windows-build-dir> <dist-dir> <vst3-presets-dir>" >&2; exit 2; }
+presets=$3
+read_build_and_dist "<windows-build-dir>" "$1" "$2"
+compgen -G "${presets}/*.vstpreset" > /dev/null \
+  || { echo "error: ${presets} holds no .vstpreset files; build the Linux release first (make build)" >&2; exit 1; }
 for input in "${artefacts}/VST3/Corvid.vst3/Contents/x86_64-win/Corvid.vst3" "${artefacts}/Standalone/Corvid.exe"; do
   [[ -e "$input" ]] || { echo "error: ${input} is missing; build ${build} first (make windows)" >&2; exit 1; }
 done
@@ -15,6 +21,8 @@ trap 'rm -rf "$work"' EXIT
 stage="${work}/stage"
 mkdir -p "$stage"
 cp -R "${artefacts}/VST3/Corvid.vst3" "${artefacts}/Standalone/Corvid.exe" "$stage/"
+mkdir "${stage}/presets"
+cp "$presets"/*.vstpreset "${stage}/presets/"
 sed "s/@VERSION@/${package_version}/g" "${package_root}/packaging/windows/portable/README.txt" > "${stage}/README.txt"
 normalise_tree "$stage"
 
@@ -32,6 +40,6 @@ echo "Built ${setup}"
 # The archive lists its entries in sorted order with the release time, without extra attributes.
 archive="${dist}/Corvid-${package_version}-windows-x64.zip"
 rm -f "$archive"
-(cd "$stage" && find Corvid.vst3 Corvid.exe README.txt | sort | zip -q -X -@ "$archive")
+(cd "$stage" && find Corvid.vst3 Corvid.exe presets README.txt | sort | zip -q -X -@ "$archive")
 touch -d "@${SOURCE_DATE_EPOCH}" "$archive"
 echo "Built ${archive}"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs Corvid from this folder for the current user, as `make install` does from a build:
-# the plug-ins into ~/.vst3 and ~/.lv2, the programs into ~/.local/bin, the menu entry and icons
-# into the XDG data folder (~/.local/share) by install-desktop-entry.sh, the script `make install`
-# runs. --uninstall removes those files again and nothing else.
+# the plug-ins into ~/.vst3 and ~/.lv2, the factory presets into ~/.vst3/presets by
+# install-vst3-presets.sh, the programs into ~/.local/bin, the menu entry and icons into the XDG
+# data folder (~/.local/share) by install-desktop-entry.sh, the scripts `make install` runs.
+# --uninstall removes those files again and nothing else.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -19,6 +20,7 @@ old_program="${bin}/Corvid"
 uninstall() {
   rm -rf "${HOME}/.vst3/Corvid.vst3" "${HOME}/.lv2/Corvid.lv2"
   rm -f "${bin}/corvid" "${bin}/corvid-render" "$old_program"
+  "${here}/install-vst3-presets.sh" --uninstall "${here}/vst3-presets" > /dev/null
   desktop_entry --uninstall
   echo "Removed Corvid from ${HOME}"
 }
@@ -29,10 +31,11 @@ install_all() {
   rm -rf "${HOME}/.vst3/Corvid.vst3" "${HOME}/.lv2/Corvid.lv2"
   cp -R "${here}/Corvid.vst3" "${HOME}/.vst3/"
   cp -R "${here}/Corvid.lv2" "${HOME}/.lv2/"
+  "${here}/install-vst3-presets.sh" "${here}/vst3-presets" > /dev/null
   install -m 0755 "${here}/corvid" "${here}/corvid-render" "$bin/"
   rm -f "$old_program"
   desktop_entry "${bin}/corvid"
-  echo "Installed Corvid into ~/.vst3, ~/.lv2, ${bin} and ${data_home}"
+  echo "Installed Corvid into ~/.vst3 (with its presets), ~/.lv2, ${bin} and ${data_home}"
 }
 
 case "${1:-}" in

@@ -1,8 +1,9 @@
-; The Windows installer: the VST3 bundle into the common VST3 folder, the program into Program Files,
-; a Start-menu shortcut and an Add/Remove Programs entry, and an uninstaller that takes away exactly
-; those and never the user's settings in %APPDATA%\Corvid.
+; The Windows installer: the VST3 bundle into the common VST3 folder, the factory presets into the
+; machine's VST3 preset folder (%PROGRAMDATA%\VST3 Presets\<vendor>\<plug-in>, where VST3 hosts list
+; them), the program into Program Files, a Start-menu shortcut and an Add/Remove Programs entry, and
+; an uninstaller that takes away exactly those and never the user's settings in %APPDATA%\Corvid.
 ; tools/package/make-windows-packages.sh passes VERSION, VERSION4 (four numbers), STAGE (a folder with
-; Corvid.exe and Corvid.vst3), ICON, SIZE_KB and OUTFILE.
+; Corvid.exe, Corvid.vst3 and presets\*.vstpreset), ICON, SIZE_KB and OUTFILE.
 ; A 64-bit installer for a 64-bit product; it also runs in a 64-bit-only Wine prefix.
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -13,6 +14,8 @@ SetDateSave on
 !define PRODUCT "Corvid"
 !define COMPANY "Quarry Lane Systems"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvid"
+; $APPDATA is %PROGRAMDATA% once SetShellVarContext all is in force (both .onInit functions).
+!define PRESET_DIR "$APPDATA\VST3 Presets\${COMPANY}\${PRODUCT}"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -62,6 +65,8 @@ Section "Corvid"
   RMDir /r "$COMMONFILES64\VST3\Corvid.vst3"
   SetOutPath "$COMMONFILES64\VST3"
   File /r "${STAGE}/Corvid.vst3"
+  SetOutPath "${PRESET_DIR}"
+  File "${STAGE}/presets/*.vstpreset"
   SetOutPath "$INSTDIR"
   CreateShortcut "$SMPROGRAMS\Corvid.lnk" "$INSTDIR\Corvid.exe"
 
@@ -81,6 +86,11 @@ SectionEnd
 Section "Uninstall"
   Delete "$SMPROGRAMS\Corvid.lnk"
   RMDir /r "$COMMONFILES64\VST3\Corvid.vst3"
+  ; The machine's preset folder holds the factory presets only: hosts save the user's elsewhere.
+  Delete "${PRESET_DIR}\*.vstpreset"
+  RMDir "${PRESET_DIR}"
+  RMDir "$APPDATA\VST3 Presets\${COMPANY}"
+  RMDir "$APPDATA\VST3 Presets"
   Delete "$INSTDIR\Corvid.exe"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"

@@ -8,6 +8,9 @@
 --     loads the session, describes it, saves it again.
 --   preset DIR NAME LABEL REPORT
 --     loads the session, chooses the plug-in's preset LABEL, describes the session, saves it.
+--   presets DIR NAME REPORT [LABEL]...
+--     loads the session and writes to REPORT each LABEL that Ardour's preset list of the plug-in
+--     holds, one a line (Ardour's Lua API looks presets up by label, it does not hand the list out).
 --   adopt DIR NAME REPORT
 --     loads a session an earlier build saved with Corvid on its track Signal and no audio, puts
 --     the test signal on the track, describes the session and saves it with a session range.
@@ -161,6 +164,19 @@ local function reopen (dir, name, report)
 	save_and_close ()
 end
 
+local function list_presets (dir, name, report, labels)
+	local track = load (dir, name)
+	local corvid = corvid_on (track) or fail ("the track holds no Corvid")
+	local plugin = corvid:to_insert ():plugin (0)
+	local found = io.open (report, "w") or fail ("cannot write " .. report)
+	for _, wanted in ipairs (labels) do
+		local record = plugin:preset_by_label (wanted)
+		if record and record.label == wanted then found:write (wanted .. "\n") end
+	end
+	found:close ()
+	close_session ()
+end
+
 local function choose_preset (dir, name, label, report)
 	local track = load (dir, name)
 	local corvid = corvid_on (track) or fail ("the track holds no Corvid")
@@ -195,9 +211,11 @@ elseif command == "reopen" and #arg == 4 then
 	reopen (arg[2], arg[3], arg[4])
 elseif command == "preset" and #arg == 5 then
 	choose_preset (arg[2], arg[3], arg[4], arg[5])
+elseif command == "presets" and #arg >= 4 then
+	list_presets (arg[2], arg[3], arg[4], { table.unpack (arg, 5) })
 elseif command == "adopt" and #arg == 4 then
 	adopt (arg[2], arg[3], arg[4])
 else
 	fail ("usage: create DIR NAME FORMAT BYPASS REPORT [CONTROL=VALUE]... | reopen DIR NAME REPORT"
-		.. " | preset DIR NAME LABEL REPORT | adopt DIR NAME REPORT")
+		.. " | preset DIR NAME LABEL REPORT | presets DIR NAME REPORT [LABEL]... | adopt DIR NAME REPORT")
 end
