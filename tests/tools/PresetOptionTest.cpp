@@ -24,7 +24,14 @@ std::vector<Setting> settingsOf (const crvd::presets::FactoryPreset& preset)
 class PresetOption : public RenderTest
 {
 protected:
-    juce::File input = writeFixture ("in.wav", 2, 30000);
+    // Written once the test's folder exists (RenderTest::SetUp makes it).
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        input = writeFixture ("in.wav", 2, 30000);
+    }
+
+    juce::File input;
 };
 
 TEST_F (PresetOption, EveryPresetRendersAsItsValuesSetThroughTheParameters)
