@@ -2,8 +2,8 @@
 
 #include "BenchmarkSignal.h"
 
-#include "source/processor/LaneChain.h"
-#include "source/processor/NoiseSource.h"
+#include "source/processor/chains/lanes/LaneChain.h"
+#include "source/processor/stages/lofi/NoiseSource.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,7 +5,7 @@
 include("${CMAKE_CURRENT_LIST_DIR}/fast-math-flags.cmake")
 
 # Fast-math reorders and drops roundings that no later flag can restore, so it is refused rather
-# than overridden. source/processor/FloatSemantics.h refuses it again where the flags come from
+# than overridden. source/processor/math/FloatSemantics.h refuses it again where the flags come from
 # elsewhere.
 set(corvid_flag_variables CMAKE_CXX_FLAGS CMAKE_CXX_COMPILER_ARG1)
 foreach(config IN LISTS CMAKE_CONFIGURATION_TYPES CMAKE_BUILD_TYPE ITEMS Debug Release RelWithDebInfo MinSizeRel)

@@ -12,7 +12,11 @@ function(corvid_add_test_suite name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
-corvid_add_test_suite(corvid_processor_tests DIRS processor EXCLUDE processor/RealtimeSafetyTest.cpp)
+# The engine's tests mirror source/processor's folders.
+corvid_add_test_suite(corvid_processor_tests
+  DIRS processor processor/parameters processor/stages/envelope processor/stages/filter processor/stages/lofi
+       processor/chains processor/chains/lanes processor/math
+  EXCLUDE processor/RealtimeSafetyTest.cpp)
 corvid_add_test_suite(corvid_realtime_tests
   FILES "${PROJECT_SOURCE_DIR}/tests/processor/RealtimeSafetyTest.cpp"
         "${PROJECT_SOURCE_DIR}/tests/support/AllocationCounter.cpp")

@@ -5,8 +5,8 @@
 #include "PanelGeometry.h"
 #include "ParameterBinding.h"
 #include "ValueEntry.h"
-#include "source/processor/ParameterIds.h"
-#include "source/processor/ParameterText.h"
+#include "source/processor/parameters/ParameterIds.h"
+#include "source/processor/parameters/ParameterText.h"
 #include "source/update/UpdateStatus.h"
 
 namespace crvd

@@ -1,6 +1,6 @@
 #include "TypedValue.h"
 
-#include "source/processor/ParameterText.h"
+#include "source/processor/parameters/ParameterText.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 // names only what it moves away from the defaults; the rest stays at the default, bypass off. No
 // JUCE: the host test suites that link no product code read it too.
 
-#include "source/processor/ParameterIds.h"
+#include "source/processor/parameters/ParameterIds.h"
 
 #include <string_view>
 #include <vector>

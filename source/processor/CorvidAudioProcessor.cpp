@@ -3,15 +3,15 @@
 #include "framework/state/StateBlock.h"
 #include "source/editor/CorvidAudioProcessorEditor.h"
 
-#include "PanelScaledParameter.h"
-#include "ParameterIds.h"
-#include "ParameterText.h"
-#include "PortableMath.h"
+#include "source/processor/parameters/PanelScaledParameter.h"
+#include "source/processor/parameters/ParameterIds.h"
+#include "source/processor/parameters/ParameterText.h"
+#include "source/processor/math/PortableMath.h"
 #include "SampleCount.h"
 #include "SupportedSampleRates.h"
-#include "SwitchParameter.h"
-#include "ChannelChain.h"
-#include "LaneChain.h"
+#include "source/processor/parameters/SwitchParameter.h"
+#include "source/processor/chains/ChannelChain.h"
+#include "source/processor/chains/lanes/LaneChain.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ChannelState.h"
-#include "LaneEncoding.h"
-#include "NoiseSource.h"
-#include "SweepCache.h"
+#include "source/processor/chains/ChannelState.h"
+#include "source/processor/encodings/LaneEncoding.h"
+#include "source/processor/stages/lofi/NoiseSource.h"
+#include "source/processor/stages/envelope/SweepCache.h"
 #include "framework/state/StateText.h"
 #include "source/update/UpdateCheckWorker.h"
 

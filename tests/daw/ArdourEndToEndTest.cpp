@@ -6,7 +6,7 @@
 #include "lv2/CorvidBundle.h"
 
 #include "source/presets/FactoryPresets.h"
-#include "source/processor/ParameterIds.h"
+#include "source/processor/parameters/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

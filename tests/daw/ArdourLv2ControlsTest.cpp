@@ -7,8 +7,8 @@
 
 #include "lv2/CorvidBundle.h"
 
-#include "source/processor/NoiseSource.h"
-#include "source/processor/ParameterIds.h"
+#include "source/processor/stages/lofi/NoiseSource.h"
+#include "source/processor/parameters/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

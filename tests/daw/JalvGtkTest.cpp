@@ -10,7 +10,7 @@
 #include "support/ChildProcess.h"
 
 #include "source/editor/PanelGeometry.h"
-#include "source/processor/ParameterIds.h"
+#include "source/processor/parameters/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

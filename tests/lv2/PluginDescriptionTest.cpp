@@ -4,7 +4,7 @@
 #include "CorvidBundle.h"
 
 #include "source/presets/FactoryPresets.h"
-#include "source/processor/ParameterIds.h"
+#include "source/processor/parameters/ParameterIds.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>

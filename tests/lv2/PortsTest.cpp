@@ -5,7 +5,7 @@
 #include "CorvidBundle.h"
 #include "StateString.h"
 
-#include "source/processor/ParameterIds.h"
+#include "source/processor/parameters/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

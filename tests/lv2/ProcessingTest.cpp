@@ -5,8 +5,8 @@
 #include "CorvidRender.h"
 #include "WavFile.h"
 
-#include "source/processor/NoiseSource.h"
-#include "source/processor/ParameterIds.h"
+#include "source/processor/stages/lofi/NoiseSource.h"
+#include "source/processor/parameters/ParameterIds.h"
 #include "support/CaseTable.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // with the engine's own on the same input, so the hosts cover the same ground. No JUCE: the lilv
 // host tests read it too.
 
-#include "source/processor/ParameterIds.h"
+#include "source/processor/parameters/ParameterIds.h"
 
 #include <ostream>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "source/processor/CorvidAudioProcessor.h"
-#include "source/processor/ParameterIds.h"
+#include "source/processor/parameters/ParameterIds.h"
 #include "tools/offline-host/OfflineHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

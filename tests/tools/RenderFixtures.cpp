@@ -1,7 +1,7 @@
 #include "RenderFixtures.h"
 
 #include "source/processor/CorvidAudioProcessor.h"
-#include "source/processor/NoiseSource.h"
+#include "source/processor/stages/lofi/NoiseSource.h"
 #include "tools/offline-host/OfflineHost.h"
 
 #include <cerrno>

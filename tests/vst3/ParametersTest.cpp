@@ -1,7 +1,7 @@
 // Parameters, units and programs as the host reads them from the loaded module's controller.
 
 #include "source/processor/CorvidAudioProcessor.h"
-#include "source/processor/ParameterIds.h"
+#include "source/processor/parameters/ParameterIds.h"
 #include "vst3/host/InstanceFixture.h"
 #include "vst3/host/ParameterId.h"
 #include "vst3/host/TestModule.h"

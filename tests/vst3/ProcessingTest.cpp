@@ -1,7 +1,7 @@
 // Audio through the loaded module: the same as through a CorvidAudioProcessor in this process,
 // and unchanged under the host's bypass, the processor's own bypass, or both.
 
-#include "source/processor/ParameterIds.h"
+#include "source/processor/parameters/ParameterIds.h"
 #include "support/ProcessingCases.h"
 #include "support/ProcessorHarness.h"
 #include "vst3/host/InstanceFixture.h"

@@ -1,7 +1,7 @@
 // The component state a host stores in its project: the processor's own block followed by the
 // wrapper's "JUCEPrivateData" trailer with the host-bypass state, and how a restore reads it.
 
-#include "source/processor/ParameterIds.h"
+#include "source/processor/parameters/ParameterIds.h"
 #include "support/ProcessorHarness.h"
 #include "vst3/host/InstanceFixture.h"
 #include "vst3/host/ParameterId.h"

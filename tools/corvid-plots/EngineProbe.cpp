@@ -1,6 +1,6 @@
 #include "EngineProbe.h"
 
-#include "source/processor/ParameterIds.h"
+#include "source/processor/parameters/ParameterIds.h"
 #include "tools/offline-host/OfflineHost.h"
 
 #include <algorithm>

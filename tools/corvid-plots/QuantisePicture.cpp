@@ -2,7 +2,7 @@
 #include "Pictures.h"
 #include "PlotStyle.h"
 
-#include "source/processor/TwelveBitQuantiser.h"
+#include "source/processor/stages/lofi/TwelveBitQuantiser.h"
 
 #include <cmath>
 

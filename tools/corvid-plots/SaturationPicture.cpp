@@ -2,7 +2,7 @@
 #include "Pictures.h"
 #include "PlotStyle.h"
 
-#include "source/processor/RailSaturator.h"
+#include "source/processor/stages/lofi/RailSaturator.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "ParameterCatalogue.h"
 
-#include "source/processor/ParameterIds.h"
-#include "source/processor/ParameterText.h"
+#include "source/processor/parameters/ParameterIds.h"
+#include "source/processor/parameters/ParameterText.h"
 #include "tools/common/NumberText.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "lv2/StateString.h"
 
 #include "source/editor/PanelGeometry.h"
-#include "source/processor/ParameterIds.h"
+#include "source/processor/parameters/ParameterIds.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -4,8 +4,8 @@
 #include "tools/corvid-plots/EnvelopeTrace.h"
 
 #include "source/editor/LevelMeter.h"
-#include "source/processor/RailSaturator.h"
-#include "source/processor/TwelveBitQuantiser.h"
+#include "source/processor/stages/lofi/RailSaturator.h"
+#include "source/processor/stages/lofi/TwelveBitQuantiser.h"
 
 #include <gtest/gtest.h>
 

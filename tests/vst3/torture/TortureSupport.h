@@ -2,7 +2,7 @@
 
 #include "AudioRunner.h"
 
-#include "source/processor/ParameterIds.h"
+#include "source/processor/parameters/ParameterIds.h"
 #include "vst3/host/InstanceFixture.h"
 #include "vst3/host/ParameterChanges.h"
 #include "vst3/host/ParameterId.h"

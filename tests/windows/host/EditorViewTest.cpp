@@ -1,7 +1,7 @@
 // The editor as a Windows host opens it: an "editor" view on the HWND platform, attached to a
 // window of the host's, where it paints the front panel and redraws it after each change, and
 // gone again once removed.
-#include "source/processor/ParameterIds.h"
+#include "source/processor/parameters/ParameterIds.h"
 #include "vst3/host/EditorView.h"
 #include "vst3/host/ParameterId.h"
 #include "vst3/host/TestModule.h"

@@ -1,7 +1,7 @@
 #include "ProcessorState.h"
 
 #include "source/processor/CorvidAudioProcessor.h"
-#include "source/processor/ParameterIds.h"
+#include "source/processor/parameters/ParameterIds.h"
 
 namespace e2e
 {

@@ -6,7 +6,7 @@
 #include "SessionSteps.h"
 #include "StandaloneSession.h"
 
-#include "source/processor/ParameterIds.h"
+#include "source/processor/parameters/ParameterIds.h"
 
 #include "support/CaseTable.h"
 

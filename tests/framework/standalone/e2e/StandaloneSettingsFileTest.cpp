@@ -6,7 +6,7 @@
 
 #include "framework/standalone/PathEntry.h"
 #include "framework/standalone/UnreadableFileFixture.h"
-#include "source/processor/ParameterIds.h"
+#include "source/processor/parameters/ParameterIds.h"
 #include "support/CaseTable.h"
 
 #include <gtest/gtest.h>
