@@ -37,13 +37,13 @@ CorvidAudioProcessorEditor::CorvidAudioProcessorEditor (CorvidAudioProcessor& p)
       updateNoticeBar ([this] { openDownloadLink(); }, [] { updateNoticeDismissed = true; })
 {
     valueTypeface = assets::readoutTypeface();
-    panelImage = assets::image (assets::kPanel);
+    panelImage = assets::image (assets::Artwork::panel);
     panelArtwork = qlk::ui::PrescaledImage (panelImage);
-    switchLampImage = assets::image (assets::kSwitchLamp);
-    meterGreenImage = assets::image (assets::kMeterGreen);
-    meterYellowImage = assets::image (assets::kMeterYellow);
-    meterRedImage = assets::image (assets::kMeterRed);
-    envelopeLampImage = assets::image (assets::kEnvelopeLamp);
+    switchLampImage = assets::image (assets::Artwork::switchLamp);
+    meterGreenImage = assets::image (assets::Artwork::meterGreenLamp);
+    meterYellowImage = assets::image (assets::Artwork::meterYellowLamp);
+    meterRedImage = assets::image (assets::Artwork::meterRedLamp);
+    envelopeLampImage = assets::image (assets::Artwork::envelopeLamp);
 
     if (&getLookAndFeel() != &lookAndFeel)
         setLookAndFeel (&lookAndFeel);

@@ -49,9 +49,9 @@ juce::Image lampImage (int lampIndex)
 {
     switch (meterLampColour (lampIndex))
     {
-        case MeterLampColour::green: return assets::image (assets::kMeterGreen);
-        case MeterLampColour::yellow: return assets::image (assets::kMeterYellow);
-        case MeterLampColour::red: return assets::image (assets::kMeterRed);
+        case MeterLampColour::green: return assets::image (assets::Artwork::meterGreenLamp);
+        case MeterLampColour::yellow: return assets::image (assets::Artwork::meterYellowLamp);
+        case MeterLampColour::red: return assets::image (assets::Artwork::meterRedLamp);
     }
     return {};
 }

@@ -107,7 +107,7 @@ struct PanelSnapshot : ::testing::Test
 {
     ProcessorHarness harness;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
-    juce::Image artwork = crvd::assets::image (crvd::assets::kPanel);
+    juce::Image artwork = crvd::assets::image (crvd::assets::Artwork::panel);
 
     void SetUp() override
     {
