@@ -64,7 +64,7 @@ std::unique_ptr<AtomicFile> AtomicFile::create (const std::string& target, std::
         return nullptr;
     }
     auto targetName = lastNameOf (target);
-    struct stat replaced {};
+    struct stat replaced = {};
     const bool replacing = ::fstatat (folder, targetName.c_str(), &replaced, 0) == 0 && S_ISREG (replaced.st_mode);
 
     for (int attempt = 0; attempt < kNameAttempts; ++attempt)

@@ -84,7 +84,7 @@ LinkTarget followLinks (const std::string& named)
 std::string whyNotWritable (const std::string& path)
 {
 #ifndef _WIN32
-    struct stat info {};
+    struct stat info = {};
     if (::stat (path.c_str(), &info) != 0 || ::faccessat (AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
         return std::strerror (errno);
     constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;

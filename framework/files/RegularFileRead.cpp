@@ -48,7 +48,7 @@ RegularFileRead readRegularFile (const juce::File& file, std::size_t maxBytes)
         return errno == ENOENT || errno == ENOTDIR ? RegularFileRead {} : failure (std::strerror (errno));
     const Descriptor opened { fd };
 
-    struct stat info {};
+    struct stat info = {};
     if (::fstat (fd, &info) != 0)
         return failure (std::strerror (errno));
     if (! S_ISREG (info.st_mode))

@@ -45,7 +45,7 @@ TerminationSignal::TerminationSignal (std::function<void()> onTerminationRequest
 
     juce::LinuxEventLoop::registerFdCallback (readFd, [this] (int) { drainAndNotify(); });
 
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = forwardTerminationSignal;
     sigemptyset (&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -234,7 +234,7 @@ std::vector<std::string> RenderTest::strayFiles (const std::vector<std::string>&
 
 FileIdentity identityOf (const juce::File& f)
 {
-    struct stat info {};
+    struct stat info = {};
     if (::lstat (f.getFullPathName().toRawUTF8(), &info) != 0)
         return {};
     return { static_cast<unsigned> (info.st_mode & S_IFMT), static_cast<unsigned long long> (info.st_rdev) };

@@ -87,7 +87,7 @@ std::vector<int> endingSignals()
 
 void watchForInterruption()
 {
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_sigaction = onSignal;
     action.sa_flags = SA_SIGINFO;
     // One handler at a time, so that no signal cuts into another's cleanup. No SA_RESTART: a

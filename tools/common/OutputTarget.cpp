@@ -26,7 +26,7 @@ struct Place
 
 Place placeOf (const std::string& path)
 {
-    struct stat info {};
+    struct stat info = {};
     if (::stat (path.c_str(), &info) == 0)
         return { info.st_dev, info.st_ino, {}, true };
     if (errno != ENOENT || ::stat (qlk::files::folderOf (path).c_str(), &info) != 0)

@@ -71,7 +71,7 @@ std::vector<std::string> hiddenNamesBelow (const std::string& folder)
     for (const auto& name : namesIn (folder))
     {
         const auto path = folder + "/" + name;
-        struct stat info {};
+        struct stat info = {};
         if (name.front() == '.')
             hidden.push_back (path);
         else if (::lstat (path.c_str(), &info) == 0 && S_ISDIR (info.st_mode))
@@ -94,7 +94,7 @@ testing::AssertionResult holds (const std::string& path, const std::string& expe
 
 struct stat statusOf (const std::string& path)
 {
-    struct stat info {};
+    struct stat info = {};
     EXPECT_EQ (::lstat (path.c_str(), &info), 0) << path;
     return info;
 }

@@ -56,7 +56,7 @@ std::size_t FileBytes::readAt (std::uint64_t offset, void* into, std::size_t cou
 
 bool FileBytes::isNamedBy (const char* path) const
 {
-    struct stat info {};
+    struct stat info = {};
     return ::stat (path, &info) == 0 && info.st_dev == device && info.st_ino == inode;
 }
 
@@ -69,7 +69,7 @@ OpenedFile openForReading (const std::string& path)
     if (fd < 0)
         return errno == ENOENT ? refused (FileProblem::missing) : refused (FileProblem::other, std::strerror (errno));
 
-    struct stat info {};
+    struct stat info = {};
     const bool known = ::fstat (fd, &info) == 0;
     const int error = errno;
     if (known && S_ISREG (info.st_mode))

@@ -28,7 +28,7 @@ using ModuleExitFunction = bool (*)();
 
 bool isRegularFile (const std::string& path)
 {
-    struct stat info {};
+    struct stat info = {};
     return ::stat (path.c_str(), &info) == 0 && S_ISREG (info.st_mode);
 }
 
