@@ -16,7 +16,7 @@ namespace
 {
 constexpr float kLadderCutoff = 500.0f; // Corvid's default cutoff
 constexpr float kLadderResonance = 0.1f;
-constexpr int kWarmUpBlocks = 200;     // about two seconds at 512: smoothers settled, envelope cycling
+constexpr int kWarmUpBlocks = 200; // about two seconds at 512: smoothers settled, envelope cycling
 
 // Cutoffs for the per-block case: an exponential sweep from 200 Hz to 5 kHz and back, so that
 // every block asks for a new value.

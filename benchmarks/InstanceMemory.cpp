@@ -13,13 +13,16 @@ std::vector<MemoryFigure> measureInstanceMemory()
 {
     std::vector<MemoryFigure> figures;
     auto record = [&figures] (std::string what, const HeapMeter& meter)
-    { figures.push_back ({ std::move (what), meter.allocatedBytes(), meter.heldBytes() }); };
+    {
+        figures.push_back ({ std::move (what), meter.allocatedBytes(), meter.heldBytes() });
+    };
 
     std::unique_ptr<crvd::CorvidAudioProcessor> processor;
     {
         HeapMeter meter;
         processor = std::make_unique<crvd::CorvidAudioProcessor>();
-        record ("constructing a processor (sizeof " + std::to_string (sizeof (crvd::CorvidAudioProcessor)) + ")", meter);
+        record ("constructing a processor (sizeof " + std::to_string (sizeof (crvd::CorvidAudioProcessor)) + ")",
+                meter);
     }
     {
         HeapMeter meter;

@@ -23,8 +23,10 @@ struct Row
     bool cutoffGliding;
 };
 
-constexpr Row kRows[] = { { Encoding::sse2, "sse2", false }, { Encoding::avx, "avx", false },
-                          { Encoding::sse2, "sse2", true }, { Encoding::avx, "avx", true } };
+constexpr Row kRows[] = { { Encoding::sse2, "sse2", false },
+                          { Encoding::avx, "avx", false },
+                          { Encoding::sse2, "sse2", true },
+                          { Encoding::avx, "avx", true } };
 
 std::string nameOf (const Row& row)
 {
@@ -111,7 +113,8 @@ void printLaneEncodingTable (std::ostream& out, const std::map<std::string, doub
     };
     char line[160];
     out << "\nThe two-lane chain alone by instruction encoding (same output bits), default settings\n\n";
-    std::snprintf (line, sizeof (line), "%-42s %14s %14s %10s\n", "controls", "SSE2 ns/s/ch", "AVX ns/s/ch", "AVX/SSE2");
+    std::snprintf (line, sizeof (line), "%-42s %14s %14s %10s\n", "controls", "SSE2 ns/s/ch", "AVX ns/s/ch",
+                   "AVX/SSE2");
     out << line;
     for (const bool gliding : { false, true })
     {

@@ -8,7 +8,9 @@ const std::vector<Scenario>& scenarios()
     static const std::vector<Scenario> all {
         { 1, "defaults, envelope idle", Engine::corvid, { { "threshold", -80.0f } } },
         { 2, "defaults, envelope on every onset", Engine::corvid, {} },
-        { 3, "every switch off, envelope idle", Engine::corvid,
+        { 3,
+          "every switch off, envelope idle",
+          Engine::corvid,
           { { "threshold", -80.0f }, { "bit12", 0.0f }, { "saturation", 0.0f }, { "noise", 0.0f } } },
         { 4, "mono sum, envelope idle", Engine::corvid, { { "threshold", -80.0f }, { "monoSum", 1.0f } } },
         { 5, "bypass", Engine::corvid, { { "bypass", 1.0f } } },

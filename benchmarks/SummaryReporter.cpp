@@ -28,9 +28,9 @@ int blockSizeOf (const std::string& name)
 } // namespace
 
 SummaryReporter::SummaryReporter (std::vector<MemoryFigure> m, OutputOptions options)
-    : ConsoleReporter (options), memory (std::move (m))
-{
-}
+    : ConsoleReporter (options),
+      memory (std::move (m))
+{}
 
 std::string SummaryReporter::scenarioName (int number) { return "scenario" + std::to_string (number) + "/block/512"; }
 std::string SummaryReporter::sweepName (int blockSize) { return "sweep/block/" + std::to_string (blockSize); }

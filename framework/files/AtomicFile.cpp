@@ -1,16 +1,16 @@
 #include "AtomicFile.h"
 
 #ifndef _WIN32
- #include "Paths.h"
+#include "Paths.h"
 
- #include <cerrno>
- #include <cstring>
- #include <fcntl.h>
- #include <random>
- #include <sys/random.h>
- #include <sys/stat.h>
- #include <unistd.h>
- #include <utility>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace qlk::files
 {
@@ -50,9 +50,11 @@ std::string takeOverMode (int fd, const struct stat& replaced)
 } // namespace
 
 AtomicFile::AtomicFile (int folderDescriptor, std::string temporaryName, std::string target, int descriptor)
-    : folder (folderDescriptor), temporary (std::move (temporaryName)), targetName (std::move (target)), fd (descriptor)
-{
-}
+    : folder (folderDescriptor),
+      temporary (std::move (temporaryName)),
+      targetName (std::move (target)),
+      fd (descriptor)
+{}
 
 std::unique_ptr<AtomicFile> AtomicFile::create (const std::string& target, std::string& error)
 {

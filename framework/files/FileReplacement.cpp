@@ -9,9 +9,9 @@
 #include <system_error>
 
 #ifndef _WIN32
- #include <unistd.h>
+#include <unistd.h>
 #else
- #include <fstream>
+#include <fstream>
 #endif
 
 namespace qlk::files
@@ -52,7 +52,8 @@ std::string whyNotReplaceable (const std::string& target)
 
     // The folder the new file goes into, or the nearest one that exists on the way to it.
     auto folder = folderOf (target);
-    for (auto atFolder = followLinks (folder); atFolder.type == fs::file_type::not_found; atFolder = followLinks (folder))
+    for (auto atFolder = followLinks (folder); atFolder.type == fs::file_type::not_found;
+         atFolder = followLinks (folder))
     {
         if (folderOf (folder) == folder)
             return "folder " + inQuotes (folder) + " does not exist";

@@ -1,10 +1,10 @@
 #include "FolderLock.h"
 
 #if ! JUCE_WINDOWS
- #include <cerrno>
- #include <fcntl.h>
- #include <sys/file.h>
- #include <unistd.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #endif
 
 namespace qlk::files

@@ -6,9 +6,9 @@
 #include <system_error>
 
 #ifndef _WIN32
- #include <fcntl.h>
- #include <sys/stat.h>
- #include <unistd.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace qlk::files

@@ -1,11 +1,11 @@
 #include "RegularFileRead.h"
 
 #if ! JUCE_WINDOWS
- #include <cerrno>
- #include <cstring>
- #include <fcntl.h>
- #include <sys/stat.h>
- #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace qlk::files

@@ -48,9 +48,7 @@ nlohmann::json parseHardened (std::string_view bytes, std::size_t maxBytes, int 
 
             switch (event)
             {
-                case Event::object_start:
-                    openObjectKeys.emplace_back();
-                    break;
+                case Event::object_start: openObjectKeys.emplace_back(); break;
                 case Event::object_end:
                     if (! openObjectKeys.empty())
                         openObjectKeys.pop_back();
@@ -62,8 +60,7 @@ nlohmann::json parseHardened (std::string_view bytes, std::size_t maxBytes, int 
                     break;
                 case Event::array_start:
                 case Event::array_end:
-                case Event::value:
-                    break;
+                case Event::value: break;
             }
             return true;
         };

@@ -23,7 +23,8 @@ bool hasOnlyAllowedKeys (const nlohmann::json& value, const std::string_view* fi
 
 // True when every key of the object is one of the allowed keys, so an empty object always passes.
 // A value that is not an object never passes.
-inline bool hasOnlyAllowedKeys (const nlohmann::json& value, std::initializer_list<std::string_view> allowedKeys) noexcept
+inline bool hasOnlyAllowedKeys (const nlohmann::json& value,
+                                std::initializer_list<std::string_view> allowedKeys) noexcept
 {
     return detail::hasOnlyAllowedKeys (value, allowedKeys.begin(), allowedKeys.end());
 }

@@ -18,10 +18,10 @@ struct NamedState
 // What the product tells the standalone application about itself.
 struct ApplicationIdentity
 {
-    juce::String name;    // the window title, the settings folder and file name
+    juce::String name; // the window title, the settings folder and file name
     juce::String version;
-    juce::String command; // the name a user types to start the program
-    juce::String summary; // what the program is, in a sentence or two for --help
+    juce::String command;            // the name a user types to start the program
+    juce::String summary;            // what the program is, in a sentence or two for --help
     std::vector<NamedState> presets; // the Presets menu's items, in order; none: no such menu
 };
 } // namespace qlk::standalone

@@ -3,9 +3,9 @@
 namespace qlk::standalone
 {
 AudioSettingsMenu::AudioSettingsMenu (juce::StandalonePluginHolder* holder, std::vector<NamedState> presetsToOffer)
-    : pluginHolder (holder), presets (std::move (presetsToOffer))
-{
-}
+    : pluginHolder (holder),
+      presets (std::move (presetsToOffer))
+{}
 
 juce::StringArray AudioSettingsMenu::getMenuBarNames()
 {

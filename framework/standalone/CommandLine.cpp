@@ -39,24 +39,27 @@ juce::String helpText (const ApplicationIdentity& identity, const juce::String& 
          << "It takes no other arguments.\n\n"
          << "The plug-in's state, the audio device setup and the window's position and size are kept in\n"
          << "  " << settingsPath << "\n"
-        #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
          << "(under $XDG_CONFIG_HOME instead of ~/.config when that is an absolute path) and saved when\n"
          << "the program quits: when its window is closed, on Ctrl+Q, and on SIGTERM, SIGINT (Ctrl-C) or\n"
          << "SIGHUP (its terminal closing).\n\n"
-        #else
+#else
          << "and saved when the program quits: when its window is closed or on Ctrl+Q.\n\n"
-        #endif
+#endif
          << "Exit status:\n"
          << "  " << kExitQuit << "  the program quit, or printed this help or its version\n"
-        #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
          << "  " << kExitNoDisplay << "  there is no display to open the window on: DISPLAY is not set, or names one\n"
          << "     that cannot be opened\n"
-        #else
+#else
          << "  " << kExitNoDisplay << "  there is no display to open the window on\n"
-        #endif
+#endif
          << "  " << kExitUsage << "  an unknown option, or an argument it does not take\n";
     return text;
 }
 
-juce::String versionText (const ApplicationIdentity& identity) { return identity.command + " " + identity.version + "\n"; }
+juce::String versionText (const ApplicationIdentity& identity)
+{
+    return identity.command + " " + identity.version + "\n";
+}
 } // namespace qlk::standalone

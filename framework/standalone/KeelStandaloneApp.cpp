@@ -18,10 +18,11 @@ juce::File settingsFileOf (const juce::String& applicationName, bool commonToAll
     juce::PropertiesFile::Options options;
     options.applicationName = applicationName;
     options.filenameSuffix = ".settings";
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     const char* xdgConfigHome = std::getenv ("XDG_CONFIG_HOME");
-    options.folderName = xdgSettingsFolder (applicationName.toStdString(), xdgConfigHome != nullptr ? xdgConfigHome : "");
-   #endif
+    options.folderName = xdgSettingsFolder (applicationName.toStdString(),
+                                            xdgConfigHome != nullptr ? xdgConfigHome : "");
+#endif
     options.osxLibrarySubFolder = "Application Support";
     options.commonToAllUsers = commonToAllUsers;
     return options.getDefaultFile();
@@ -36,7 +37,8 @@ std::unique_ptr<juce::PropertySet> allUsersSettings (const juce::String& applica
     const auto read = files::readRegularFile (settingsFileOf (applicationName, true), kMaxSettingsBytes);
     if (read.outcome != files::RegularFileRead::Outcome::read)
         return fallback;
-    if (const auto values = parseSettingsText ({ static_cast<const char*> (read.bytes.getData()), read.bytes.getSize() }))
+    if (const auto values = parseSettingsText (
+            { static_cast<const char*> (read.bytes.getData()), read.bytes.getSize() }))
         for (const auto& [key, value] : *values)
             fallback->setValue (fromUtf8 (key), fromUtf8 (value));
     return fallback;
@@ -55,21 +57,24 @@ const juce::String KeelStandaloneApp::getApplicationVersion() { return identity.
 bool KeelStandaloneApp::moreThanOneInstanceAllowed() { return true; }
 void KeelStandaloneApp::anotherInstanceStarted (const juce::String&) {}
 
-void KeelStandaloneApp::tell (const juce::String& line) const { std::cerr << identity.name << ": " << line << std::endl; }
+void KeelStandaloneApp::tell (const juce::String& line) const
+{
+    std::cerr << identity.name << ": " << line << std::endl;
+}
 
 juce::String KeelStandaloneApp::whyNoDisplay() const
 {
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     // JUCE would try ":0.0" in its place, someone else's display if any.
     const char* display = std::getenv ("DISPLAY");
     if (display == nullptr || *display == '\0')
         return display == nullptr ? "no display: DISPLAY is not set" : "no display: DISPLAY is empty";
     if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
         return "cannot open display \"" + juce::String (display) + "\"";
-   #else
+#else
     if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
         return "no display to open the window on";
-   #endif
+#endif
     return {};
 }
 
@@ -80,17 +85,12 @@ bool KeelStandaloneApp::answeredCommandLine()
     using Action = CommandLineRequest::Action;
     switch (request.action)
     {
-        case Action::run:
-            return false;
+        case Action::run: return false;
         case Action::printHelp:
             std::cout << helpText (identity, settingsFileOf (identity.name).getFullPathName()) << std::flush;
             break;
-        case Action::printVersion:
-            std::cout << versionText (identity) << std::flush;
-            break;
-        case Action::refuse:
-            tell (request.refusal);
-            break;
+        case Action::printVersion: std::cout << versionText (identity) << std::flush; break;
+        case Action::refuse: tell (request.refusal); break;
     }
     setApplicationReturnValue (request.action == Action::refuse ? kExitUsage : kExitQuit);
     quit();
@@ -119,18 +119,17 @@ void KeelStandaloneApp::initialise (const juce::String&)
     if (check.notice.isNotEmpty())
         tell (check.notice);
     settings = std::make_unique<SettingsFile> (file, check);
-   #if ! (JUCE_LINUX || JUCE_BSD)
+#if ! (JUCE_LINUX || JUCE_BSD)
     // On Linux the per-user folder is absolute, so the framework's all-users file would be this
     // very file; elsewhere it is the machine's own defaults.
     fallbackSettings = allUsersSettings (identity.name);
     settings->setFallbackPropertySet (fallbackSettings.get());
-   #endif
+#endif
 
     const auto background = juce::LookAndFeel::getDefaultLookAndFeel().findColour (
         juce::ResizableWindow::backgroundColourId);
     mainWindow = std::make_unique<NativeChromeWindow> (identity.name, background, settings.get(), false, juce::String(),
-                                                       nullptr, juce::Array<NativeChromeWindow::PluginInOuts>(),
-                                                       false);
+                                                       nullptr, juce::Array<NativeChromeWindow::PluginInOuts>(), false);
     menuModel = std::make_unique<AudioSettingsMenu> (mainWindow->getPluginHolder(), identity.presets);
     mainWindow->setMenuBarKeepingContentSize (menuModel.get());
     // A key press travels from the focused component up to the window, so a listener there sees
@@ -174,10 +173,12 @@ void KeelStandaloneApp::systemRequestedQuit()
     // Dismissing the modal components (lowest first) lets their callbacks run before the quit.
     if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
     {
-        juce::Timer::callAfterDelay (100, [] {
-            if (auto* app = juce::JUCEApplicationBase::getInstance())
-                app->systemRequestedQuit();
-        });
+        juce::Timer::callAfterDelay (100,
+                                     []
+                                     {
+                                         if (auto* app = juce::JUCEApplicationBase::getInstance())
+                                             app->systemRequestedQuit();
+                                     });
         return;
     }
 

@@ -112,7 +112,8 @@ void NativeChromeWindow::restoreWidth (int savedWidth, juce::Rectangle<int> user
             chrome += { frame->getLeftAndRight(), frame->getTopAndBottom() };
 
     // The content follows the editor, and the window its content.
-    const auto size = restoredEditorSize (savedWidth, editor->getLocalBounds(), chrome, userArea, *editor->getConstrainer());
+    const auto size = restoredEditorSize (savedWidth, editor->getLocalBounds(), chrome, userArea,
+                                          *editor->getConstrainer());
     editor->setSize (size.getWidth(), size.getHeight());
 }
 
@@ -158,7 +159,8 @@ juce::Rectangle<int> restoredEditorSize (int savedWidth, juce::Rectangle<int> ed
     if (aspectRatio > 0.0)
         fittingWidth = juce::jmin (fittingWidth, static_cast<int> (std::floor (fittingHeight * aspectRatio)));
 
-    juce::Rectangle<int> size { 0, 0, juce::jmin (savedWidth - chrome.x, fittingWidth), juce::jmin (editor.getHeight(), fittingHeight) };
+    juce::Rectangle<int> size { 0, 0, juce::jmin (savedWidth - chrome.x, fittingWidth),
+                                juce::jmin (editor.getHeight(), fittingHeight) };
     // As a drag of the right edge: the width decides, the height follows the aspect ratio.
     limits.checkBounds (size, editor.withPosition (0, 0), size, false, false, false, true);
     return size.isEmpty() ? editor.withPosition (0, 0) : size.withPosition (0, 0);

@@ -8,7 +8,11 @@
 namespace qlk::standalone
 {
 SettingsFile::SettingsFile (const juce::File& settingsFile, const SettingsFileCheck& check)
-    : juce::PropertySet (false), file (settingsFile), mayWrite (check.mayWrite), asRead (check.values), atStart (check.values)
+    : juce::PropertySet (false),
+      file (settingsFile),
+      mayWrite (check.mayWrite),
+      asRead (check.values),
+      atStart (check.values)
 {
     for (const auto& [key, value] : asRead)
         getAllProperties().set (fromUtf8 (key), fromUtf8 (value));
@@ -33,7 +37,9 @@ juce::String SettingsFile::save()
         return {};
 
     const auto cannotSave = [this] (const std::string& why)
-    { return "cannot save settings file " + file.getFullPathName() + " (" + juce::String (why) + ")"; };
+    {
+        return "cannot save settings file " + file.getFullPathName() + " (" + juce::String (why) + ")";
+    };
 
     const auto target = followedLinks (file);
     if (! target.error.empty())
@@ -53,7 +59,8 @@ juce::String SettingsFile::save()
         return cannotSave ("it can no longer be read: " + read.error);
     if (read.outcome == files::RegularFileRead::Outcome::read)
     {
-        const auto parsed = parseSettingsText ({ static_cast<const char*> (read.bytes.getData()), read.bytes.getSize() });
+        const auto parsed = parseSettingsText (
+            { static_cast<const char*> (read.bytes.getData()), read.bytes.getSize() });
         if (! parsed.has_value())
             return cannotSave ("it no longer parses, and is left as it is");
         onDisk = *parsed;

@@ -70,10 +70,14 @@ SettingsFileCheck checkSettingsFile (const juce::File& file)
     if (keepRefusal.empty() && ! target.file.moveFileTo (aside))
         keepRefusal = "it cannot be moved there";
     if (! keepRefusal.empty())
-        return { false, "cannot use settings file " + path + " (" + unusable + "), nor keep it as " + aside.getFullPathName()
-                            + " (" + juce::String (keepRefusal) + ")" + leftAlone, {} };
+        return { false,
+                 "cannot use settings file " + path + " (" + unusable + "), nor keep it as " + aside.getFullPathName()
+                     + " (" + juce::String (keepRefusal) + ")" + leftAlone,
+                 {} };
 
-    return { true, "cannot use settings file " + path + " (" + unusable + "): kept as " + aside.getFullPathName()
-                       + "; running with defaults", {} };
+    return { true,
+             "cannot use settings file " + path + " (" + unusable + "): kept as " + aside.getFullPathName()
+                 + "; running with defaults",
+             {} };
 }
 } // namespace qlk::standalone

@@ -16,8 +16,8 @@ inline constexpr std::size_t kMaxSettingsBytes = 16 * 1024 * 1024;
 // What the program may do with its settings file, decided before it reads the file.
 struct SettingsFileCheck
 {
-    bool mayWrite = true; // false: the file is left exactly as it is, and changes are not saved
-    juce::String notice;  // one line for standard error; empty when the file is usable or absent
+    bool mayWrite = true;  // false: the file is left exactly as it is, and changes are not saved
+    juce::String notice;   // one line for standard error; empty when the file is usable or absent
     SettingsValues values; // what the program starts with: the file's values, or none
 };
 
@@ -26,7 +26,7 @@ struct SettingsFileCheck
 struct SettingsTarget
 {
     juce::File file;
-    std::string path; // the same, as bytes for the file functions
+    std::string path;  // the same, as bytes for the file functions
     std::string error; // set when the links cannot be followed
 };
 SettingsTarget followedLinks (const juce::File& settings);

@@ -46,8 +46,9 @@ std::optional<SettingsValues> parseSettingsText (std::string_view text)
         if (name.isEmpty())
             continue;
         const auto* child = element->getFirstChildElement();
-        values[utf8 (name)] = utf8 (child != nullptr ? child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                                                     : element->getStringAttribute (kValueAttribute));
+        values[utf8 (name)] = utf8 (child != nullptr
+                                        ? child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                                        : element->getStringAttribute (kValueAttribute));
     }
     return values;
 }

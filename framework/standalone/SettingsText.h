@@ -14,7 +14,10 @@ namespace qlk::standalone
 using SettingsValues = std::map<std::string, std::string>;
 
 inline std::string utf8 (const juce::String& text) { return { text.toRawUTF8(), text.getNumBytesAsUTF8() }; }
-inline juce::String fromUtf8 (const std::string& text) { return juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())); }
+inline juce::String fromUtf8 (const std::string& text)
+{
+    return juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
+}
 
 // The values of a settings file in juce::PropertiesFile's XML form (a PROPERTIES element of VALUE
 // elements, each with its value as a "val" attribute or, for XML, as its child), or nothing when

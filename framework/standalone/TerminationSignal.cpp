@@ -1,12 +1,12 @@
 #include "TerminationSignal.h"
 
 #if JUCE_LINUX || JUCE_BSD
- #include <atomic>
- #include <cerrno>
- #include <csignal>
- #include <fcntl.h>
- #include <iterator>
- #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <iterator>
+#include <unistd.h>
 #endif
 
 namespace qlk::standalone
@@ -82,8 +82,7 @@ void TerminationSignal::drainAndNotify()
 #else
 TerminationSignal::TerminationSignal (std::function<void()> onTerminationRequested)
     : callback (std::move (onTerminationRequested))
-{
-}
+{}
 
 TerminationSignal::~TerminationSignal() = default;
 

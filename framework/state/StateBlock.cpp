@@ -39,8 +39,7 @@ StateReading readStateBlock (const void* data, std::size_t sizeInBytes)
         return { std::nullopt, "holds no text: its header names 0 bytes" };
     if (! header->namesTextItHolds())
         return { std::nullopt, "is cut short: its header names " + std::to_string (header->declaredLength)
-                                   + " bytes of text and "
-                                   + std::to_string (header->bytesAfterHeader) + " follow it" };
+                                   + " bytes of text and " + std::to_string (header->bytesAfterHeader) + " follow it" };
     return readStateText (header->text());
 }
 } // namespace qlk::state

@@ -129,7 +129,8 @@ private:
     {
         const auto start = at;
         if (at < text.size() && startsName (text[at]))
-            while (++at < text.size() && continuesName (text[at])) {}
+            while (++at < text.size() && continuesName (text[at]))
+            {}
         if (at == start)
             refuseMalformed ("a name is missing");
         return text.substr (start, at - start);
@@ -163,7 +164,7 @@ private:
         std::uint32_t codePoint = 0;
         for (const char c : digits)
         {
-            const int digit = isDigit (c) ? c - '0'
+            const int digit = isDigit (c)                   ? c - '0'
                               : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
                               : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                             : -1;
@@ -230,7 +231,10 @@ private:
             skipSpace();
 
             const bool keeps = kind == Kind::state && depth == 2;
-            std::optional<std::string>* kept = ! keeps ? nullptr : name == "id" ? &id : name == "value" ? &valueText : nullptr;
+            std::optional<std::string>* kept = ! keeps           ? nullptr
+                                               : name == "id"    ? &id
+                                               : name == "value" ? &valueText
+                                                                 : nullptr;
             if (kept != nullptr && kept->has_value())
                 return refuseMalformed ("an element has the same attribute twice");
             if (kept != nullptr)
@@ -335,10 +339,10 @@ bool isWellFormedUtf8WithoutNul (std::string_view text) noexcept
             continue;
         }
 
-        const std::size_t continuationBytes = lead >= 0xC2 && lead <= 0xDF ? 1
-                                            : lead >= 0xE0 && lead <= 0xEF ? 2
-                                            : lead >= 0xF0 && lead <= 0xF4 ? 3
-                                                                           : 0;
+        const std::size_t continuationBytes = lead >= 0xC2 && lead <= 0xDF   ? 1
+                                              : lead >= 0xE0 && lead <= 0xEF ? 2
+                                              : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                                             : 0;
         if (continuationBytes == 0 || text.size() - i - 1 < continuationBytes)
             return false;
         // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
@@ -357,7 +361,10 @@ bool isWellFormedUtf8WithoutNul (std::string_view text) noexcept
 
 bool StateDocument::hasRootTag (std::string_view tag) const noexcept
 {
-    const auto lower = [] (char c) { return c >= 'A' && c <= 'Z' ? static_cast<char> (c - 'A' + 'a') : c; };
+    const auto lower = [] (char c)
+    {
+        return c >= 'A' && c <= 'Z' ? static_cast<char> (c - 'A' + 'a') : c;
+    };
     if (rootTag.size() != tag.size())
         return false;
     for (std::size_t i = 0; i < tag.size(); ++i)
@@ -378,5 +385,8 @@ StateReading readAs (std::string_view text, Reader::Kind kind)
 
 StateReading readStateText (std::string_view text) { return readAs (text, Reader::Kind::state); }
 
-std::string whyUnsafeForJucesXmlReader (std::string_view text) { return readAs (text, Reader::Kind::anyDocument).refusal; }
+std::string whyUnsafeForJucesXmlReader (std::string_view text)
+{
+    return readAs (text, Reader::Kind::anyDocument).refusal;
+}
 } // namespace qlk::state

@@ -6,25 +6,22 @@ namespace qlk::ui
 {
 namespace
 {
-    constexpr std::uint32_t tag (const char (&name)[5])
-    {
-        return (std::uint32_t (std::uint8_t (name[0])) << 24) | (std::uint32_t (std::uint8_t (name[1])) << 16)
-             | (std::uint32_t (std::uint8_t (name[2])) << 8) | std::uint32_t (std::uint8_t (name[3]));
-    }
+constexpr std::uint32_t tag (const char (&name)[5])
+{
+    return (std::uint32_t (std::uint8_t (name[0])) << 24) | (std::uint32_t (std::uint8_t (name[1])) << 16)
+           | (std::uint32_t (std::uint8_t (name[2])) << 8) | std::uint32_t (std::uint8_t (name[3]));
+}
 
-    std::uint32_t readBigEndian32 (const std::uint8_t* p)
-    {
-        return (std::uint32_t (p[0]) << 24) | (std::uint32_t (p[1]) << 16) | (std::uint32_t (p[2]) << 8)
-             | std::uint32_t (p[3]);
-    }
+std::uint32_t readBigEndian32 (const std::uint8_t* p)
+{
+    return (std::uint32_t (p[0]) << 24) | (std::uint32_t (p[1]) << 16) | (std::uint32_t (p[2]) << 8)
+           | std::uint32_t (p[3]);
+}
 
-    std::uint16_t readBigEndian16 (const std::uint8_t* p)
-    {
-        return std::uint16_t ((p[0] << 8) | p[1]);
-    }
+std::uint16_t readBigEndian16 (const std::uint8_t* p) { return std::uint16_t ((p[0] << 8) | p[1]); }
 
-    constexpr std::size_t kHeaderSize = 12;
-    constexpr std::size_t kTableRecordSize = 16;
+constexpr std::size_t kHeaderSize = 12;
+constexpr std::size_t kTableRecordSize = 16;
 } // namespace
 
 bool isWellFormedFontData (const void* data, std::size_t size)

@@ -33,27 +33,19 @@ juce::Font makeFont (juce::Typeface::Ptr typeface, float height)
 
 static juce::Typeface::Ptr regularTypeface()
 {
-    static const juce::Typeface::Ptr typeface =
-        createTypeface (KeelFonts::RobotoCondensedRegular_ttf,
-                        static_cast<std::size_t> (KeelFonts::RobotoCondensedRegular_ttfSize));
+    static const juce::Typeface::Ptr typeface = createTypeface (
+        KeelFonts::RobotoCondensedRegular_ttf, static_cast<std::size_t> (KeelFonts::RobotoCondensedRegular_ttfSize));
     return typeface;
 }
 
 static juce::Typeface::Ptr boldTypeface()
 {
-    static const juce::Typeface::Ptr typeface =
-        createTypeface (KeelFonts::RobotoCondensedBold_ttf,
-                        static_cast<std::size_t> (KeelFonts::RobotoCondensedBold_ttfSize));
+    static const juce::Typeface::Ptr typeface = createTypeface (
+        KeelFonts::RobotoCondensedBold_ttf, static_cast<std::size_t> (KeelFonts::RobotoCondensedBold_ttfSize));
     return typeface;
 }
 
-juce::Font getRegularFont (float height)
-{
-    return makeFont (regularTypeface(), height);
-}
+juce::Font getRegularFont (float height) { return makeFont (regularTypeface(), height); }
 
-juce::Font getBoldFont (float height)
-{
-    return makeFont (boldTypeface(), height);
-}
+juce::Font getBoldFont (float height) { return makeFont (boldTypeface(), height); }
 } // namespace qlk::ui

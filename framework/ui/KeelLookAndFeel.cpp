@@ -9,7 +9,7 @@ namespace qlk::ui
 {
 namespace
 {
-    constexpr int kMinimumPopupMenuItemHeight = 34;
+constexpr int kMinimumPopupMenuItemHeight = 34;
 }
 
 KeelLookAndFeel::KeelLookAndFeel()
@@ -66,8 +66,8 @@ KeelLookAndFeel::KeelLookAndFeel()
 KeelLookAndFeel::~KeelLookAndFeel() = default;
 
 void KeelLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
-                                            const juce::Colour& backgroundColour,
-                                            bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+                                            const juce::Colour& backgroundColour, bool shouldDrawButtonAsHighlighted,
+                                            bool shouldDrawButtonAsDown)
 {
     // A transparent button colour would leave the hit area invisible; treat it as the default.
     const auto base = backgroundColour.getAlpha() != 0 ? backgroundColour : palette::surface;
@@ -97,32 +97,21 @@ juce::Font KeelLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeig
     return getRegularFont (juce::jlimit (12.0f, 18.0f, (float) buttonHeight * 0.5f));
 }
 
-void KeelLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height,
-                                             juce::TextEditor& textEditor)
+void KeelLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& textEditor)
 {
     if (! textEditor.isEnabled())
         return;
 
-    g.setColour (textEditor.findColour (textEditor.hasKeyboardFocus (true)
-                                            ? juce::TextEditor::focusedOutlineColourId
-                                            : juce::TextEditor::outlineColourId));
+    g.setColour (textEditor.findColour (textEditor.hasKeyboardFocus (true) ? juce::TextEditor::focusedOutlineColourId
+                                                                           : juce::TextEditor::outlineColourId));
     g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, (float) width, (float) height), 1.0f);
 }
 
-juce::Font KeelLookAndFeel::getAlertWindowTitleFont()
-{
-    return getBoldFont (18.0f);
-}
+juce::Font KeelLookAndFeel::getAlertWindowTitleFont() { return getBoldFont (18.0f); }
 
-juce::Font KeelLookAndFeel::getAlertWindowMessageFont()
-{
-    return getRegularFont (15.0f);
-}
+juce::Font KeelLookAndFeel::getAlertWindowMessageFont() { return getRegularFont (15.0f); }
 
-juce::Font KeelLookAndFeel::getAlertWindowFont()
-{
-    return getRegularFont (14.0f);
-}
+juce::Font KeelLookAndFeel::getAlertWindowFont() { return getRegularFont (14.0f); }
 
 void KeelLookAndFeel::drawPopupMenuBackgroundWithOptions (juce::Graphics& g, int width, int height,
                                                           const juce::PopupMenu::Options&)
@@ -133,19 +122,15 @@ void KeelLookAndFeel::drawPopupMenuBackgroundWithOptions (juce::Graphics& g, int
     g.fillRoundedRectangle (juce::Rectangle<float> (0.0f, 0.0f, (float) width, (float) height), cornerSize);
 
     g.setColour (palette::muted.withAlpha (0.4f));
-    g.drawRoundedRectangle (juce::Rectangle<float> (0.5f, 0.5f,
-                                                    (float) juce::jmax (width - 1, 0),
-                                                    (float) juce::jmax (height - 1, 0)),
-                            cornerSize, 1.0f);
+    g.drawRoundedRectangle (
+        juce::Rectangle<float> (0.5f, 0.5f, (float) juce::jmax (width - 1, 0), (float) juce::jmax (height - 1, 0)),
+        cornerSize, 1.0f);
 }
 
-juce::Font KeelLookAndFeel::getPopupMenuFont()
-{
-    return getRegularFont (15.0f);
-}
+juce::Font KeelLookAndFeel::getPopupMenuFont() { return getRegularFont (15.0f); }
 
-void KeelLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,
-                                                 int standardMenuItemHeight, int& idealWidth, int& idealHeight)
+void KeelLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                                 int& idealWidth, int& idealHeight)
 {
     if (isSeparator)
     {
@@ -174,15 +159,14 @@ void KeelLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool 
     idealHeight = juce::jmax (idealHeight, kMinimumPopupMenuItemHeight);
 }
 
-void KeelLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool,
-                                    int, int, int, int, juce::ComboBox& box)
+void KeelLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int,
+                                    juce::ComboBox& box)
 {
     g.setColour (box.findColour (juce::ComboBox::backgroundColourId));
     g.fillRect (0, 0, width, height);
 
     const auto focused = box.hasKeyboardFocus (true);
-    g.setColour (box.findColour (focused ? juce::ComboBox::focusedOutlineColourId
-                                         : juce::ComboBox::outlineColourId));
+    g.setColour (box.findColour (focused ? juce::ComboBox::focusedOutlineColourId : juce::ComboBox::outlineColourId));
     g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, (float) width, (float) height), focused ? 2.0f : 1.0f);
 
     const auto arrowSize = juce::jmin ((float) height * 0.35f, 10.0f);
@@ -198,10 +182,7 @@ void KeelLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bo
     g.strokePath (arrow, juce::PathStrokeType (2.0f));
 }
 
-juce::Font KeelLookAndFeel::getComboBoxFont (juce::ComboBox&)
-{
-    return getRegularFont (14.0f);
-}
+juce::Font KeelLookAndFeel::getComboBoxFont (juce::ComboBox&) { return getRegularFont (14.0f); }
 
 void KeelLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {

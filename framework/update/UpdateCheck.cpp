@@ -6,8 +6,8 @@
 
 namespace qlk::update
 {
-UpdateCheckResult evaluateFeed (std::string_view currentVersion, const VersionFeed& feed,
-                                std::string_view expectedSku, DownloadCandidates candidates)
+UpdateCheckResult evaluateFeed (std::string_view currentVersion, const VersionFeed& feed, std::string_view expectedSku,
+                                DownloadCandidates candidates)
 {
     if (! expectedSku.empty() && expectedSku != feed.sku)
         return {};

@@ -19,8 +19,8 @@ struct UpdateCheckResult
 
 // Offers the feed's version when it is a release of strictly higher precedence than the current
 // one and the first candidate download the feed carries is an acceptable link.
-UpdateCheckResult evaluateFeed (std::string_view currentVersion, const VersionFeed& feed,
-                                std::string_view expectedSku, DownloadCandidates candidates);
+UpdateCheckResult evaluateFeed (std::string_view currentVersion, const VersionFeed& feed, std::string_view expectedSku,
+                                DownloadCandidates candidates);
 
 // The same, for the downloads of this build.
 UpdateCheckResult evaluateFeed (std::string_view currentVersion, const VersionFeed& feed, std::string_view expectedSku);

@@ -44,7 +44,8 @@ std::optional<VersionFeed> parseVersionFeed (std::string_view body, std::string_
     VersionFeed feed;
 
     const auto* sku = findString (root, "sku");
-    if (sku == nullptr || sku->get_ref<const std::string&>().empty() || sku->get_ref<const std::string&>() != expectedSku)
+    if (sku == nullptr || sku->get_ref<const std::string&>().empty()
+        || sku->get_ref<const std::string&>() != expectedSku)
         return std::nullopt;
     feed.sku = sku->get_ref<const std::string&>();
 
@@ -74,7 +75,8 @@ std::optional<VersionFeed> parseVersionFeed (std::string_view body, std::string_
     if (root.contains ("mobile"))
     {
         const auto* mobile = findObject (root, "mobile");
-        if (mobile == nullptr || ! json::hasOnlyAllowedKeys (*mobile, { "version" }) || findVersion (*mobile) == nullptr)
+        if (mobile == nullptr || ! json::hasOnlyAllowedKeys (*mobile, { "version" })
+            || findVersion (*mobile) == nullptr)
             return std::nullopt;
     }
 

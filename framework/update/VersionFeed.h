@@ -17,7 +17,7 @@ inline constexpr int kMaxFeedDepth = 8;
 struct VersionFeed
 {
     std::string sku;
-    std::string desktopVersion; // verbatim, build metadata included
+    std::string desktopVersion;                                      // verbatim, build metadata included
     std::array<std::string, kDownloadPlatformKeys.size()> downloads; // by key index; empty when absent
 };
 

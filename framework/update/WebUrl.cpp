@@ -69,7 +69,8 @@ bool isAcceptableBracketedAuthority (std::string_view authority) noexcept
 
     const auto literal = authority.substr (1, close - 1);
     if (literal.empty()
-        || ! std::all_of (literal.begin(), literal.end(), [] (char c) { return isHexDigit (c) || c == ':' || c == '.'; }))
+        || ! std::all_of (literal.begin(), literal.end(),
+                          [] (char c) { return isHexDigit (c) || c == ':' || c == '.'; }))
         return false;
 
     const auto afterBracket = authority.substr (close + 1);
@@ -110,17 +111,20 @@ bool isAcceptableWebUrl (std::string_view url) noexcept
     else
         return false;
 
-    if (std::any_of (url.begin(), url.end(), [] (char c) {
-            const auto byte = static_cast<unsigned char> (c);
-            return byte <= 0x20 || byte == 0x7F;
-        }))
+    if (std::any_of (url.begin(), url.end(),
+                     [] (char c)
+                     {
+                         const auto byte = static_cast<unsigned char> (c);
+                         return byte <= 0x20 || byte == 0x7F;
+                     }))
         return false;
 
     const auto afterScheme = url.substr (schemeLength);
     const auto authority = afterScheme.substr (0, afterScheme.find_first_of ("/?#"));
     if (authority.empty() || authority.find_first_of ("@\\") != std::string_view::npos)
         return false;
-    if (std::any_of (authority.begin(), authority.end(), [] (char c) { return static_cast<unsigned char> (c) >= 0x80; }))
+    if (std::any_of (authority.begin(), authority.end(),
+                     [] (char c) { return static_cast<unsigned char> (c) >= 0x80; }))
         return false;
 
     return authority.front() == '[' ? isAcceptableBracketedAuthority (authority)

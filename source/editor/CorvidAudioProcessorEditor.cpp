@@ -57,7 +57,10 @@ CorvidAudioProcessorEditor::CorvidAudioProcessorEditor (CorvidAudioProcessor& p)
     for (auto& readout : readouts()) // the output knob has none
     {
         setUpValueLabel (readout.control, readout.parameterID);
-        readout.knob.onValueChange = [this] { updateValueLabels(); };
+        readout.knob.onValueChange = [this]
+        {
+            updateValueLabels();
+        };
     }
     for (auto& lamp : meterLamps)
         setUpLamp (lamp);
@@ -80,7 +83,8 @@ CorvidAudioProcessorEditor::CorvidAudioProcessorEditor (CorvidAudioProcessor& p)
 
     setResizable (true, true);
     applySizeLimits();
-    setSize (juce::roundToInt (panel::kCanvasWidth * kOpeningScale), juce::roundToInt (panel::kPanelHeight * kOpeningScale));
+    setSize (juce::roundToInt (panel::kCanvasWidth * kOpeningScale),
+             juce::roundToInt (panel::kPanelHeight * kOpeningScale));
 
     updateValueLabels();
     updateSwitchLamps();
@@ -96,17 +100,18 @@ CorvidAudioProcessorEditor::~CorvidAudioProcessorEditor()
 }
 
 std::array<CorvidAudioProcessorEditor::BoundControl<PanelKnob, CorvidAudioProcessorEditor::SliderAttachment>, 5>
-    CorvidAudioProcessorEditor::knobs()
+CorvidAudioProcessorEditor::knobs()
 {
     return { { { cutoffSlider, ids::cutoff, cutoffAttachment, panel::kCutoffKnob, panel::kKnobFocusMargin },
                { resonanceSlider, ids::resonance, resonanceAttachment, panel::kResonanceKnob, panel::kKnobFocusMargin },
-               { envelopeSlider, ids::envelopeAmount, envelopeAttachment, panel::kEnvelopeKnob, panel::kKnobFocusMargin },
+               { envelopeSlider, ids::envelopeAmount, envelopeAttachment, panel::kEnvelopeKnob,
+                 panel::kKnobFocusMargin },
                { thresholdSlider, ids::threshold, thresholdAttachment, panel::kThresholdKnob, panel::kKnobFocusMargin },
                { outputSlider, ids::outputLevel, outputAttachment, panel::kOutputKnob, panel::kOutputFocusMargin } } };
 }
 
 std::array<CorvidAudioProcessorEditor::BoundControl<PanelSwitch, CorvidAudioProcessorEditor::ButtonAttachment>, 3>
-    CorvidAudioProcessorEditor::switches()
+CorvidAudioProcessorEditor::switches()
 {
     return { { { bypassButton, ids::bypass, bypassAttachment, panel::kBypassSwitch, panel::kSwitchFocusMargin },
                { bit12Button, ids::bit12, bit12Attachment, panel::kBit12Switch, panel::kSwitchFocusMargin },
@@ -117,8 +122,10 @@ std::array<CorvidAudioProcessorEditor::Readout, 4> CorvidAudioProcessorEditor::r
 {
     return { { { cutoffValueLabel, ids::cutoff, cutoffSlider, text::cutoffToText, panel::kCutoffWindow },
                { resonanceValueLabel, ids::resonance, resonanceSlider, text::resonanceToText, panel::kResonanceWindow },
-               { envelopeValueLabel, ids::envelopeAmount, envelopeSlider, text::envelopeAmountToText, panel::kEnvelopeWindow },
-               { thresholdValueLabel, ids::threshold, thresholdSlider, text::decibelsToText, panel::kThresholdWindow } } };
+               { envelopeValueLabel, ids::envelopeAmount, envelopeSlider, text::envelopeAmountToText,
+                 panel::kEnvelopeWindow },
+               { thresholdValueLabel, ids::threshold, thresholdSlider, text::decibelsToText,
+                 panel::kThresholdWindow } } };
 }
 
 std::array<CorvidAudioProcessorEditor::Lamp, 4> CorvidAudioProcessorEditor::switchLamps()
@@ -147,7 +154,10 @@ void CorvidAudioProcessorEditor::setUpToggle (juce::ToggleButton& button, const 
     addAndMakeVisible (button);
     attachment = bindButton (processorRef.parameters, parameterID, button);
     // The attachment notifies synchronously, so host automation of a switch moves its lamp too.
-    button.onClick = [this] { updateSwitchLamps(); };
+    button.onClick = [this]
+    {
+        updateSwitchLamps();
+    };
 }
 
 void CorvidAudioProcessorEditor::setUpLamp (juce::ImageComponent& lamp)
@@ -170,7 +180,8 @@ void CorvidAudioProcessorEditor::setUpValueLabel (juce::Label& label, const char
     addAndMakeVisible (label);
 
     auto* parameter = processorRef.parameters.getParameter (parameterID);
-    makeValueEntry (label, [parameter] { return parameter; }, [this] { updateValueLabels(); });
+    makeValueEntry (
+        label, [parameter] { return parameter; }, [this] { updateValueLabels(); });
 }
 
 void CorvidAudioProcessorEditor::setUpKeyboardOrder()
@@ -179,9 +190,9 @@ void CorvidAudioProcessorEditor::setUpKeyboardOrder()
     // then the switches.
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
     int order = 1;
-    for (juce::Component* control : std::initializer_list<juce::Component*> {
-             &outputSlider, &cutoffSlider, &resonanceSlider, &envelopeSlider, &thresholdSlider, &bypassButton,
-             &monoSumButton, &bit12Button })
+    for (juce::Component* control :
+         std::initializer_list<juce::Component*> { &outputSlider, &cutoffSlider, &resonanceSlider, &envelopeSlider,
+                                                   &thresholdSlider, &bypassButton, &monoSumButton, &bit12Button })
     {
         control->setWantsKeyboardFocus (true);
         control->setExplicitFocusOrder (order++);
@@ -191,7 +202,8 @@ void CorvidAudioProcessorEditor::setUpKeyboardOrder()
 void CorvidAudioProcessorEditor::updateValueLabels()
 {
     for (auto& readout : readouts())
-        readout.control.setText (readout.toText (static_cast<float> (readout.knob.getValue())), juce::dontSendNotification);
+        readout.control.setText (readout.toText (static_cast<float> (readout.knob.getValue())),
+                                 juce::dontSendNotification);
 }
 
 void CorvidAudioProcessorEditor::updateSwitchLamps()
@@ -248,7 +260,10 @@ void CorvidAudioProcessorEditor::timerCallback()
 
 std::function<void (const juce::URL&)>& CorvidAudioProcessorEditor::downloadLinkOpener()
 {
-    static std::function<void (const juce::URL&)> opener = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
+    static std::function<void (const juce::URL&)> opener = [] (const juce::URL& url)
+    {
+        url.launchInDefaultBrowser();
+    };
     return opener;
 }
 
@@ -267,7 +282,9 @@ void CorvidAudioProcessorEditor::refreshUpdateNotice()
     const auto* info = updateInfo.load (std::memory_order_acquire);
 
     if (show)
-        updateNoticeBar.setMessage ("Update available: " + (info != nullptr ? juce::String::fromUTF8 (info->latestVersion.c_str()) : juce::String()));
+        updateNoticeBar.setMessage (
+            "Update available: "
+            + (info != nullptr ? juce::String::fromUTF8 (info->latestVersion.c_str()) : juce::String()));
 
     if (show == updateBarShown)
         return;
@@ -294,7 +311,8 @@ double CorvidAudioProcessorEditor::getContentScale() const
     const int w = getWidth(), h = getHeight();
     if (w <= 0 || h <= 0)
         return 1.0;
-    return std::min ({ 1.0, w / static_cast<double> (panel::kCanvasWidth), h / static_cast<double> (getDesignHeight()) });
+    return std::min (
+        { 1.0, w / static_cast<double> (panel::kCanvasWidth), h / static_cast<double> (getDesignHeight()) });
 }
 
 void CorvidAudioProcessorEditor::applySizeLimits()
@@ -302,8 +320,8 @@ void CorvidAudioProcessorEditor::applySizeLimits()
     const int designHeight = getDesignHeight();
     if (auto* c = getConstrainer())
         c->setFixedAspectRatio (std::max (0.0, panel::kCanvasWidth / static_cast<double> (designHeight)));
-    setResizeLimits (juce::roundToInt (panel::kCanvasWidth * kSmallestScale), juce::roundToInt (designHeight * kSmallestScale),
-                     panel::kCanvasWidth, designHeight);
+    setResizeLimits (juce::roundToInt (panel::kCanvasWidth * kSmallestScale),
+                     juce::roundToInt (designHeight * kSmallestScale), panel::kCanvasWidth, designHeight);
 }
 
 CorvidAudioProcessorEditor::CanvasPlacement CorvidAudioProcessorEditor::getCanvasPlacement() const
@@ -331,8 +349,9 @@ void CorvidAudioProcessorEditor::resized()
         updateNoticeBar.setBounds (0, panel::kPanelHeight, panel::kCanvasWidth, kNoticeBarHeight);
 
     const auto canvas = getCanvasPlacement();
-    const auto transform = juce::AffineTransform (static_cast<float> (canvas.scale), 0.0f, static_cast<float> (canvas.x),
-                                                  0.0f, static_cast<float> (canvas.scale), static_cast<float> (canvas.y));
+    const auto transform = juce::AffineTransform (static_cast<float> (canvas.scale), 0.0f,
+                                                  static_cast<float> (canvas.x), 0.0f,
+                                                  static_cast<float> (canvas.scale), static_cast<float> (canvas.y));
 
     for (auto* child : getChildren())
         if (child != resizableCorner.get())

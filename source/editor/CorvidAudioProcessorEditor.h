@@ -76,7 +76,8 @@ private:
     std::array<Lamp, 4> switchLamps();
 
     void setUpSlider (PanelKnob& knob, const char* parameterID, std::unique_ptr<SliderAttachment>& attachment);
-    void setUpToggle (juce::ToggleButton& button, const char* parameterID, std::unique_ptr<ButtonAttachment>& attachment);
+    void setUpToggle (juce::ToggleButton& button, const char* parameterID,
+                      std::unique_ptr<ButtonAttachment>& attachment);
     void setUpLamp (juce::ImageComponent& lamp);
     void setUpValueLabel (juce::Label& label, const char* parameterID);
     void setUpKeyboardOrder();
@@ -106,8 +107,8 @@ private:
     juce::ImageComponent effectOnLamp, effectOffLamp, bit12Lamp, monoSumLamp;
     juce::Label cutoffValueLabel, resonanceValueLabel, envelopeValueLabel, thresholdValueLabel;
 
-    std::unique_ptr<SliderAttachment> cutoffAttachment, resonanceAttachment, envelopeAttachment,
-        thresholdAttachment, outputAttachment;
+    std::unique_ptr<SliderAttachment> cutoffAttachment, resonanceAttachment, envelopeAttachment, thresholdAttachment,
+        outputAttachment;
     std::unique_ptr<ButtonAttachment> bypassAttachment, bit12Attachment, monoSumAttachment;
 
     juce::Typeface::Ptr valueTypeface;

@@ -9,8 +9,10 @@ namespace crvd::assets
 namespace
 {
 // The build's resource names, in Artwork's order.
-constexpr const char* artworkResources[] = { "panel_jpg", "lamp_switch_png", "lamp_meter_green_png", "lamp_meter_yellow_png",
-                                             "lamp_meter_red_png", "lamp_envelope_png" };
+constexpr const char* artworkResources[] = {
+    "panel_jpg",          "lamp_switch_png",  "lamp_meter_green_png", "lamp_meter_yellow_png",
+    "lamp_meter_red_png", "lamp_envelope_png"
+};
 } // namespace
 
 juce::Image image (Artwork artwork)

@@ -26,13 +26,17 @@ public:
     void follow (FocusReporting<Control>& control, int margin)
     {
         control.addMouseListener (this, false);
-        control.onFocusGained = [this, &control] (FocusChangeType cause) { focusArrived (control, cause); };
+        control.onFocusGained = [this, &control] (FocusChangeType cause)
+        {
+            focusArrived (control, cause);
+        };
         control.onFocusLost = [this, &control]
         {
             if (marked == &control)
                 show (nullptr);
         };
-        followed.push_back ({ &control, margin, [this, &control]
+        followed.push_back ({ &control, margin,
+                              [this, &control]
                               {
                                   control.removeMouseListener (this);
                                   control.onFocusGained = nullptr;

@@ -12,7 +12,12 @@ int levelToLampCount (bool bypassed, float decibels) noexcept;
 // Peak level in dB for the meter: -60 for silence, never below -60.
 float peakToMeterDecibels (float linearPeak) noexcept;
 
-enum class MeterLampColour { green, yellow, red };
+enum class MeterLampColour
+{
+    green,
+    yellow,
+    red
+};
 
 // Lamps 0 to 2 are green, 3 and 4 yellow, 5 and 6 red.
 MeterLampColour meterLampColour (int lampIndex) noexcept;

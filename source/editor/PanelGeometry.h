@@ -47,7 +47,8 @@ inline constexpr std::array<Bounds, 7> kMeterLamps { {
 } };
 
 // Each switch of the bottom strip with its lamp; bypass has one at each side.
-inline constexpr Bounds kBypassSwitch { 429, 360, 43, 43 }, kEffectOffLamp { 403, 374, 16, 16 }, kEffectOnLamp { 485, 374, 16, 16 };
+inline constexpr Bounds kBypassSwitch { 429, 360, 43, 43 }, kEffectOffLamp { 403, 374, 16, 16 },
+    kEffectOnLamp { 485, 374, 16, 16 };
 inline constexpr Bounds kMonoSumSwitch { 614, 360, 43, 43 }, kMonoSumLamp { 668, 374, 16, 16 };
 inline constexpr Bounds kBit12Switch { 761, 360, 43, 43 }, kBit12Lamp { 819, 374, 16, 16 };
 } // namespace crvd::panel

@@ -10,7 +10,8 @@ juce::String titleFor (const juce::RangedAudioParameter* parameter)
 }
 
 template <typename Attachment, typename Control>
-std::unique_ptr<Attachment> bind (juce::AudioProcessorValueTreeState& parameters, const char* parameterID, Control& control)
+std::unique_ptr<Attachment> bind (juce::AudioProcessorValueTreeState& parameters, const char* parameterID,
+                                  Control& control)
 {
     auto* parameter = parameters.getParameter (parameterID);
     control.setTitle (titleFor (parameter));
@@ -21,13 +22,13 @@ std::unique_ptr<Attachment> bind (juce::AudioProcessorValueTreeState& parameters
 } // namespace
 
 std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
-    bindSlider (juce::AudioProcessorValueTreeState& parameters, const char* parameterID, juce::Slider& slider)
+bindSlider (juce::AudioProcessorValueTreeState& parameters, const char* parameterID, juce::Slider& slider)
 {
     return bind<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, parameterID, slider);
 }
 
 std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>
-    bindButton (juce::AudioProcessorValueTreeState& parameters, const char* parameterID, juce::Button& button)
+bindButton (juce::AudioProcessorValueTreeState& parameters, const char* parameterID, juce::Button& button)
 {
     return bind<juce::AudioProcessorValueTreeState::ButtonAttachment> (parameters, parameterID, button);
 }

@@ -12,10 +12,10 @@ namespace crvd
 // title. An unknown ID leaves the control unattached (null) with an empty title; it then works as
 // a plain control.
 std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
-    bindSlider (juce::AudioProcessorValueTreeState& parameters, const char* parameterID, juce::Slider& slider);
+bindSlider (juce::AudioProcessorValueTreeState& parameters, const char* parameterID, juce::Slider& slider);
 
 std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>
-    bindButton (juce::AudioProcessorValueTreeState& parameters, const char* parameterID, juce::Button& button);
+bindButton (juce::AudioProcessorValueTreeState& parameters, const char* parameterID, juce::Button& button);
 
 // The panel artwork over the canvas area, or a flat fill when the artwork is missing.
 void paintPanelArtwork (juce::Graphics& g, const juce::Image& panel, juce::Rectangle<float> area);

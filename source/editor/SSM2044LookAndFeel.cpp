@@ -61,8 +61,7 @@ void SSM2044LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int 
     pointer.lineTo (centreX + 0.82f * radius * sine, centreY - 0.82f * radius * cosine);
 
     g.setColour (juce::Colour (0xffffffff));
-    g.strokePath (pointer, juce::PathStrokeType (juce::jmax (radius * 0.09f, 2.0f),
-                                                 juce::PathStrokeType::curved,
+    g.strokePath (pointer, juce::PathStrokeType (juce::jmax (radius * 0.09f, 2.0f), juce::PathStrokeType::curved,
                                                  juce::PathStrokeType::rounded));
 }
 

@@ -13,8 +13,8 @@ public:
     SSM2044LookAndFeel();
     ~SSM2044LookAndFeel() override;
 
-    void drawToggleButton (juce::Graphics&, juce::ToggleButton&,
-                           bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool shouldDrawButtonAsHighlighted,
+                           bool shouldDrawButtonAsDown) override;
 
     void drawLabel (juce::Graphics&, juce::Label&) override;
 

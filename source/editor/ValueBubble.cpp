@@ -20,8 +20,9 @@ ValueBubble::ValueBubble()
     valueLabel.setColour (juce::Label::textColourId, entryColours::ink);
     valueLabel.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     valueLabel.setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
-    makeValueEntry (valueLabel, [this] { return shownKnob != nullptr ? shownKnob->getParameter() : nullptr; },
-                    [this] { showValue(); });
+    makeValueEntry (
+        valueLabel, [this] { return shownKnob != nullptr ? shownKnob->getParameter() : nullptr; },
+        [this] { showValue(); });
     addAndMakeVisible (valueLabel);
     setVisible (false);
 }
@@ -58,7 +59,8 @@ void ValueBubble::showFor (PanelKnob& knob)
     shownForKeys = false;
     const auto k = knob.getBounds();
     const bool roomAbove = k.getY() >= kHeight + kGap;
-    setBounds (k.getCentreX() - kWidth / 2, roomAbove ? k.getY() - kGap - kHeight : k.getBottom() + kGap, kWidth, kHeight);
+    setBounds (k.getCentreX() - kWidth / 2, roomAbove ? k.getY() - kGap - kHeight : k.getBottom() + kGap, kWidth,
+               kHeight);
     showValue();
     setVisible (true);
     toFront (false);
@@ -83,8 +85,8 @@ void ValueBubble::showValue()
 bool ValueBubble::isHeld() const
 {
     return shownKnob != nullptr
-        && (shownKnob->isMouseOverOrDragging() || isMouseOverOrDragging (true) || valueLabel.isBeingEdited()
-            || (shownForKeys && shownKnob->hasKeyboardFocus (false)));
+           && (shownKnob->isMouseOverOrDragging() || isMouseOverOrDragging (true) || valueLabel.isBeingEdited()
+               || (shownForKeys && shownKnob->hasKeyboardFocus (false)));
 }
 
 void ValueBubble::timerCallback()

@@ -27,7 +27,8 @@ void makeValueEntry (juce::Label& label, std::function<juce::RangedAudioParamete
             editor->setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
             editor->setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
             editor->setBorder (juce::BorderSize<int> (0));
-            editor->setIndents (0, juce::jmax (0, (label.getHeight() - juce::roundToInt (label.getFont().getHeight())) / 2));
+            editor->setIndents (
+                0, juce::jmax (0, (label.getHeight() - juce::roundToInt (label.getFont().getHeight())) / 2));
             editor->selectAll();
         }
     };

@@ -56,7 +56,8 @@ std::unique_ptr<juce::AudioParameterFloat> makeFloat (const char* id, const char
     const auto& rules = *text::textRulesFor (id);
     auto attributes = juce::AudioParameterFloatAttributes()
                           .withStringFromValueFunction ([&rules] (float v, int) { return rules.toText (v); })
-                          .withValueFromStringFunction ([&rules] (const juce::String& t) { return rules.fromText (t); });
+                          .withValueFromStringFunction ([&rules] (const juce::String& t)
+                                                        { return rules.fromText (t); });
     return std::make_unique<PanelScaledParameter> (rules.panelScale, juce::ParameterID { id, 1 }, name, range,
                                                    defaultValue, attributes);
 }
@@ -99,10 +100,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout CorvidAudioProcessor::create
                 makeFloat (ids::envelopeAmount, "Attack", Range (0.0f, 1.0f, 0.01f, 1.0f), 1.0f),
                 makeFloat (ids::threshold, "Threshold", Range (-80.0f, -10.0f, 0.1f, 1.0f), -35.0f),
                 makeFloat (ids::outputLevel, "Output Level", Range (-48.0f, 12.0f, 0.1f, 1.0f), 0.0f),
-                makeSwitch (ids::bypass, "Bypass", false),
-                makeSwitch (ids::bit12, "12bit", true),
-                makeSwitch (ids::monoSum, "Mono Sum", false),
-                makeSwitch (ids::saturation, "Saturation", true),
+                makeSwitch (ids::bypass, "Bypass", false), makeSwitch (ids::bit12, "12bit", true),
+                makeSwitch (ids::monoSum, "Mono Sum", false), makeSwitch (ids::saturation, "Saturation", true),
                 makeSwitch (ids::noise, "Noise", true));
     return layout;
 }
@@ -244,18 +243,19 @@ float CorvidAudioProcessor::processChunks (juce::AudioBuffer<float>& buffer, int
 
 #if CRVD_HAS_LANE_CHAIN
         if (numChannels == 1)
-            peak = std::max (peak, chain::lanes::processChunkInLanes (channels[0], buffer.getWritePointer (0) + start, length, shared,
-                                                                      settings, laneEncoding));
+            peak = std::max (peak, chain::lanes::processChunkInLanes (channels[0], buffer.getWritePointer (0) + start,
+                                                                      length, shared, settings, laneEncoding));
         else if (numChannels == 2)
-            peak = std::max (peak, chain::lanes::processChunkInLanes (channels[0], channels[1], buffer.getWritePointer (0) + start,
-                                                               buffer.getWritePointer (1) + start, length, shared, settings,
-                                                               laneEncoding));
+            peak = std::max (peak, chain::lanes::processChunkInLanes (
+                                       channels[0], channels[1], buffer.getWritePointer (0) + start,
+                                       buffer.getWritePointer (1) + start, length, shared, settings, laneEncoding));
 #else
         if (numChannels == 1)
-            peak = std::max (peak, chain::processChunk (channels[0], buffer.getWritePointer (0) + start, length, shared, settings));
+            peak = std::max (
+                peak, chain::processChunk (channels[0], buffer.getWritePointer (0) + start, length, shared, settings));
         else if (numChannels == 2)
             peak = std::max (peak, chain::processChunk (channels[0], channels[1], buffer.getWritePointer (0) + start,
-                                                 buffer.getWritePointer (1) + start, length, shared, settings));
+                                                        buffer.getWritePointer (1) + start, length, shared, settings));
 #endif
         envelopeRanInBlock = envelopeRanInBlock || anEnvelopeRuns (channels, numChannels);
     }
@@ -269,10 +269,7 @@ double CorvidAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool CorvidAudioProcessor::acceptsMidi() const { return false; }
 bool CorvidAudioProcessor::producesMidi() const { return false; }
 
-juce::AudioProcessorEditor* CorvidAudioProcessor::createEditor()
-{
-    return new CorvidAudioProcessorEditor (*this);
-}
+juce::AudioProcessorEditor* CorvidAudioProcessor::createEditor() { return new CorvidAudioProcessorEditor (*this); }
 
 bool CorvidAudioProcessor::hasEditor() const { return true; }
 int CorvidAudioProcessor::getNumPrograms() { return 1; }
@@ -296,8 +293,10 @@ void CorvidAudioProcessor::setStateInformation (const void* data, int sizeInByte
 bool CorvidAudioProcessor::restoreStateInformation (const void* data, int sizeInBytes)
 {
     // Anything that is not a whole, well-formed block of ours is refused; the current values stay.
-    const auto reading = qlk::state::readStateBlock (data, sizeInBytes > 0 ? static_cast<std::size_t> (sizeInBytes) : 0);
-    if (! reading.document.has_value() || ! reading.document->hasRootTag (parameters.state.getType().toString().toStdString()))
+    const auto reading = qlk::state::readStateBlock (data,
+                                                     sizeInBytes > 0 ? static_cast<std::size_t> (sizeInBytes) : 0);
+    if (! reading.document.has_value()
+        || ! reading.document->hasRootTag (parameters.state.getType().toString().toStdString()))
         return false;
     parameters.replaceState (parameterTreeFrom (*reading.document));
     return true;

@@ -71,11 +71,11 @@ public:
     // The bytes the sweep table holds, the one part of the engine that grows with the sample rate.
     std::size_t sweepTableBytes() const noexcept
     {
-        return sweepCache.entries.capacity() * sizeof (SweepCache::Entry) + sweepCache.fallLevels.capacity() * sizeof (float);
+        return sweepCache.entries.capacity() * sizeof (SweepCache::Entry)
+               + sweepCache.fallLevels.capacity() * sizeof (float);
     }
 
 private:
-
     // A level in decibels and its factor, kept until the decibels change (NaN: none yet).
     struct LevelFactor
     {

@@ -16,7 +16,10 @@ std::vector<qlk::standalone::NamedState> presetMenuItems()
 {
     std::vector<qlk::standalone::NamedState> items;
     for (const auto& preset : crvd::presets::factoryPresets())
-        items.push_back ({ preset.name, [&preset] { return crvd::presets::presetState (preset); } });
+        items.push_back ({ preset.name, [&preset]
+                           {
+                               return crvd::presets::presetState (preset);
+                           } });
     return items;
 }
 } // namespace

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #ifndef CORVID_UPDATE_FEED_BASE_ADDRESS
- #error "CORVID_UPDATE_FEED_BASE_ADDRESS comes from cmake/update-feed.cmake"
+#error "CORVID_UPDATE_FEED_BASE_ADDRESS comes from cmake/update-feed.cmake"
 #endif
 
 namespace crvd

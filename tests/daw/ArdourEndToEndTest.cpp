@@ -56,8 +56,8 @@ TEST_F (ArdourVst3Test, ExportEqualsCorvidRenderAndAgainAfterReopening)
 
     // Ardour sets VST3 parameters normalised; half-way is, in the parameters' own units and on
     // their steps, what corvid-render is given.
-    const auto described = createSession ("VST3", false,
-                                          { "Cutoff=0.5", "Resonance=0.5", "Threshold=0.5", "Output Level=0.5", "Noise=0" });
+    const auto described = createSession (
+        "VST3", false, { "Cutoff=0.5", "Resonance=0.5", "Threshold=0.5", "Output Level=0.5", "Noise=0" });
     ASSERT_EQ (described.count ("Cutoff"), 1u) << "Ardour does not see Corvid's VST3 parameters";
     expectRenderedAndRestored ({ { crvd::ids::cutoff, 2002.3f },
                                  { crvd::ids::resonance, 0.105f },

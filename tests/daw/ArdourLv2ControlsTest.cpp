@@ -58,7 +58,8 @@ bool endsWith (const std::string& text, const std::string& end)
 testing::AssertionResult showValues (const Controls& described, const std::vector<Setting>& settings)
 {
     if (described.size() != std::size (kControls))
-        return testing::AssertionFailure() << "Ardour shows " << described.size() << " controls, not " << std::size (kControls);
+        return testing::AssertionFailure()
+               << "Ardour shows " << described.size() << " controls, not " << std::size (kControls);
     for (const auto& control : kControls)
     {
         const auto it = described.find (daw::controlNameOf (control.id));
@@ -69,7 +70,8 @@ testing::AssertionResult showValues (const Controls& described, const std::vecto
             if (std::string (s.id) == control.id)
                 expected = lv2test::hostValueOf (s);
         if (! near (it->second.value, expected))
-            return testing::AssertionFailure() << it->first << " shows " << it->second.value << " instead of " << expected;
+            return testing::AssertionFailure()
+                   << it->first << " shows " << it->second.value << " instead of " << expected;
     }
     return testing::AssertionSuccess();
 }
@@ -102,7 +104,8 @@ TEST_F (ArdourLv2ControlsTest, ShowEveryParameterInThePanelsNumbersWithItsScaleA
         EXPECT_TRUE (near (control.upper, expected.upper)) << control.upper;
         EXPECT_EQ (control.toggled, expected.toggled);
         EXPECT_EQ (control.logarithmic, expected.logarithmic) << "a lane or slider spends its travel evenly by ear";
-        EXPECT_TRUE (expected.unit != nullptr ? endsWith (control.printFormat, expected.unit) : control.printFormat.empty())
+        EXPECT_TRUE (expected.unit != nullptr ? endsWith (control.printFormat, expected.unit)
+                                              : control.printFormat.empty())
             << "shown as \"" << control.printFormat << "\"";
     }
 

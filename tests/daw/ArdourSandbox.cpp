@@ -61,7 +61,8 @@ ArdourSandbox::ArdourSandbox() : deadline (std::chrono::steady_clock::now() + kS
         setupProblem += kInstallHint;
         return;
     }
-    if (! fs::is_regular_file (fs::path (CORVID_LV2_BUNDLE) / "manifest.ttl") || ! fs::is_directory (CORVID_VST3_BUNDLE))
+    if (! fs::is_regular_file (fs::path (CORVID_LV2_BUNDLE) / "manifest.ttl")
+        || ! fs::is_directory (CORVID_VST3_BUNDLE))
     {
         setupProblem = "build the Corvid_LV2 and Corvid_VST3 targets first";
         return;
@@ -74,15 +75,15 @@ ArdourSandbox::ArdourSandbox() : deadline (std::chrono::steady_clock::now() + kS
     fs::create_directories (root / "cache", error);
     fs::create_directories (root / "runtime", error);
     fs::permissions (root / "runtime", fs::perms::owner_all, error);
-    fs::copy_file (fs::path (CORVID_DAW_LUA_DIR) / "TestSignal.lua", root / "config" / "ardour7" / "scripts" / "_corvid_test_signal.lua",
-                   error);
+    fs::copy_file (fs::path (CORVID_DAW_LUA_DIR) / "TestSignal.lua",
+                   root / "config" / "ardour7" / "scripts" / "_corvid_test_signal.lua", error);
     fs::create_directory_symlink (CORVID_VST3_BUNDLE, root / "home" / ".vst3" / "Corvid.vst3", error);
     // Where Linux VST3 hosts look for a plug-in's presets: ~/.vst3/presets/<vendor>/<plug-in>.
     if (! error)
         fs::create_directories (root / "home" / ".vst3" / "presets" / "Quarry Lane Systems", error);
     if (! error)
-        fs::create_directory_symlink (CORVID_VST3_PRESETS, root / "home" / ".vst3" / "presets" / "Quarry Lane Systems" / "Corvid",
-                                      error);
+        fs::create_directory_symlink (CORVID_VST3_PRESETS,
+                                      root / "home" / ".vst3" / "presets" / "Quarry Lane Systems" / "Corvid", error);
     if (error)
         setupProblem = "cannot lay out the sandbox in " + root.string() + ": " + error.message();
     else
@@ -132,7 +133,7 @@ ToolRun ArdourSandbox::run (const std::string& executable, const std::vector<std
         const bool crashedOrHung = result.started && (result.timedOut || result.signal != 0);
         if (attempt > 1 || crashedOrHung)
         {
-            const auto end = result.timedOut    ? std::string ("stopped after its time limit")
+            const auto end = result.timedOut      ? std::string ("stopped after its time limit")
                              : result.signal != 0 ? "ended by signal " + std::to_string (result.signal)
                                                   : "exited with status " + std::to_string (result.exitStatus);
             tries += "try " + std::to_string (attempt) + ", " + end + ":\n" + result.log + "\n";
@@ -164,7 +165,8 @@ ToolRun ArdourSandbox::runOnce (const std::string& executable, const std::vector
     result.started = true;
 
     const auto runDeadline = std::min (deadline, std::chrono::steady_clock::now() + runTimeLimit);
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (runDeadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (runDeadline
+                                                                             - std::chrono::steady_clock::now());
     auto status = tool.waitForExit (std::max (left, std::chrono::milliseconds (0)));
     if (! status)
     {
@@ -193,7 +195,8 @@ ToolRun ArdourSandbox::runSessionScript (const std::vector<std::string>& argumen
 
 ToolRun ArdourSandbox::exportSession (const fs::path& sessionDir, const std::string& name, const fs::path& output)
 {
-    return run (CORVID_ARDOUR_EXPORT, { "--bitdepth", "float", "--output", output.string(), sessionDir.string(), name });
+    return run (CORVID_ARDOUR_EXPORT,
+                { "--bitdepth", "float", "--output", output.string(), sessionDir.string(), name });
 }
 
 ToolRun ArdourSandbox::scanVst3()

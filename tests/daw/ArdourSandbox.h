@@ -12,8 +12,8 @@ struct ToolRun
 {
     bool started = false;
     bool timedOut = false;
-    int exitStatus = -1; // when it exited
-    int signal = 0;      // when a signal ended it (a crash)
+    int exitStatus = -1;    // when it exited
+    int signal = 0;         // when a signal ended it (a crash)
     int crashesRetried = 0; // runs tried again after a crash or a hang
     std::string log;
 

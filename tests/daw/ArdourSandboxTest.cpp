@@ -21,8 +21,12 @@ std::string writeCrashingTool (const daw::ArdourSandbox& sandbox, int crashes)
     std::ofstream (counter) << crashes << "\n";
     const auto tool = sandbox.path ("crashing-tool.sh").string();
     std::ofstream (tool) << "#!/bin/sh\n"
-                            "left=$(cat '" << counter << "')\n"
-                            "if [ \"$left\" -gt 0 ]; then echo $((left - 1)) > '" << counter << "'; echo crashing; kill -SEGV $$; fi\n"
+                            "left=$(cat '"
+                         << counter
+                         << "')\n"
+                            "if [ \"$left\" -gt 0 ]; then echo $((left - 1)) > '"
+                         << counter
+                         << "'; echo crashing; kill -SEGV $$; fi\n"
                             "echo fine\n";
     std::filesystem::permissions (tool, std::filesystem::perms::owner_all);
     return tool;
@@ -37,7 +41,8 @@ TEST (ArdourSandboxTest, AToolThatCrashesIsTriedAgainUpToThreeTimesAndSucceeds)
         const auto run = sandbox.run (writeCrashingTool (sandbox, crashes), {});
         EXPECT_TRUE (run.succeeded()) << run.describe ("tool");
         EXPECT_EQ (run.crashesRetried, crashes);
-        EXPECT_NE (run.log.find ("try 1, ended by signal " + std::to_string (SIGSEGV) + ":\ncrashing"), std::string::npos)
+        EXPECT_NE (run.log.find ("try 1, ended by signal " + std::to_string (SIGSEGV) + ":\ncrashing"),
+                   std::string::npos)
             << "the crashed try's output is kept: " << run.log;
     }
 }
@@ -61,7 +66,9 @@ std::string writeToolThatHangsOnce (const daw::ArdourSandbox& sandbox)
     const auto marker = sandbox.path ("hung-once").string();
     const auto tool = sandbox.path ("hanging-tool.sh").string();
     std::ofstream (tool) << "#!/bin/sh\n"
-                            "if [ ! -e '" << marker << "' ]; then touch '" << marker << "'; echo hanging; exec sleep 1000; fi\n"
+                            "if [ ! -e '"
+                         << marker << "' ]; then touch '" << marker
+                         << "'; echo hanging; exec sleep 1000; fi\n"
                             "echo fine\n";
     std::filesystem::permissions (tool, std::filesystem::perms::owner_all);
     return tool;
@@ -84,7 +91,8 @@ TEST (ArdourSandboxTest, AToolThatAlwaysHangsIsReportedAsNotFinishing)
     const auto run = sandbox.run ("/bin/sleep", { "1000" });
     EXPECT_FALSE (run.succeeded());
     EXPECT_TRUE (run.timedOut);
-    EXPECT_NE (run.describe ("tool").find ("did not finish within its time"), std::string::npos) << run.describe ("tool");
+    EXPECT_NE (run.describe ("tool").find ("did not finish within its time"), std::string::npos)
+        << run.describe ("tool");
 }
 
 TEST (ArdourSandboxTest, AToolThatFailsIsNotTriedAgain)

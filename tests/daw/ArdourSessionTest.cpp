@@ -44,11 +44,16 @@ Controls readReport (const fs::path& file)
 std::string controlNameOf (const std::string& id)
 {
     static const std::map<std::string, std::string> names {
-        { crvd::ids::cutoff, "Cutoff" },       { crvd::ids::resonance, "Resonance" },
-        { crvd::ids::envelopeAmount, "Attack" }, { crvd::ids::threshold, "Threshold" },
-        { crvd::ids::outputLevel, "Output Level" }, { crvd::ids::bypass, "Bypass" },
-        { crvd::ids::bit12, "12bit" },         { crvd::ids::monoSum, "Mono Sum" },
-        { crvd::ids::saturation, "Saturation" }, { crvd::ids::noise, "Noise" },
+        { crvd::ids::cutoff, "Cutoff" },
+        { crvd::ids::resonance, "Resonance" },
+        { crvd::ids::envelopeAmount, "Attack" },
+        { crvd::ids::threshold, "Threshold" },
+        { crvd::ids::outputLevel, "Output Level" },
+        { crvd::ids::bypass, "Bypass" },
+        { crvd::ids::bit12, "12bit" },
+        { crvd::ids::monoSum, "Mono Sum" },
+        { crvd::ids::saturation, "Saturation" },
+        { crvd::ids::noise, "Noise" },
     };
     const auto it = names.find (id);
     return it != names.end() ? it->second : id;
@@ -81,8 +86,8 @@ Controls ArdourSessionTest::createSession (const std::string& format, bool hostB
 {
     sessionHolds = format == "none" ? "no plug-in: a crash is Ardour's own" : "Corvid's " + format + " build";
     lastReport = sandbox.path ("created.txt");
-    std::vector<std::string> arguments { "create", sessionDir().string(), sessionName, format, hostBypass ? "1" : "0",
-                                         lastReport.string() };
+    std::vector<std::string> arguments { "create", sessionDir().string(),  sessionName,
+                                         format,   hostBypass ? "1" : "0", lastReport.string() };
     arguments.insert (arguments.end(), controls.begin(), controls.end());
     check (sandbox.runSessionScript (arguments), "ardour7-lua create");
     return readReport (lastReport);
@@ -177,7 +182,8 @@ lv2host::Signal ArdourSessionTest::trackAudio()
     return audio.has_value() ? audio->channels : lv2host::Signal {};
 }
 
-lv2host::Signal ArdourSessionTest::corvidRender (const std::vector<lv2test::Setting>& settings, const std::string& preset)
+lv2host::Signal ArdourSessionTest::corvidRender (const std::vector<lv2test::Setting>& settings,
+                                                 const std::string& preset)
 {
     const auto output = sandbox.path ("rendered.wav").string();
     EXPECT_EQ (lv2test::renderWithCorvidRender (trackAudioFile(), output, settings, kRenderBlockSize, preset), "");
@@ -189,7 +195,8 @@ lv2host::Signal ArdourSessionTest::fromLeadIn (const lv2host::Signal& signal)
 {
     lv2host::Signal tail;
     for (const auto& channel : signal)
-        tail.emplace_back (channel.begin() + static_cast<std::ptrdiff_t> (std::min (kLeadIn, channel.size())), channel.end());
+        tail.emplace_back (channel.begin() + static_cast<std::ptrdiff_t> (std::min (kLeadIn, channel.size())),
+                           channel.end());
     return tail;
 }
 

@@ -68,8 +68,7 @@ protected:
     lv2host::Signal exportSession (const std::string& fileName);
     // The export after the lead-in, compared with what it must be (made twice before it fails:
     // Ardour 7.3 has once exported a bypassed LV2 session off by its lead-in).
-    bool exportAfterLeadInEquals (const std::string& fileName, const lv2host::Signal& expected,
-                                  float tolerance = 0.0f);
+    bool exportAfterLeadInEquals (const std::string& fileName, const lv2host::Signal& expected, float tolerance = 0.0f);
 
     // The audio the track holds, as one stereo file; and corvid-render's output on it.
     std::string trackAudioFile();

@@ -12,7 +12,8 @@ std::string hostLv2Path (const std::filesystem::path& folder, std::string& probl
     {
         if (! fs::is_regular_file (specifications / bundle / "manifest.ttl"))
         {
-            problem = (specifications / bundle).string() + " is missing (Debian package lv2-dev, see tools/install-deps.sh)";
+            problem = (specifications / bundle).string()
+                      + " is missing (Debian package lv2-dev, see tools/install-deps.sh)";
             return {};
         }
         if (! fs::exists (folder / bundle))

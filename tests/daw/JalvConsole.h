@@ -18,8 +18,8 @@ public:
     // Starts `jalv <arguments> urn:quarrylane:corvid` with this environment; `problem` says why
     // when it cannot.
     static std::unique_ptr<JalvConsole> start (const std::vector<std::string>& arguments,
-                                               const std::vector<std::string>& environment,
-                                               const std::string& logFile, std::string& problem);
+                                               const std::vector<std::string>& environment, const std::string& logFile,
+                                               std::string& problem);
     ~JalvConsole();
 
     bool send (const std::string& command);

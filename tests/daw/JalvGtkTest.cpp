@@ -77,7 +77,8 @@ struct Capture
         for (int y = std::max (0, window.y); y < std::min (height, window.y + window.height); ++y)
         {
             int longest = 0, run = 0;
-            for (int x = std::max (0, window.x + window.width * 2 / 5); x < std::min (width, window.x + window.width); ++x)
+            for (int x = std::max (0, window.x + window.width * 2 / 5); x < std::min (width, window.x + window.width);
+                 ++x)
             {
                 run = isHighlight (x, y) ? run + 1 : 0;
                 longest = std::max (longest, run);
@@ -102,7 +103,8 @@ protected:
         JalvFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_EQ (access (kJalvGtk, X_OK), 0) << kJalvGtk << " is missing: install jalv with tools/daw/install-deps.sh";
+        ASSERT_EQ (access (kJalvGtk, X_OK), 0)
+            << kJalvGtk << " is missing: install jalv with tools/daw/install-deps.sh";
         std::string failure;
         desktop = e2e::VirtualDesktop::start (folder.string(), failure);
         ASSERT_NE (desktop, nullptr) << failure;
@@ -159,7 +161,8 @@ TEST_F (JalvGtkTest, TheGenericUiShowsCutoffOnASliderEvenByEar)
     {
         std::this_thread::sleep_for (250ms);
         const auto screen = capture();
-        previous = std::exchange (lengths, screen.has_value() ? screen->filledSliderLengths (*window) : std::vector<int> {});
+        previous = std::exchange (lengths,
+                                  screen.has_value() ? screen->filledSliderLengths (*window) : std::vector<int> {});
     }
     ASSERT_GE (lengths.size(), 2u) << "no filled sliders found; jalv printed:\n" << jalv->logTail();
     const auto position = static_cast<double> (lengths[1]) / lengths[0];
@@ -211,7 +214,10 @@ TEST_F (JalvGtkTest, AChangeInTheEditorIsTheValueJalvHas)
     // The dialog takes the name before its Save button does: Save is clicked until jalv saves.
     // lilv writes the state's port values first and the plug-in's own state last.
     const auto saved = (folder / "saved" / "state.ttl").string();
-    const auto written = [&] { return lv2test::decodedFromTheWrapperString (lv2test::stateStringIn (saved)).has_value(); };
+    const auto written = [&]
+    {
+        return lv2test::decodedFromTheWrapperString (lv2test::stateStringIn (saved)).has_value();
+    };
     for (int attempt = 0; attempt < 10 && ! written(); ++attempt)
     {
         if (desktop->findWindow ("Save State"))

@@ -20,7 +20,8 @@ constexpr const char* kLv2info = "/usr/bin/lv2info";
 
 TEST (Lv2infoTest, ListsALowpassFilterByQuarryLaneSystemsWithNoFalseAddressAndItsPresets)
 {
-    ASSERT_EQ (access (kLv2info, X_OK), 0) << kLv2info << " is missing: install lilv-utils with tools/daw/install-deps.sh";
+    ASSERT_EQ (access (kLv2info, X_OK), 0)
+        << kLv2info << " is missing: install lilv-utils with tools/daw/install-deps.sh";
     std::string pattern = (fs::temp_directory_path() / "corvid-lv2info-test-XXXXXX").string();
     ASSERT_NE (mkdtemp (pattern.data()), nullptr);
     const fs::path folder (pattern);
@@ -49,6 +50,7 @@ TEST (Lv2infoTest, ListsALowpassFilterByQuarryLaneSystemsWithNoFalseAddressAndIt
     ASSERT_NE (presets, std::string::npos) << printed;
     for (const auto& preset : crvd::presets::factoryPresets())
         EXPECT_NE (printed.find (std::string ("\t         ") + preset.name + "\n", presets), std::string::npos)
-            << preset.name << " in\n" << printed;
+            << preset.name << " in\n"
+            << printed;
 }
 } // namespace

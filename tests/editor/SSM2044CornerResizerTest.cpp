@@ -13,10 +13,9 @@ constexpr float kScale = 16.0f; // the 1-pixel lines become 16 device pixels wid
 juce::Image paintResizer (int size, bool isMouseOver, bool isMouseDragging)
 {
     SSM2044LookAndFeel lookAndFeel;
-    return testsupport::paintScaled (size, size, kScale, [&] (juce::Graphics& g)
-    {
-        lookAndFeel.drawCornerResizer (g, size, size, isMouseOver, isMouseDragging);
-    });
+    return testsupport::paintScaled (size, size, kScale,
+                                     [&] (juce::Graphics& g)
+                                     { lookAndFeel.drawCornerResizer (g, size, size, isMouseOver, isMouseDragging); });
 }
 
 juce::Colour at (const juce::Image& image, juce::Point<float> p)
@@ -58,8 +57,12 @@ TEST_P (SSM2044CornerResizer, DrawsThreeBlackLinesAt18x18)
     }
 
     // Nothing between the lines, in the outer corner or elsewhere in the area.
-    for (auto p : { juce::Point<float> (14.67f, 14.67f), { 13.05f, 13.05f }, { 17.5f, 17.5f }, { 4.0f, 4.0f },
-                    { 1.0f, 17.0f }, { 17.0f, 1.0f } })
+    for (auto p : { juce::Point<float> (14.67f, 14.67f),
+                    { 13.05f, 13.05f },
+                    { 17.5f, 17.5f },
+                    { 4.0f, 4.0f },
+                    { 1.0f, 17.0f },
+                    { 17.0f, 1.0f } })
         EXPECT_EQ (at (image, p).getAlpha(), 0) << p.toString();
 }
 
@@ -68,8 +71,11 @@ INSTANTIATE_TEST_SUITE_P (MouseStates, SSM2044CornerResizer,
                                            ResizerState { false, true, 0xd9 }, ResizerState { true, true, 0xd9 }),
                           [] (const testing::TestParamInfo<ResizerState>& paramInfo)
                           {
-                              return std::string (paramInfo.param.isMouseDragging ? "dragging" : paramInfo.param.isMouseOver ? "mouseOver" : "idle")
-                                   + (paramInfo.param.isMouseDragging && paramInfo.param.isMouseOver ? "AndOver" : "");
+                              return std::string (paramInfo.param.isMouseDragging ? "dragging"
+                                                  : paramInfo.param.isMouseOver   ? "mouseOver"
+                                                                                  : "idle")
+                                     + (paramInfo.param.isMouseDragging && paramInfo.param.isMouseOver ? "AndOver"
+                                                                                                       : "");
                           });
 
 TEST (SSM2044CornerResizerSize, OffsetsScaleWithTheWidth)
@@ -83,14 +89,13 @@ TEST (SSM2044CornerResizerSize, OffsetsScaleWithTheWidth)
     for (const auto& c : cases)
     {
         SSM2044LookAndFeel lookAndFeel;
-        const auto image = testsupport::paintScaled (c.w, c.h, kScale, [&] (juce::Graphics& g)
-        {
-            lookAndFeel.drawCornerResizer (g, c.w, c.h, false, false);
-        });
+        const auto image = testsupport::paintScaled (
+            c.w, c.h, kScale, [&] (juce::Graphics& g) { lookAndFeel.drawCornerResizer (g, c.w, c.h, false, false); });
         const auto& line = c.innermost;
         const auto along = (line.getEnd() - line.getStart()) / line.getLength();
 
-        EXPECT_EQ (at (image, line.getPointAlongLineProportionally (0.5f)), juce::Colour (0x4c000000)) << c.w << "x" << c.h;
+        EXPECT_EQ (at (image, line.getPointAlongLineProportionally (0.5f)), juce::Colour (0x4c000000))
+            << c.w << "x" << c.h;
         EXPECT_EQ (at (image, line.getStart() + along * 0.25f).getAlpha(), 0x4c) << c.w << "x" << c.h;
         EXPECT_EQ (at (image, line.getEnd() - along * 0.25f).getAlpha(), 0x4c) << c.w << "x" << c.h;
         EXPECT_EQ (at (image, line.getStart() - along * 0.3f).getAlpha(), 0) << c.w << "x" << c.h;

@@ -32,12 +32,10 @@ TEST (SSM2044ToggleButton, LeavesItsAreaUntouched)
     for (auto highlighted : { false, true })
         for (auto down : { false, true })
         {
-            const auto image = testsupport::paintImage (40, 40, [&] (juce::Graphics& g)
-            {
-                lookAndFeel.drawToggleButton (g, button, highlighted, down);
-            }, background);
-            EXPECT_EQ (testsupport::paintedBounds (image, background), juce::Rectangle<int>())
-                << highlighted << down;
+            const auto image = testsupport::paintImage (
+                40, 40, [&] (juce::Graphics& g) { lookAndFeel.drawToggleButton (g, button, highlighted, down); },
+                background);
+            EXPECT_EQ (testsupport::paintedBounds (image, background), juce::Rectangle<int>()) << highlighted << down;
         }
 
     // Painted the way JUCE paints it, on and off, enabled and not.
@@ -46,10 +44,8 @@ TEST (SSM2044ToggleButton, LeavesItsAreaUntouched)
         {
             button.setToggleState (on, juce::dontSendNotification);
             button.setEnabled (enabled);
-            const auto image = testsupport::paintImage (40, 40, [&] (juce::Graphics& g)
-            {
-                button.paintEntireComponent (g, false);
-            }, background);
+            const auto image = testsupport::paintImage (
+                40, 40, [&] (juce::Graphics& g) { button.paintEntireComponent (g, false); }, background);
             EXPECT_EQ (testsupport::paintedBounds (image, background), juce::Rectangle<int>()) << on << enabled;
         }
 

@@ -26,10 +26,11 @@ juce::Image paintKnob (const Knob& knob, float position, float startAngle = 1.25
     SSM2044LookAndFeel lookAndFeel;
     juce::Slider slider (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox);
 
-    return testsupport::paintImage (imageWidth, imageHeight, [&] (juce::Graphics& g)
-    {
-        lookAndFeel.drawRotarySlider (g, knob.x, knob.y, knob.width, knob.height, position, startAngle, endAngle, slider);
-    });
+    return testsupport::paintImage (imageWidth, imageHeight,
+                                    [&] (juce::Graphics& g) {
+                                        lookAndFeel.drawRotarySlider (g, knob.x, knob.y, knob.width, knob.height,
+                                                                      position, startAngle, endAngle, slider);
+                                    });
 }
 
 // Point at `fraction` of the radius from the knob's centre, in the direction of `angle`
@@ -90,16 +91,16 @@ TEST_P (SSM2044Pointer, PointsAlongTheFixed270DegreeSweep)
             }
 }
 
-INSTANTIATE_TEST_SUITE_P (Positions, SSM2044Pointer,
-                          testing::Values (AngleCase { 0.0f, -135.0f }, AngleCase { 0.25f, -67.5f },
-                                           AngleCase { 0.5f, 0.0f }, AngleCase { 0.75f, 67.5f },
-                                           AngleCase { 1.0f, 135.0f }, AngleCase { -0.4f, -135.0f },
-                                           AngleCase { 1.8f, 135.0f }),
-                          [] (const testing::TestParamInfo<AngleCase>& paramInfo)
-                          {
-                              const auto text = juce::String (paramInfo.param.position, 2).replace ("-", "minus").replace (".", "_");
-                              return "position" + text.toStdString();
-                          });
+INSTANTIATE_TEST_SUITE_P (
+    Positions, SSM2044Pointer,
+    testing::Values (AngleCase { 0.0f, -135.0f }, AngleCase { 0.25f, -67.5f }, AngleCase { 0.5f, 0.0f },
+                     AngleCase { 0.75f, 67.5f }, AngleCase { 1.0f, 135.0f }, AngleCase { -0.4f, -135.0f },
+                     AngleCase { 1.8f, 135.0f }),
+    [] (const testing::TestParamInfo<AngleCase>& paramInfo)
+    {
+        const auto text = juce::String (paramInfo.param.position, 2).replace ("-", "minus").replace (".", "_");
+        return "position" + text.toStdString();
+    });
 
 TEST (SSM2044PointerGeometry, SliderRotaryAnglesAreIgnored)
 {

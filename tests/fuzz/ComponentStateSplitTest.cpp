@@ -47,12 +47,15 @@ TEST (ComponentStateSplit, TakesTheTrailerOffAndChecksItsSizeField)
         { "no private data", stateBlock (processor, "", 0), true, processor, "" },
         { "block without trailer", processor, true, processor, "" },
         { "marker alone is too short to split", kMarker, true, kMarker, "" },
-        { "22 bytes ending with the marker go whole", std::string (7, 'x') + kMarker, true, std::string (7, 'x') + kMarker, "" },
+        { "22 bytes ending with the marker go whole", std::string (7, 'x') + kMarker, true,
+          std::string (7, 'x') + kMarker, "" },
         { "trailer without processor bytes", stateBlock ("", privateData, privateData.size()), true, "", privateData },
-        { "size field names the separator too", stateBlock (processor, privateData, privateData.size() + processor.size() + 8), false, "", "" },
+        { "size field names the separator too",
+          stateBlock (processor, privateData, privateData.size() + processor.size() + 8), false, "", "" },
         { "size field names more than the block", stateBlock (processor, privateData, 600), false, "", "" },
         { "size field near 2^64", stateBlock (processor, privateData, ~std::uint64_t { 0 } - 3), false, "", "" },
-        { "size field with the top half set", stateBlock (processor, privateData, (std::uint64_t { 1 } << 32) + 5), false, "", "" },
+        { "size field with the top half set", stateBlock (processor, privateData, (std::uint64_t { 1 } << 32) + 5),
+          false, "", "" },
         { "23 bytes: a size field and the marker, no separator", littleEndian64 (0) + kMarker, false, "", "" },
     };
 

@@ -15,8 +15,10 @@ int componentState (const std::uint8_t* data, std::size_t size)
     if (! parts)
         return 0;
 
-    const auto inside = [&] (std::string_view part) {
-        return part.empty() || (part.data() >= block.data() && part.data() + part.size() <= block.data() + block.size());
+    const auto inside = [&] (std::string_view part)
+    {
+        return part.empty()
+               || (part.data() >= block.data() && part.data() + part.size() <= block.data() + block.size());
     };
     require (inside (parts->processorState) && inside (parts->privateData), "both parts lie inside the block");
 

@@ -26,7 +26,7 @@
 #include <vector>
 
 #ifndef CORVID_FUZZ_DIR
- #error "The build passes the folder of the fuzz targets as CORVID_FUZZ_DIR"
+#error "The build passes the folder of the fuzz targets as CORVID_FUZZ_DIR"
 #endif
 
 namespace
@@ -43,9 +43,12 @@ struct TargetCase
 void PrintTo (const TargetCase& c, std::ostream* os) { *os << c.name; }
 
 const TargetCase kTargets[] = {
-    { "hardened_json", fuzztargets::hardenedJson },     { "version_feed", fuzztargets::versionFeed },
-    { "web_url", fuzztargets::webUrl },                 { "semantic_version", fuzztargets::semanticVersion },
-    { "processor_state", fuzztargets::processorState }, { "component_state", fuzztargets::componentState },
+    { "hardened_json", fuzztargets::hardenedJson },
+    { "version_feed", fuzztargets::versionFeed },
+    { "web_url", fuzztargets::webUrl },
+    { "semantic_version", fuzztargets::semanticVersion },
+    { "processor_state", fuzztargets::processorState },
+    { "component_state", fuzztargets::componentState },
     { "render_input", fuzztargets::renderInput },
 };
 
@@ -91,8 +94,8 @@ TEST_P (FuzzCorpusTest, InputsThatOnceBrokeATargetKeepEveryProperty)
 {
     const auto inputs = inputsIn ("regressions", GetParam().name);
     if (inputs.empty())
-        GTEST_SKIP() << "no input has broken " << GetParam().name << " yet; one that does goes to tests/fuzz/regressions/"
-                     << GetParam().name << "/";
+        GTEST_SKIP() << "no input has broken " << GetParam().name
+                     << " yet; one that does goes to tests/fuzz/regressions/" << GetParam().name << "/";
     replay (GetParam(), inputs);
 }
 
@@ -105,8 +108,7 @@ public:
 
 const auto* const fuzzedProcessorsRelease = testing::AddGlobalTestEnvironment (new FuzzedProcessorsRelease);
 
-INSTANTIATE_TEST_SUITE_P (Targets, FuzzCorpusTest, testing::ValuesIn (kTargets),
-                          testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P (Targets, FuzzCorpusTest, testing::ValuesIn (kTargets), testsupport::CaseName());
 
 // The seeds are valid inputs, so that fuzzing starts from inputs that reach deep into each target.
 TEST (FuzzSeeds, AreValidInputsOfTheirTargets)
@@ -133,7 +135,8 @@ TEST (FuzzSeeds, AreValidInputsOfTheirTargets)
         }
     }
 
-    const auto isProcessorBlock = [] (std::string_view bytes) {
+    const auto isProcessorBlock = [] (std::string_view bytes)
+    {
         const auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.data(), static_cast<int> (bytes.size()));
         return xml != nullptr && xml->hasTagName ("Corvid") && xml->getNumChildElements() == 10;
     };

@@ -14,8 +14,8 @@
 #include <thread>
 
 #if CORVID_FUZZING_ENGINE
-  #include <fcntl.h>
-  #include <unistd.h>
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace fuzztargets
@@ -145,8 +145,9 @@ void requireSoundParameters (crvd::CorvidAudioProcessor& processor)
     for (int i = 0; i < ours.size(); ++i)
         if (ours[i]->getValue() != theirs[i]->getValue())
         {
-            std::fprintf (stderr, "parameter %d: %f here, %f after a restore elsewhere, of\n%s\n", i, ours[i]->getValue(),
-                          theirs[i]->getValue(), state.c_str() + std::min<std::size_t> (8, state.size()));
+            std::fprintf (stderr, "parameter %d: %f here, %f after a restore elsewhere, of\n%s\n", i,
+                          ours[i]->getValue(), theirs[i]->getValue(),
+                          state.c_str() + std::min<std::size_t> (8, state.size()));
             require (false, "a saved state restores the same values in another processor");
         }
 }

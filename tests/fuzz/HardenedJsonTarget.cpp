@@ -35,7 +35,8 @@ int hardenedJson (const std::uint8_t* data, std::size_t size)
 
     require (! bytes.empty() && bytes.size() <= kMaxBytes, "only inputs within the byte limit are accepted");
     require (bytes.find ('\0') == std::string_view::npos, "an input with a NUL byte is rejected");
-    require (bytes.substr (0, 3) != std::string_view ("\xEF\xBB\xBF", 3), "an input with a byte-order mark is rejected");
+    require (bytes.substr (0, 3) != std::string_view ("\xEF\xBB\xBF", 3),
+             "an input with a byte-order mark is rejected");
     require (deepestValue (parsed) <= kMaxDepth, "no value sits deeper than the depth limit");
 
     // Every string the parser let through is valid UTF-8, so the strict writer must not fail, and

@@ -2,7 +2,7 @@
 #include "FuzzTargets.h"
 
 #ifndef CORVID_FUZZ_TARGET
- #error "The build names the target function as CORVID_FUZZ_TARGET"
+#error "The build names the target function as CORVID_FUZZ_TARGET"
 #endif
 
 // libFuzzer calls it by this name and ships no header that declares it.

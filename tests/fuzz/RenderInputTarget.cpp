@@ -26,9 +26,10 @@ int renderInput (const std::uint8_t* data, std::size_t size)
     require (layout.bytesPerSample >= 1 && layout.bytesPerSample <= 4, "a sample takes one to four bytes");
     require (layout.heldFrames <= layout.declaredFrames, "no more frames are held than declared");
     // The samples may start past the end (a sound data offset in a file cut short) when none are held.
-    require (layout.heldFrames == 0
-                 || (layout.dataStart <= size && layout.heldFrames <= (size - layout.dataStart) / layout.bytesPerFrame()),
-             "the frames held lie inside the bytes");
+    require (
+        layout.heldFrames == 0
+            || (layout.dataStart <= size && layout.heldFrames <= (size - layout.dataStart) / layout.bytesPerFrame()),
+        "the frames held lie inside the bytes");
     // corvid-render refuses the rest as truncated.
     if (layout.heldFrames < layout.declaredFrames)
         return 0;

@@ -25,7 +25,8 @@ struct FixedBodyFetcher final : qlk::update::IUpdateFetcher
     std::optional<std::string> fetch (const std::string& url) override
     {
         ++requests;
-        require (url == "https://updates.invalid/feeds/corvid/versions.json", "the feed address is the origin followed by the product's feed path");
+        require (url == "https://updates.invalid/feeds/corvid/versions.json",
+                 "the feed address is the origin followed by the product's feed path");
         return body;
     }
 
@@ -78,7 +79,8 @@ int versionFeed (const std::uint8_t* data, std::size_t size)
 
     require (! body.empty() && body.size() <= qlk::update::kMaxFeedBytes, "only bodies within the limit are accepted");
     require (feed->sku == kSku, "an accepted feed names the product");
-    require (qlk::update::parseSemanticVersion (feed->desktopVersion).has_value(), "an accepted feed has a valid version");
+    require (qlk::update::parseSemanticVersion (feed->desktopVersion).has_value(),
+             "an accepted feed has a valid version");
     for (const auto& link : feed->downloads)
         require (link.empty() || qlk::update::isAcceptableWebUrl (link), "every stored link is acceptable");
 
@@ -94,7 +96,8 @@ int versionFeed (const std::uint8_t* data, std::size_t size)
         checkResult (qlk::update::evaluateFeed (current, *feed, kSku), current, *feed,
                      qlk::update::kBuildDownloadCandidates);
     }
-    require (! qlk::update::evaluateFeed ("1.0.1", *feed, "other", windows).available, "another product's feed offers nothing");
+    require (! qlk::update::evaluateFeed ("1.0.1", *feed, "other", windows).available,
+             "another product's feed offers nothing");
     return 0;
 }
 } // namespace fuzztargets

@@ -44,7 +44,9 @@ int webUrl (const std::uint8_t* data, std::size_t size)
     if (! accepted)
         return 0;
 
-    const auto schemeLength = startsWithIgnoringCase (url, "https://") ? 8u : startsWithIgnoringCase (url, "http://") ? 7u : 0u;
+    const auto schemeLength = startsWithIgnoringCase (url, "https://")  ? 8u
+                              : startsWithIgnoringCase (url, "http://") ? 7u
+                                                                        : 0u;
     require (schemeLength != 0, "an accepted address is http or https");
     require (std::none_of (url.begin(), url.end(),
                            [] (char c) { return static_cast<unsigned char> (c) <= 0x20 || c == '\x7F'; }),
@@ -53,8 +55,10 @@ int webUrl (const std::uint8_t* data, std::size_t size)
     const auto rest = url.substr (schemeLength);
     const auto authority = rest.substr (0, rest.find_first_of ("/?#"));
     require (! authority.empty(), "an accepted address has an authority");
-    require (authority.find_first_of ("@\\") == std::string_view::npos, "an accepted authority has no user information");
-    require (std::none_of (authority.begin(), authority.end(), [] (char c) { return static_cast<unsigned char> (c) >= 0x80; }),
+    require (authority.find_first_of ("@\\") == std::string_view::npos,
+             "an accepted authority has no user information");
+    require (std::none_of (authority.begin(), authority.end(),
+                           [] (char c) { return static_cast<unsigned char> (c) >= 0x80; }),
              "an accepted authority is ASCII");
     return 0;
 }

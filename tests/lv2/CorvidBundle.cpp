@@ -102,8 +102,8 @@ testing::AssertionResult closeSamples (const lv2host::Signal& actual, const lv2h
     for (std::size_t c = 0; c < actual.size(); ++c)
     {
         if (actual[c].size() != expected[c].size())
-            return testing::AssertionFailure() << "channel " << c << " has " << actual[c].size() << " samples instead of "
-                                               << expected[c].size();
+            return testing::AssertionFailure()
+                   << "channel " << c << " has " << actual[c].size() << " samples instead of " << expected[c].size();
         for (std::size_t k = 0; k < actual[c].size(); ++k)
             if (! (std::abs (actual[c][k] - expected[c][k]) <= tolerance))
                 return testing::AssertionFailure() << "channel " << c << " sample " << k << ": " << actual[c][k]

@@ -30,9 +30,9 @@ inline const std::vector<Setting> kDefaults {
     { crvd::ids::noise, 1.0f },
 };
 inline const std::vector<Setting> kAwayFromDefaults {
-    { crvd::ids::cutoff, 1234.5f },   { crvd::ids::resonance, 0.123f }, { crvd::ids::envelopeAmount, 0.37f },
+    { crvd::ids::cutoff, 1234.5f },   { crvd::ids::resonance, 0.123f },  { crvd::ids::envelopeAmount, 0.37f },
     { crvd::ids::threshold, -52.5f }, { crvd::ids::outputLevel, -7.5f }, { crvd::ids::bypass, 1.0f },
-    { crvd::ids::bit12, 0.0f },       { crvd::ids::monoSum, 1.0f },     { crvd::ids::saturation, 0.0f },
+    { crvd::ids::bit12, 0.0f },       { crvd::ids::monoSum, 1.0f },      { crvd::ids::saturation, 0.0f },
     { crvd::ids::noise, 0.0f },
 };
 

@@ -22,7 +22,8 @@ std::string shortestText (float value)
 std::string renderWithCorvidRender (const std::string& input, const std::string& output,
                                     const std::vector<Setting>& settings, int blockSize, const std::string& preset)
 {
-    std::vector<std::string> arguments { CORVID_RENDER_EXECUTABLE, "--quiet", "--block-size", std::to_string (blockSize) };
+    std::vector<std::string> arguments { CORVID_RENDER_EXECUTABLE, "--quiet", "--block-size",
+                                         std::to_string (blockSize) };
     if (! preset.empty())
     {
         arguments.push_back ("--preset");

@@ -125,7 +125,8 @@ TEST_F (Lv2DescriptionTest, HasAStereoPairOfAudioPortsEachWay)
         const auto group = host->get (lilv_plugin_get_uri (plugin), direction);
         ASSERT_NE (group, nullptr);
         const auto groupNode = host->uri (LV2_PORT_GROUPS__group);
-        const auto inGroup = [&] (const LilvPort* port) {
+        const auto inGroup = [&] (const LilvPort* port)
+        {
             LilvNodes* groups = lilv_port_get_value (plugin, port, groupNode.get());
             const bool found = groups != nullptr && lilv_nodes_contains (groups, group.get());
             lilv_nodes_free (groups);
@@ -159,7 +160,9 @@ TEST_F (Lv2DescriptionTest, PublishesTheTenParametersAsControlPortsUnderOurStrin
     const auto toggled = host->uri (LV2_CORE__toggled);
     const auto enumeration = host->uri (LV2_CORE__enumeration);
     const auto isControlInput = [&] (const LilvPort* port)
-    { return lilv_port_is_a (plugin, port, controlPort.get()) && lilv_port_is_a (plugin, port, inputPort.get()); };
+    {
+        return lilv_port_is_a (plugin, port, controlPort.get()) && lilv_port_is_a (plugin, port, inputPort.get());
+    };
     EXPECT_EQ (portsWhere (plugin, isControlInput).size(), std::size (kParameterPorts) + 2u)
         << "the parameters, the host's bypass and free-wheeling";
 
@@ -200,9 +203,10 @@ TEST_F (Lv2DescriptionTest, PublishesUnitsAndALogarithmicCutoff)
         std::vector<std::string> units;
         LilvNodes* values = lilv_port_get_value (plugin, port, unit.get());
         LILV_FOREACH (nodes, it, values)
-            units.push_back (lv2host::nodeText (lilv_nodes_get (values, it)));
+        units.push_back (lv2host::nodeText (lilv_nodes_get (values, it)));
         lilv_nodes_free (values);
-        EXPECT_EQ (units, expected.unit != nullptr ? std::vector<std::string> { expected.unit } : std::vector<std::string> {});
+        EXPECT_EQ (units,
+                   expected.unit != nullptr ? std::vector<std::string> { expected.unit } : std::vector<std::string> {});
         EXPECT_EQ (lilv_port_has_property (plugin, port, logarithmic.get()), expected.isLogarithmic);
     }
 }
@@ -265,7 +269,8 @@ TEST_F (Lv2DescriptionTest, EveryPresetHoldsItsValuesInTheStateAndThePorts)
         // state through its own restore, then the ports.
         auto instance = instantiate (48000.0, 64);
         ASSERT_NE (instance, nullptr);
-        instance->process (lv2host::Signal (2, std::vector<float> (64)), 64, lv2test::asPortValues (lv2test::kAwayFromDefaults));
+        instance->process (lv2host::Signal (2, std::vector<float> (64)), 64,
+                           lv2test::asPortValues (lv2test::kAwayFromDefaults));
         ASSERT_EQ (instance->restorePreset (uris[preset.name]), "");
         const auto expected = presetSettings (preset);
         EXPECT_TRUE (lv2test::haveValues (lv2test::processorValues (*instance, file (preset.slug)), expected))
@@ -285,7 +290,7 @@ TEST_F (Lv2DescriptionTest, RequiresOnlyFeaturesEveryLv2HostOffersAndKeepsState)
     LilvNodes* required = lilv_plugin_get_required_features (plugin);
     std::vector<std::string> features;
     LILV_FOREACH (nodes, i, required)
-        features.push_back (lv2host::nodeText (lilv_nodes_get (required, i)));
+    features.push_back (lv2host::nodeText (lilv_nodes_get (required, i)));
     lilv_nodes_free (required);
     std::sort (features.begin(), features.end());
     std::vector<std::string> offered { LV2_URID__map, LV2_OPTIONS__options, LV2_BUF_SIZE__boundedBlockLength };

@@ -70,7 +70,8 @@ TEST_F (Lv2PortsTest, ARestoredStateStandsUntilTheHostMovesAPort)
     ASSERT_FALSE (saved.empty());
 
     instance->process (kSilence, kBlockLength);
-    ASSERT_EQ (instance->restoreStringProperty (std::string (lv2test::kPluginUri) + ":StateString", saved), LV2_STATE_SUCCESS);
+    ASSERT_EQ (instance->restoreStringProperty (std::string (lv2test::kPluginUri) + ":StateString", saved),
+               LV2_STATE_SUCCESS);
     EXPECT_TRUE (lv2test::haveValues (valuesAfterABlock(), kAwayFromDefaults));
 
     auto moved = kAwayFromDefaults;

@@ -28,7 +28,8 @@ lv2host::Signal makeBursts (int numChannels, int numFrames)
     constexpr double kTwoPi = 6.283185307179586;
     const int period = static_cast<int> (0.2 * kSampleRate); // 100 ms of sound, 100 ms of silence
     std::uint32_t state = 12345u;
-    lv2host::Signal signal (static_cast<std::size_t> (numChannels), std::vector<float> (static_cast<std::size_t> (numFrames)));
+    lv2host::Signal signal (static_cast<std::size_t> (numChannels),
+                            std::vector<float> (static_cast<std::size_t> (numFrames)));
     for (int k = 0; k < numFrames; ++k)
     {
         if (k % period >= period / 2)
@@ -38,7 +39,8 @@ lv2host::Signal makeBursts (int numChannels, int numFrames)
         {
             state = state * 1664525u + 1013904223u;
             const double noise = (static_cast<double> (state >> 8) / 8388608.0 - 1.0) * 0.1;
-            const double tone = 0.4 * std::sin (kTwoPi * (220.0 + 110.0 * c) * t) + 0.15 * std::sin (kTwoPi * 3100.0 * t);
+            const double tone = 0.4 * std::sin (kTwoPi * (220.0 + 110.0 * c) * t)
+                                + 0.15 * std::sin (kTwoPi * 3100.0 * t);
             signal[static_cast<std::size_t> (c)][static_cast<std::size_t> (k)] = static_cast<float> (tone + noise);
         }
     }

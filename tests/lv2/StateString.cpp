@@ -11,7 +11,6 @@ namespace
 {
 constexpr char kAlphabet[] = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
 
-
 std::string fileText (const std::string& path)
 {
     std::ifstream in (path);
@@ -25,7 +24,8 @@ std::string stateStringIn (const std::string& stateFile)
     const auto key = text.find (":StateString>");
     const auto open = text.find ('"', key);
     const auto close = text.find ('"', open + 1);
-    return key == std::string::npos || close == std::string::npos ? std::string() : text.substr (open + 1, close - open - 1);
+    return key == std::string::npos || close == std::string::npos ? std::string()
+                                                                  : text.substr (open + 1, close - open - 1);
 }
 
 std::map<std::string, float> portValuesIn (const std::string& stateFile)

@@ -100,9 +100,11 @@ TEST_F (Lv2StateTest, AStateStringThatDoesNotDecodeIsAFailedRestore)
         { "a count its characters cannot fill", "2147483647.AAAA" },
         { "a count past 64 bits", "99999999999999999999." + saved.substr (saved.find ('.') + 1) },
         { "no count at all", "AAAA" },
-        { "an entity expanding into itself", encodedAsTheWrapperStoresIt (stateBlock (
+        { "an entity expanding into itself",
+          encodedAsTheWrapperStoresIt (stateBlock (
               R"(<!DOCTYPE Corvid [<!ENTITY a "&.a;">]><Corvid><PARAM id="cutoff" value="&a;"/></Corvid>)")) },
-        { "a value of NaN", encodedAsTheWrapperStoresIt (stateBlock (R"(<Corvid><PARAM id="cutoff" value="nan"/></Corvid>)")) },
+        { "a value of NaN",
+          encodedAsTheWrapperStoresIt (stateBlock (R"(<Corvid><PARAM id="cutoff" value="nan"/></Corvid>)")) },
     };
     int run = 0;
     for (const auto& [name, text] : cases)

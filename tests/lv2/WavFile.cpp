@@ -71,7 +71,8 @@ std::optional<WavAudio> readFloatWav (const std::string& path)
 {
     std::ifstream file (path, std::ios::binary);
     const std::vector<unsigned char> bytes ((std::istreambuf_iterator<char> (file)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 12 || std::memcmp (bytes.data(), "RIFF", 4) != 0 || std::memcmp (bytes.data() + 8, "WAVE", 4) != 0)
+    if (bytes.size() < 12 || std::memcmp (bytes.data(), "RIFF", 4) != 0
+        || std::memcmp (bytes.data() + 8, "WAVE", 4) != 0)
         return std::nullopt;
 
     WavAudio audio;

@@ -40,10 +40,16 @@ std::vector<std::string> olderVersions()
 {
     const auto current = parseSemanticVersion (kVersion).value();
     std::vector<std::string> older { "0.0.0", kVersion + "-rc.1" };
-    const auto text = [] (auto a, auto b, auto c) { return std::to_string (a) + "." + std::to_string (b) + "." + std::to_string (c); };
-    if (current.patch > 0) older.push_back (text (current.major, current.minor, current.patch - 1));
-    if (current.minor > 0) older.push_back (text (current.major, current.minor - 1, 0));
-    if (current.major > 0) older.push_back (text (current.major - 1, 0, 0));
+    const auto text = [] (auto a, auto b, auto c)
+    {
+        return std::to_string (a) + "." + std::to_string (b) + "." + std::to_string (c);
+    };
+    if (current.patch > 0)
+        older.push_back (text (current.major, current.minor, current.patch - 1));
+    if (current.minor > 0)
+        older.push_back (text (current.major, current.minor - 1, 0));
+    if (current.major > 0)
+        older.push_back (text (current.major - 1, 0, 0));
     return older;
 }
 

@@ -25,7 +25,11 @@ using GuardAcquire = int (*) (__cxxabiv1::__guard*);
 class ScopedGuardCount
 {
 public:
-    ScopedGuardCount() { countingGuards = true; guardsTaken = 0; }
+    ScopedGuardCount()
+    {
+        countingGuards = true;
+        guardsTaken = 0;
+    }
     ~ScopedGuardCount() { countingGuards = false; }
     int guards() const { return guardsTaken; }
 };
@@ -71,9 +75,18 @@ std::atomic<int (*) (pthread_rwlock_t*)> readLock, writeLock;
 } // namespace
 
 extern "C" int pthread_mutex_lock (pthread_mutex_t* m) { return countedLock (mutexLock, "pthread_mutex_lock", m); }
-extern "C" int pthread_mutex_trylock (pthread_mutex_t* m) { return countedLock (mutexTryLock, "pthread_mutex_trylock", m); }
-extern "C" int pthread_rwlock_rdlock (pthread_rwlock_t* l) { return countedLock (readLock, "pthread_rwlock_rdlock", l); }
-extern "C" int pthread_rwlock_wrlock (pthread_rwlock_t* l) { return countedLock (writeLock, "pthread_rwlock_wrlock", l); }
+extern "C" int pthread_mutex_trylock (pthread_mutex_t* m)
+{
+    return countedLock (mutexTryLock, "pthread_mutex_trylock", m);
+}
+extern "C" int pthread_rwlock_rdlock (pthread_rwlock_t* l)
+{
+    return countedLock (readLock, "pthread_rwlock_rdlock", l);
+}
+extern "C" int pthread_rwlock_wrlock (pthread_rwlock_t* l)
+{
+    return countedLock (writeLock, "pthread_rwlock_wrlock", l);
+}
 constexpr bool kLocksAreCounted = true;
 #else
 constexpr bool kLocksAreCounted = false;
@@ -87,7 +100,11 @@ using testsupport::ScopedAllocationCount;
 class ScopedLockCount
 {
 public:
-    ScopedLockCount() { countingLocks = true; locksTaken = 0; }
+    ScopedLockCount()
+    {
+        countingLocks = true;
+        locksTaken = 0;
+    }
     ~ScopedLockCount() { countingLocks = false; }
     int locks() const { return locksTaken; }
 };
@@ -97,7 +114,7 @@ TEST (AllocationCounter, SeesHeapAllocations)
     std::size_t counted = 0;
     {
         ScopedAllocationCount scope;
-        std::vector<int> v (100); // through operator new
+        std::vector<int> v (100);          // through operator new
         juce::HeapBlock<float> block (64); // through malloc
         counted = scope.allocations();
         EXPECT_EQ (v.size() + (block != nullptr ? 1 : 0), 101u);
@@ -127,10 +144,18 @@ TEST (LockCounter, SeesMutexesAndReadWriteLocks)
         juce::CriticalSection section;
         std::shared_mutex shared;
         ScopedLockCount scope;
-        { const std::lock_guard<std::mutex> lock (mutex); }
-        { const juce::ScopedLock lock (section); }
-        { const std::shared_lock<std::shared_mutex> lock (shared); }
-        { const std::unique_lock<std::shared_mutex> lock (shared); }
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+        }
+        {
+            const juce::ScopedLock lock (section);
+        }
+        {
+            const std::shared_lock<std::shared_mutex> lock (shared);
+        }
+        {
+            const std::unique_lock<std::shared_mutex> lock (shared);
+        }
         counted = scope.locks();
     }
     EXPECT_EQ (counted, 4);
@@ -189,7 +214,8 @@ TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocks)
                     buffer.setSize (channels, blockSize, false, false, true);
                     for (int k = 0; k < blockSize; ++k, ++frame)
                         for (int c = 0; c < channels; ++c)
-                            buffer.setSample (c, k, (frame / 3000) % 2 ? 0.6f * std::sin (0.03f * float (frame + 40 * c)) : 0.0f);
+                            buffer.setSample (
+                                c, k, (frame / 3000) % 2 ? 0.6f * std::sin (0.03f * float (frame + 40 * c)) : 0.0f);
                     h.set ("cutoff", 200.0f + 100.0f * float (round * 5 + blockSize % 13));
 
                     ScopedAllocationCount allocationScope;
@@ -199,11 +225,13 @@ TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocks)
                     const int locks = lockScope.locks();
                     ASSERT_EQ (allocations, 0u)
                         << "channels " << channels << " switches " << combination << " block " << blockSize;
-                    ASSERT_EQ (locks, 0) << "channels " << channels << " switches " << combination << " block " << blockSize;
+                    ASSERT_EQ (locks, 0) << "channels " << channels << " switches " << combination << " block "
+                                         << blockSize;
                     blocksPublishingAnEnvelope += h.processor->envelopeRan.exchange (false) ? 1 : 0;
                 }
             const bool bypassed = (combination & 1) != 0;
-            EXPECT_EQ (blocksPublishingAnEnvelope > 0, ! bypassed) << "channels " << channels << " switches " << combination;
+            EXPECT_EQ (blocksPublishingAnEnvelope > 0, ! bypassed)
+                << "channels " << channels << " switches " << combination;
         }
 }
 

@@ -56,7 +56,8 @@ TEST (ProcessorState, ABlockItCannotUseIsRefusedWholeAndSaid)
     const Case cases[] = {
         { "an entity expanding into itself",
           block ("<!DOCTYPE Corvid [<!ENTITY a \"&.a;\">]><Corvid><PARAM id=\"cutoff\" value=\"&a;\"/></Corvid>") },
-        { "30,000 nested elements", block ("<Corvid>" + statetest::repeated ("<a>", 30000) + statetest::repeated ("</a>", 30000) + "</Corvid>") },
+        { "30,000 nested elements",
+          block ("<Corvid>" + statetest::repeated ("<a>", 30000) + statetest::repeated ("</a>", 30000) + "</Corvid>") },
         { "a value of NaN", withCutoff ("nan") },
         { "a value too large for a double", withCutoff ("1e309") },
         { "an empty root named like ours", block (kDeclaration + "<Corvid") },
@@ -102,8 +103,9 @@ TEST (ProcessorState, WhatItDoesNotKnowIsNotKept)
     std::string foreign;
     for (int i = 0; i < 100000; ++i)
         foreign += " a" + std::to_string (i) + "=\"1\"";
-    const auto hostile = block (kDeclaration + "<Corvid" + foreign + "><PARAM id=\"cutoff\" value=\"2000\"" + foreign
-                                + "/><PARAM id=\"unknown\" value=\"5\"/><Extra><PARAM id=\"noise\" value=\"0\"/></Extra></Corvid>");
+    const auto hostile = block (
+        kDeclaration + "<Corvid" + foreign + "><PARAM id=\"cutoff\" value=\"2000\"" + foreign
+        + "/><PARAM id=\"unknown\" value=\"5\"/><Extra><PARAM id=\"noise\" value=\"0\"/></Extra></Corvid>");
 
     testsupport::ProcessorHarness h, plain;
     ASSERT_TRUE (restore (*h.processor, hostile));
@@ -117,8 +119,9 @@ TEST (ProcessorState, TakesEntriesAsTheParameterTreeReadsThem)
 {
     testsupport::ProcessorHarness h;
     h.set ("threshold", -60.0f);
-    ASSERT_TRUE (restore (*h.processor, block (kDeclaration + "<corvid><PARAM id=\"cutoff\" value=\"800\"/>"
-                                                     + "<OTHER id=\"cutoff\" value=\"900\"/><PARAM id=\"threshold\"/></corvid>")));
+    ASSERT_TRUE (
+        restore (*h.processor, block (kDeclaration + "<corvid><PARAM id=\"cutoff\" value=\"800\"/>"
+                                      + "<OTHER id=\"cutoff\" value=\"900\"/><PARAM id=\"threshold\"/></corvid>")));
     EXPECT_EQ (h.get ("cutoff"), 900.0f);
     EXPECT_EQ (h.get ("threshold"), -35.0f);
 }

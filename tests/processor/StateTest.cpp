@@ -126,11 +126,13 @@ TEST (State, MalformedBlobsChangeNothing)
         { "wrong magic", blobWith (0x21324357, static_cast<juce::uint32> (goodXml.size()), goodXml) },
         { "zero length", blobWith (0x21324356, 0, goodXml) },
         { "not xml", blobWith (0x21324356, 20, "this is not xml at all") },
-        { "wrong root", blobWith (0x21324356, 60, R"(<?xml version="1.0"?><Other><PARAM id="cutoff" value="9000"/></Other>)") },
+        { "wrong root",
+          blobWith (0x21324356, 60, R"(<?xml version="1.0"?><Other><PARAM id="cutoff" value="9000"/></Other>)") },
         { "truncated xml", blobWith (0x21324356, 40, goodXml.substr (0, 40)) },
         // Cut short after the root's name: the text alone would parse as an empty tree.
-        { "cut after root name", juce::MemoryBlock (blobWith (0x21324356, static_cast<juce::uint32> (goodXml.size()), goodXml).getData(),
-                                                    8 + goodXml.find ("<Corvid") + 7) },
+        { "cut after root name",
+          juce::MemoryBlock (blobWith (0x21324356, static_cast<juce::uint32> (goodXml.size()), goodXml).getData(),
+                             8 + goodXml.find ("<Corvid") + 7) },
     };
 
     std::mt19937 rng (7);

@@ -211,7 +211,8 @@ std::vector<std::string> baseEnvironment()
 {
     std::vector<std::string> environment;
     // The sanitizer settings too, so that an instrumented program reports as its test runner does.
-    for (const char* name : { "PATH", "LANG", "LC_ALL", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS" })
+    for (const char* name :
+         { "PATH", "LANG", "LC_ALL", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS" })
         if (const char* value = std::getenv (name))
             environment.push_back (std::string (name) + "=" + value);
     if (std::getenv ("PATH") == nullptr)

@@ -30,7 +30,7 @@ public:
         int standardOutput = -1;
         int standardError = -1;
         int standardInput = -1; // a pipe's reading end, for a program driven by commands; -1: /dev/null
-        int passAsFd3 = -1; // a descriptor the program finds as fd 3 (Xvfb's -displayfd)
+        int passAsFd3 = -1;     // a descriptor the program finds as fd 3 (Xvfb's -displayfd)
         // A process group of its own, so that signals reach whatever the program starts too.
         bool ownProcessGroup = false;
 

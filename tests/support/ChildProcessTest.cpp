@@ -98,7 +98,8 @@ TEST_F (ChildProcessTest, EnvironmentWorkingFolderAndInputAreTheGivenOnes)
     options.workingDirectory = folder.string();
     options.arguments = { "/bin/sh", "-c", "echo \"$ONLY ${HOME:-unset} $(pwd)\"; cat" };
     ChildProcess child (options);
-    ASSERT_TRUE (child.waitForExit (std::chrono::seconds (10))) << "the program waits for input: stdin is not /dev/null";
+    ASSERT_TRUE (child.waitForExit (std::chrono::seconds (10)))
+        << "the program waits for input: stdin is not /dev/null";
     EXPECT_EQ (child.logText(), "this unset " + fs::canonical (folder).string() + "\n");
 }
 

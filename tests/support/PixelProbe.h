@@ -25,8 +25,7 @@ inline juce::Image paintImage (int width, int height, const std::function<void (
 
 // Paints at `scale` device pixels per logical pixel, so that sub-pixel geometry (line ends,
 // arrow tips) can be located to a fraction of a logical pixel.
-inline juce::Image paintScaled (int width, int height, float scale,
-                                const std::function<void (juce::Graphics&)>& paint)
+inline juce::Image paintScaled (int width, int height, float scale, const std::function<void (juce::Graphics&)>& paint)
 {
     return paintImage (juce::roundToInt ((float) width * scale), juce::roundToInt ((float) height * scale),
                        [&] (juce::Graphics& g)
@@ -42,10 +41,7 @@ inline float luma (juce::Colour c)
     return 0.299f * (float) c.getRed() + 0.587f * (float) c.getGreen() + 0.114f * (float) c.getBlue();
 }
 
-inline juce::Colour pixelAt (const juce::Image& image, int x, int y)
-{
-    return image.getPixelAt (x, y);
-}
+inline juce::Colour pixelAt (const juce::Image& image, int x, int y) { return image.getPixelAt (x, y); }
 
 // Pixel at a logical position of an image painted with paintScaled.
 inline juce::Colour pixelAtLogical (const juce::Image& image, float scale, float x, float y)
@@ -74,23 +70,23 @@ inline bool imagesEqual (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
-inline juce::String hex (juce::Colour c)
-{
-    return "0x" + c.toDisplayString (true).toLowerCase();
-}
+inline juce::String hex (juce::Colour c) { return "0x" + c.toDisplayString (true).toLowerCase(); }
 
 // Colours equal channel by channel within `tolerance` (compositing rounds differently from
 // Colour's own arithmetic by a unit or two).
 inline testing::AssertionResult coloursMatch (juce::Colour actual, juce::Colour expected, int tolerance = 0)
 {
-    const auto within = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };
+    const auto within = [tolerance] (int a, int b)
+    {
+        return std::abs (a - b) <= tolerance;
+    };
 
     if (within (actual.getAlpha(), expected.getAlpha()) && within (actual.getRed(), expected.getRed())
         && within (actual.getGreen(), expected.getGreen()) && within (actual.getBlue(), expected.getBlue()))
         return testing::AssertionSuccess();
 
-    return testing::AssertionFailure() << "got " << hex (actual) << ", expected " << hex (expected)
-                                       << " (tolerance " << tolerance << ")";
+    return testing::AssertionFailure() << "got " << hex (actual) << ", expected " << hex (expected) << " (tolerance "
+                                       << tolerance << ")";
 }
 
 // Mean colour of the pixels whose centres lie within `fraction` of the radius of the circle that
@@ -114,7 +110,8 @@ inline juce::Colour meanOverDisc (const juce::Image& image, juce::Rectangle<floa
     if (count == 0)
         return {};
     const auto pixels = static_cast<float> (count);
-    return juce::Colour ((juce::uint8) (sum[0] / pixels), (juce::uint8) (sum[1] / pixels), (juce::uint8) (sum[2] / pixels));
+    return juce::Colour ((juce::uint8) (sum[0] / pixels), (juce::uint8) (sum[1] / pixels),
+                         (juce::uint8) (sum[2] / pixels));
 }
 
 // Smallest rectangle holding every pixel whose colour differs from `background`.
@@ -142,8 +139,5 @@ inline juce::Rectangle<int> paintedBounds (const juce::Image& image,
 
 namespace juce
 {
-inline void PrintTo (const Colour& c, std::ostream* os)
-{
-    *os << testsupport::hex (c);
-}
+inline void PrintTo (const Colour& c, std::ostream* os) { *os << testsupport::hex (c); }
 } // namespace juce

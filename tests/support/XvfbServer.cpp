@@ -57,7 +57,8 @@ std::unique_ptr<XvfbServer> XvfbServer::start (const Options& options, std::stri
 {
     if (::access (kXvfbPath, X_OK) != 0)
     {
-        failure = std::string ("Xvfb cannot start: ") + kXvfbPath + " is missing (Debian package xvfb, see tools/install-deps.sh)";
+        failure = std::string ("Xvfb cannot start: ") + kXvfbPath
+                  + " is missing (Debian package xvfb, see tools/install-deps.sh)";
         return nullptr;
     }
 
@@ -78,9 +79,18 @@ std::unique_ptr<XvfbServer> XvfbServer::start (const Options& options, std::stri
 
         server.reset (new XvfbServer());
         ChildProcess::Options process;
-        process.arguments = { kXvfbPath, ":" + std::to_string (firstDisplay + attempt), "-displayfd", "3",
-                              "-screen", "0", std::to_string (options.width) + "x" + std::to_string (options.height) + "x24",
-                              "-dpi", "96", "-nolisten", "tcp", "-noreset" };
+        process.arguments = { kXvfbPath,
+                              ":" + std::to_string (firstDisplay + attempt),
+                              "-displayfd",
+                              "3",
+                              "-screen",
+                              "0",
+                              std::to_string (options.width) + "x" + std::to_string (options.height) + "x24",
+                              "-dpi",
+                              "96",
+                              "-nolisten",
+                              "tcp",
+                              "-noreset" };
         process.environment = baseEnvironment();
         process.logFile = options.logFile.empty() ? "/dev/null" : options.logFile;
         process.passAsFd3 = displayPipe[1];
@@ -95,9 +105,9 @@ std::unique_ptr<XvfbServer> XvfbServer::start (const Options& options, std::stri
 
     if (number.empty())
     {
-        failure = "Xvfb did not start on any of displays :" + std::to_string (firstDisplay) + " to :"
-                  + std::to_string (firstDisplay + kAttempts - 1) + " (the last " + server->process->describeExit()
-                  + ")\n" + server->process->logTail();
+        failure = "Xvfb did not start on any of displays :" + std::to_string (firstDisplay)
+                  + " to :" + std::to_string (firstDisplay + kAttempts - 1) + " (the last "
+                  + server->process->describeExit() + ")\n" + server->process->logTail();
         return nullptr;
     }
 

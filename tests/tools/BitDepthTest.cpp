@@ -58,7 +58,8 @@ TEST_P (BitDepths, WriteTheFloatRenderInTheChosenFormat)
     EXPECT_LE (maxDifference (rendered.channels, clipped), step);
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, BitDepths, testing::Values (Depth { 16, false }, Depth { 24, false }, Depth { 32, true }),
+INSTANTIATE_TEST_SUITE_P (Formats, BitDepths,
+                          testing::Values (Depth { 16, false }, Depth { 24, false }, Depth { 32, true }),
                           [] (const auto& paramInfo) { return std::to_string (paramInfo.param.bits); });
 
 class BadBitDepths : public RenderTest, public testing::WithParamInterface<const char*>

@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P (
         BadInput { "Folder", [] (RenderTest&, const juce::File& f) { f.createDirectory(); }, "is a folder" },
         BadInput { "NotAudio", [] (RenderTest&, const juce::File& f) { f.replaceWithText ("RIFF? no, just text\n"); },
                    "is not a supported audio file" },
-        BadInput { "EmptyFile", [] (RenderTest&, const juce::File& f) { f.create(); }, "is not a supported audio file" },
+        BadInput { "EmptyFile", [] (RenderTest&, const juce::File& f) { f.create(); },
+                   "is not a supported audio file" },
         BadInput { "ThreeChannels",
                    [] (RenderTest&, const juce::File& f)
                    { writeAudioFile (f, FileFormat::wav, 48000.0, 16, makeBurstSignal (3, 1000)); },
@@ -230,8 +231,10 @@ INSTANTIATE_TEST_SUITE_P (
                                     { ::symlink (".", f.getChildFile ("here").getFullPathName().toRawUTF8()); },
                                     "here/track.wav" },
                      SameFileCase { "SymbolicLink",
-                                    [] (const juce::File& f)
-                                    { ::symlink ("track.wav", f.getChildFile ("link.wav").getFullPathName().toRawUTF8()); },
+                                    [] (const juce::File& f) {
+                                        ::symlink ("track.wav",
+                                                   f.getChildFile ("link.wav").getFullPathName().toRawUTF8());
+                                    },
                                     "link.wav" },
                      SameFileCase { "HardLink",
                                     [] (const juce::File& f)
@@ -269,8 +272,8 @@ TEST_P (StateOutOnTheAudio, IsAUsageError)
     for (const auto& name : strayFiles ({}))
         before[name] = file (name).loadFileAsString().toStdString();
 
-    const auto run
-        = runRender ({ "--state-out", GetParam().stateOut, "track.wav", "out.wav" }, { path (folder), false });
+    const auto run = runRender ({ "--state-out", GetParam().stateOut, "track.wav", "out.wav" },
+                                { path (folder), false });
     EXPECT_EQ (run.exitCode, 2);
     EXPECT_EQ (run.out, "");
     EXPECT_EQ (run.err, "corvid-render: --state-out " + std::string (GetParam().stateOut) + " is the same file as "
@@ -338,17 +341,18 @@ TEST_P (UsageErrors, ExitWithTwoAndPointToHelp)
 
 INSTANTIATE_TEST_SUITE_P (
     Cases, UsageErrors,
-    testing::Values (UsageError { "NoArguments", {}, "missing INPUT and OUTPUT files" },
-                     UsageError { "OnlyInput", { "in.wav" }, "missing OUTPUT file" },
-                     UsageError { "ThreeFiles", { "a.wav", "b.wav", "c.wav" }, "unexpected argument 'c.wav'" },
-                     UsageError { "UnknownOption", { "--gain", "3", "a.wav", "b.wav" }, "unknown option '--gain'" },
-                     UsageError { "OptionWithoutValue", { "a.wav", "b.wav", "--state-in" }, "--state-in needs a value" },
-                     UsageError { "RepeatedBlockSize", { "--block-size", "64", "--block-size", "128", "a.wav", "b.wav" },
-                                  "--block-size is given more than once" },
-                     UsageError { "UnknownOptionWithJoinedValue", { "--gain=3", "a.wav", "b.wav" },
-                                  "unknown option '--gain=3'" },
-                     UsageError { "JoinedValueOfAFlag", { "--quiet=yes", "a.wav", "b.wav" },
-                                  "--quiet takes no value, got '--quiet=yes'" }),
+    testing::Values (
+        UsageError { "NoArguments", {}, "missing INPUT and OUTPUT files" },
+        UsageError { "OnlyInput", { "in.wav" }, "missing OUTPUT file" },
+        UsageError { "ThreeFiles", { "a.wav", "b.wav", "c.wav" }, "unexpected argument 'c.wav'" },
+        UsageError { "UnknownOption", { "--gain", "3", "a.wav", "b.wav" }, "unknown option '--gain'" },
+        UsageError { "OptionWithoutValue", { "a.wav", "b.wav", "--state-in" }, "--state-in needs a value" },
+        UsageError { "RepeatedBlockSize",
+                     { "--block-size", "64", "--block-size", "128", "a.wav", "b.wav" },
+                     "--block-size is given more than once" },
+        UsageError { "UnknownOptionWithJoinedValue", { "--gain=3", "a.wav", "b.wav" }, "unknown option '--gain=3'" },
+        UsageError {
+            "JoinedValueOfAFlag", { "--quiet=yes", "a.wav", "b.wav" }, "--quiet takes no value, got '--quiet=yes'" }),
     testsupport::CaseName());
 
 TEST (Help, DocumentsEveryOptionAndTheExitStatus)
@@ -359,12 +363,29 @@ TEST (Help, DocumentsEveryOptionAndTheExitStatus)
         const auto run = runRender ({ "--bogus", flag });
         EXPECT_EQ (run.exitCode, 0);
         EXPECT_EQ (run.err, "");
-        for (const char* text : { "corvid-render [--set ID=VALUE]... [--block-size N] [--state-in FILE | --preset NAME]",
-                                  "[--state-out FILE] [--bit-depth 16|24|32] INPUT OUTPUT", "--set ID=VALUE",
-                                  "--block-size N", "--state-in FILE", "--preset NAME", "--state-out FILE",
-                                  "--bit-depth", "--quiet", "--list", "--list-presets", "--help", "--version", "--block-size=64", "--set=cutoff=1000",
-                                  "Exit status", "130", "Examples", "file at 8000 to 768000 Hz",
-                                  "a pipe or FIFO", "regular file of at most 1 MiB", "need not be UTF-8" })
+        for (const char* text :
+             { "corvid-render [--set ID=VALUE]... [--block-size N] [--state-in FILE | --preset NAME]",
+               "[--state-out FILE] [--bit-depth 16|24|32] INPUT OUTPUT",
+               "--set ID=VALUE",
+               "--block-size N",
+               "--state-in FILE",
+               "--preset NAME",
+               "--state-out FILE",
+               "--bit-depth",
+               "--quiet",
+               "--list",
+               "--list-presets",
+               "--help",
+               "--version",
+               "--block-size=64",
+               "--set=cutoff=1000",
+               "Exit status",
+               "130",
+               "Examples",
+               "file at 8000 to 768000 Hz",
+               "a pipe or FIFO",
+               "regular file of at most 1 MiB",
+               "need not be UTF-8" })
             EXPECT_NE (run.out.find (text), std::string::npos) << "help lacks \"" << text << "\"";
     }
 }

@@ -31,7 +31,10 @@ std::string nestedXml()
     return text;
 }
 
-std::string wavWithChunkBeforeTheSamples (std::string chunk) { return riffFile ({ fmtChunk ({}), chunk, dataChunk() }); }
+std::string wavWithChunkBeforeTheSamples (std::string chunk)
+{
+    return riffFile ({ fmtChunk ({}), chunk, dataChunk() });
+}
 
 // A chunk whose size field reaches past the end of the file, where the samples' chunk would be.
 std::string wavWithChunkPastTheEnd (const char* id, std::uint32_t size)
@@ -82,15 +85,18 @@ struct HostileFile
     const char* name;
     const char* fileName;
     std::function<std::string()> bytes;
-    std::function<std::string()> sameAudioAs;  // a plain file of the audio it holds; null when it is refused
-    std::vector<std::string> refusal;          // what the one line of the refusal says
+    std::function<std::string()> sameAudioAs; // a plain file of the audio it holds; null when it is refused
+    std::vector<std::string> refusal;         // what the one line of the refusal says
 };
 
 void PrintTo (const HostileFile& c, std::ostream* os) { *os << c.name; }
 
 using HostileFiles = testsupport::ForEachCase<RenderTest, HostileFile>;
 
-void writeBytes (const juce::File& f, const std::string& bytes) { ASSERT_TRUE (f.replaceWithData (bytes.data(), bytes.size())); }
+void writeBytes (const juce::File& f, const std::string& bytes)
+{
+    ASSERT_TRUE (f.replaceWithData (bytes.data(), bytes.size()));
+}
 
 // Files that crashed JUCE's readers, or that gave an empty or wrong render with exit status 0.
 TEST_P (HostileFiles, RenderTheAudioTheyHoldOrSayWhyNot)
@@ -128,103 +134,250 @@ const std::string kDecodable = "corvid-render reads 1- to 32-bit integer and 32-
 
 const HostileFile kWavFiles[] = {
     // Crashes in JUCE's WAV reader, which read every metadata chunk it knew.
-    { "FormatFieldsThatDivideIntMinByMinusOne", "in.wav",
-      [] { return plainWav ({ 1, 2, 0xffffffff, 0xffff, 4, 0x80000000 }); }, nullptr,
+    { "FormatFieldsThatDivideIntMinByMinusOne",
+      "in.wav",
+      [] {
+          return plainWav ({ 1, 2, 0xffffffff, 0xffff, 4, 0x80000000 });
+      },
+      nullptr,
       { "has a sample rate of 4294967295 Hz" + kRates } },
-    { "IxmlOf50000NestedElements", "in.wav", [] { return wavWithChunkBeforeTheSamples (riffChunk ("iXML", nestedXml())); },
-      [] { return plainWav(); }, {} },
-    { "AxmlOf50000NestedElements", "in.wav", [] { return wavWithChunkBeforeTheSamples (riffChunk ("axml", nestedXml())); },
-      [] { return plainWav(); }, {} },
+    { "IxmlOf50000NestedElements",
+      "in.wav",
+      [] { return wavWithChunkBeforeTheSamples (riffChunk ("iXML", nestedXml())); },
+      [] { return plainWav(); },
+      {} },
+    { "AxmlOf50000NestedElements",
+      "in.wav",
+      [] { return wavWithChunkBeforeTheSamples (riffChunk ("axml", nestedXml())); },
+      [] { return plainWav(); },
+      {} },
     // These read past JUCE's buffer: AddressSanitizer and valgrind see it.
-    { "IxmlEndingInACharacterReference", "in.wav",
-      [] { return wavWithChunkBeforeTheSamples (riffChunk ("iXML", "<BWFXML><NOTE>&#x1F")); }, [] { return plainWav(); }, {} },
-    { "IxmlEndingInsideAUtf8Sequence", "in.wav",
-      [] { return wavWithChunkBeforeTheSamples (riffChunk ("iXML", "<BWFXML><NOTE>\xe2\x82")); }, [] { return plainWav(); }, {} },
-    { "AxmlEndingInACharacterReference", "in.wav",
-      [] { return wavWithChunkBeforeTheSamples (riffChunk ("axml", "<ebuCore><x>&#x1F")); }, [] { return plainWav(); }, {} },
-    { "BextOfNearly4GiB", "in.wav", [] { return wavWithChunkPastTheEnd ("bext", 0xfffffff0); }, nullptr,
+    { "IxmlEndingInACharacterReference",
+      "in.wav",
+      [] { return wavWithChunkBeforeTheSamples (riffChunk ("iXML", "<BWFXML><NOTE>&#x1F")); },
+      [] { return plainWav(); },
+      {} },
+    { "IxmlEndingInsideAUtf8Sequence",
+      "in.wav",
+      [] { return wavWithChunkBeforeTheSamples (riffChunk ("iXML", "<BWFXML><NOTE>\xe2\x82")); },
+      [] { return plainWav(); },
+      {} },
+    { "AxmlEndingInACharacterReference",
+      "in.wav",
+      [] { return wavWithChunkBeforeTheSamples (riffChunk ("axml", "<ebuCore><x>&#x1F")); },
+      [] { return plainWav(); },
+      {} },
+    { "BextOfNearly4GiB",
+      "in.wav",
+      [] { return wavWithChunkPastTheEnd ("bext", 0xfffffff0); },
+      nullptr,
       { "has a chunk 'bext' at byte 36 that claims 4294967280 bytes, more than the 8024", kSampleDataLost } },
-    { "InstOf2GiB", "in.wav", [] { return wavWithChunkPastTheEnd ("inst", 0x7fffffff); }, nullptr,
+    { "InstOf2GiB",
+      "in.wav",
+      [] { return wavWithChunkPastTheEnd ("inst", 0x7fffffff); },
+      nullptr,
       { "has a chunk 'inst' at byte 36 that claims 2147483647 bytes", kSampleDataLost } },
 
     // Empty renders with exit status 0.
-    { "OddChunkWithoutItsPadByte", "in.wav",
-      [] { return wavWithChunkBeforeTheSamples (riffChunk ("LIST", "INFOabc", { {}, false })); }, [] { return plainWav(); },
+    { "OddChunkWithoutItsPadByte",
+      "in.wav",
+      [] {
+          return wavWithChunkBeforeTheSamples (riffChunk ("LIST", "INFOabc", { {}, false }));
+      },
+      [] { return plainWav(); },
       {} },
-    { "RiffSizeThatEndsBeforeTheSamples", "in.wav", [] { return riffFile ({ fmtChunk ({}), dataChunk() }, 20); },
-      [] { return plainWav(); }, {} },
-    { "SamplesBeforeTheFormat", "in.wav", [] { return riffFile ({ dataChunk(), fmtChunk ({}) }); }, [] { return plainWav(); },
+    { "RiffSizeThatEndsBeforeTheSamples",
+      "in.wav",
+      [] {
+          return riffFile ({ fmtChunk ({}), dataChunk() }, 20);
+      },
+      [] { return plainWav(); },
       {} },
-    { "BextPastTheSamples", "in.wav", [] { return wavWithChunkPastTheEnd ("bext", 9000); }, nullptr,
+    { "SamplesBeforeTheFormat",
+      "in.wav",
+      [] {
+          return riffFile ({ dataChunk(), fmtChunk ({}) });
+      },
+      [] { return plainWav(); },
+      {} },
+    { "BextPastTheSamples",
+      "in.wav",
+      [] { return wavWithChunkPastTheEnd ("bext", 9000); },
+      nullptr,
       { "has a chunk 'bext' at byte 36 that claims 9000 bytes, more than the 8024", kSampleDataLost } },
-    { "CuePastTheSamples", "in.wav", [] { return wavWithChunkPastTheEnd ("cue ", 9000); }, nullptr,
+    { "CuePastTheSamples",
+      "in.wav",
+      [] { return wavWithChunkPastTheEnd ("cue ", 9000); },
+      nullptr,
       { "has a chunk 'cue ' at byte 36", kSampleDataLost } },
-    { "ListPastTheSamples", "in.wav", [] { return wavWithChunkPastTheEnd ("LIST", 9000); }, nullptr,
+    { "ListPastTheSamples",
+      "in.wav",
+      [] { return wavWithChunkPastTheEnd ("LIST", 9000); },
+      nullptr,
       { "has a chunk 'LIST' at byte 36", kSampleDataLost } },
-    { "UnknownChunkPastTheSamples", "in.wav", [] { return wavWithChunkPastTheEnd ("qlsx", 9000); }, nullptr,
+    { "UnknownChunkPastTheSamples",
+      "in.wav",
+      [] { return wavWithChunkPastTheEnd ("qlsx", 9000); },
+      nullptr,
       { "has a chunk 'qlsx' at byte 36", kSampleDataLost } },
-    { "AdpcmSamples", "in.wav", [] { return plainWav ({ 2, 2, 48000, 4, 2048, {} }); }, nullptr,
+    { "AdpcmSamples",
+      "in.wav",
+      [] {
+          return plainWav ({ 2, 2, 48000, 4, 2048, {} });
+      },
+      nullptr,
       { "holds samples in format 0x0002, which corvid-render cannot decode" } },
-    { "DoublePrecisionSamples", "in.wav",
-      [] { return riffFile ({ fmtChunk ({ 3, 1, 48000, 64 }), riffChunk ("data", std::string (8 * kFrames, '\0')) }); },
-      nullptr, { "has 64-bit floating-point samples; corvid-render reads 32-bit floating-point" } },
+    { "DoublePrecisionSamples",
+      "in.wav",
+      [] {
+          return riffFile ({ fmtChunk ({ 3, 1, 48000, 64 }), riffChunk ("data", std::string (8 * kFrames, '\0')) });
+      },
+      nullptr,
+      { "has 64-bit floating-point samples; corvid-render reads 32-bit floating-point" } },
     // Twelve valid bits in 16-bit containers; JUCE read them three bytes a frame.
-    { "TwelveBitSamples", "in.wav",
-      [] { return riffFile ({ fmtChunk ({ 1, 2, 48000, 12 }), riffChunk ("data", samplesWithUnusedBits (4, false)) }); },
-      [] { return riffFile ({ fmtChunk ({}), riffChunk ("data", samplesWithUnusedBits (4, false)) }); }, {} },
+    { "TwelveBitSamples",
+      "in.wav",
+      [] {
+          return riffFile ({ fmtChunk ({ 1, 2, 48000, 12 }), riffChunk ("data", samplesWithUnusedBits (4, false)) });
+      },
+      [] {
+          return riffFile ({ fmtChunk ({}), riffChunk ("data", samplesWithUnusedBits (4, false)) });
+      },
+      {} },
 
     // The real channel count, not 4294967295.
-    { "SixtyFiveThousandChannels", "in.wav", [] { return plainWav ({ 1, 65535, 48000, 16, 4, {} }); }, nullptr,
+    { "SixtyFiveThousandChannels",
+      "in.wav",
+      [] {
+          return plainWav ({ 1, 65535, 48000, 16, 4, {} });
+      },
+      nullptr,
       { "has 65535 channels; only mono and stereo files can be processed" } },
     // The engine's memory grew with the rate: 4.3 GB for these 8 KB at 400 MHz.
-    { "RateOf400MHz", "in.wav", [] { return plainWav ({ 1, 2, 400000000 }); }, nullptr,
+    { "RateOf400MHz",
+      "in.wav",
+      [] {
+          return plainWav ({ 1, 2, 400000000 });
+      },
+      nullptr,
       { "has a sample rate of 400000000 Hz" + kRates } },
-    { "RateJustAboveTheHighest", "in.wav", [] { return plainWav ({ 1, 2, 768001 }); }, nullptr,
+    { "RateJustAboveTheHighest",
+      "in.wav",
+      [] {
+          return plainWav ({ 1, 2, 768001 });
+      },
+      nullptr,
       { "has a sample rate of 768001 Hz" + kRates } },
-    { "RateJustBelowTheLowest", "in.wav", [] { return plainWav ({ 1, 2, 7999 }); }, nullptr,
+    { "RateJustBelowTheLowest",
+      "in.wav",
+      [] {
+          return plainWav ({ 1, 2, 7999 });
+      },
+      nullptr,
       { "has a sample rate of 7999 Hz" + kRates } },
-    { "TheHighestRate", "in.wav", [] { return plainWav ({ 1, 2, 768000 }); }, [] { return plainWav ({ 1, 2, 768000 }); }, {} },
-    { "TheLowestRate", "in.wav", [] { return plainWav ({ 1, 2, 8000 }); }, [] { return plainWav ({ 1, 2, 8000 }); }, {} },
+    { "TheHighestRate",
+      "in.wav",
+      [] {
+          return plainWav ({ 1, 2, 768000 });
+      },
+      [] {
+          return plainWav ({ 1, 2, 768000 });
+      },
+      {} },
+    { "TheLowestRate",
+      "in.wav",
+      [] {
+          return plainWav ({ 1, 2, 8000 });
+      },
+      [] {
+          return plainWav ({ 1, 2, 8000 });
+      },
+      {} },
 
     // Unusual but sound: read as before.
-    { "Rf64", "in.wav",
-      [] { return riffFile ({ ds64Chunk (samples().size()), fmtChunk ({}), riffChunk ("data", samples(), { 0xffffffff }) },
-                            0xffffffff, true); },
-      [] { return plainWav(); }, {} },
-    { "ExtensibleFormat", "in.wav", [] { return riffFile ({ extensibleFmtChunk ({}), dataChunk() }); },
-      [] { return plainWav(); }, {} },
+    { "Rf64",
+      "in.wav",
+      []
+      {
+          return riffFile (
+              { ds64Chunk (samples().size()), fmtChunk ({}), riffChunk ("data", samples(), { 0xffffffff }) },
+              0xffffffff, true);
+      },
+      [] { return plainWav(); },
+      {} },
+    { "ExtensibleFormat",
+      "in.wav",
+      [] {
+          return riffFile ({ extensibleFmtChunk ({}), dataChunk() });
+      },
+      [] { return plainWav(); },
+      {} },
 };
 
 INSTANTIATE_TEST_SUITE_P (Wav, HostileFiles, testing::ValuesIn (kWavFiles), testsupport::CaseName());
 
 const HostileFile kAiffFiles[] = {
     // Empty renders with exit status 0.
-    { "ZeroBitSamples", "in.aiff", [] { return plainAiff (common (0), samples (true)); }, nullptr,
+    { "ZeroBitSamples",
+      "in.aiff",
+      [] { return plainAiff (common (0), samples (true)); },
+      nullptr,
       { "has 0-bit samples; " + kDecodable } },
-    { "MinusOneBitSamples", "in.aiff", [] { return plainAiff (common (-1), samples (true)); }, nullptr,
+    { "MinusOneBitSamples",
+      "in.aiff",
+      [] { return plainAiff (common (-1), samples (true)); },
+      nullptr,
       { "has -1-bit samples; " + kDecodable } },
-    { "OneBitSamples", "in.aiff", [] { return plainAiff (common (1), oneBitSamples()); },
-      [] { return plainAiff (common (8), oneBitSamples()); }, {} },
-    { "TwelveBitSamples", "in.aiff", [] { return plainAiff (common (12), samplesWithUnusedBits (4, true)); },
-      [] { return plainAiff (common (16), samplesWithUnusedBits (4, true)); }, {} },
+    { "OneBitSamples",
+      "in.aiff",
+      [] { return plainAiff (common (1), oneBitSamples()); },
+      [] { return plainAiff (common (8), oneBitSamples()); },
+      {} },
+    { "TwelveBitSamples",
+      "in.aiff",
+      [] { return plainAiff (common (12), samplesWithUnusedBits (4, true)); },
+      [] { return plainAiff (common (16), samplesWithUnusedBits (4, true)); },
+      {} },
     // JUCE read the sound data's length before it knew the frame size (an uninitialised field).
-    { "SoundDataBeforeTheFormat", "in.aiff",
-      [] { return formFile ({ ssndChunk (samples (true)), commChunk (common()) }); },
-      [] { return plainAiff (common(), samples (true)); }, {} },
+    { "SoundDataBeforeTheFormat",
+      "in.aiff",
+      [] {
+          return formFile ({ ssndChunk (samples (true)), commChunk (common()) });
+      },
+      [] { return plainAiff (common(), samples (true)); },
+      {} },
     // Refused, where JUCE's reader left the sound data's position uninitialised.
-    { "WithoutSoundData", "in.aiff", [] { return formFile ({ commChunk (common()) }); }, nullptr,
+    { "WithoutSoundData",
+      "in.aiff",
+      [] { return formFile ({ commChunk (common()) }); },
+      nullptr,
       { "has no sound data ('SSND' chunk)" } },
-    { "ChunkPastTheSoundData", "in.aiff",
-      [] { return formFile ({ commChunk (common()), iffChunk ("APPL", "abcd", { 90000 }), ssndChunk (samples (true)) }); },
-      nullptr, { "has a chunk 'APPL' at byte 38 that claims 90000 bytes, more than the 8020 left in the file, so its "
-                 "sound data ('SSND' chunk) cannot be found" } },
-    { "RateOf400MHz", "in.aiff", [] { return plainAiff ({ 2, kFrames, 16, 4.0e8 }, samples (true)); }, nullptr,
+    { "ChunkPastTheSoundData",
+      "in.aiff",
+      [] {
+          return formFile ({ commChunk (common()), iffChunk ("APPL", "abcd", { 90000 }), ssndChunk (samples (true)) });
+      },
+      nullptr,
+      { "has a chunk 'APPL' at byte 38 that claims 90000 bytes, more than the 8020 left in the file, so its "
+        "sound data ('SSND' chunk) cannot be found" } },
+    { "RateOf400MHz",
+      "in.aiff",
+      [] {
+          return plainAiff ({ 2, kFrames, 16, 4.0e8 }, samples (true));
+      },
+      nullptr,
       { "has a sample rate of 400000000 Hz" + kRates } },
-    { "UnknownCompression", "in.aiff", [] { return plainAiff (common (16, "ima4"), samples (true)); }, nullptr,
+    { "UnknownCompression",
+      "in.aiff",
+      [] { return plainAiff (common (16, "ima4"), samples (true)); },
+      nullptr,
       { "is compressed as 'ima4', which corvid-render cannot decode" } },
     // Read as before.
-    { "LittleEndianAifc", "in.aiff", [] { return plainAiff (common (16, "sowt"), samples (false)); },
-      [] { return plainAiff (common(), samples (true)); }, {} },
+    { "LittleEndianAifc",
+      "in.aiff",
+      [] { return plainAiff (common (16, "sowt"), samples (false)); },
+      [] { return plainAiff (common(), samples (true)); },
+      {} },
 };
 
 INSTANTIATE_TEST_SUITE_P (Aiff, HostileFiles, testing::ValuesIn (kAiffFiles), testsupport::CaseName());
@@ -248,7 +401,11 @@ std::string flacAt (double rate)
 
 // The other formats' readers come from JUCE; the rates the engine takes are checked the same.
 const HostileFile kFlacFiles[] = {
-    { "RateJustBelowTheLowest", "in.flac", [] { return flacAt (7999); }, nullptr, { "has a sample rate of 7999 Hz" + kRates } },
+    { "RateJustBelowTheLowest",
+      "in.flac",
+      [] { return flacAt (7999); },
+      nullptr,
+      { "has a sample rate of 7999 Hz" + kRates } },
     { "TheLowestRate", "in.flac", [] { return flacAt (8000); }, [] { return flacAt (8000); }, {} },
 };
 
@@ -304,7 +461,8 @@ TEST_F (LargeInputs, InputNamedByBytesThatAreNotUtf8)
         EXPECT_EQ (run.exitCode, 0) << run.err;
         const auto reference = file ("reference.wav");
         writeBytes (reference, bytes);
-        EXPECT_TRUE (sameSamples (readAudioFile (file ("out.wav")).channels, processInProcess (readAudioFile (reference), {})));
+        EXPECT_TRUE (
+            sameSamples (readAudioFile (file ("out.wav")).channels, processInProcess (readAudioFile (reference), {})));
     }
 
     const auto missing = runRender ({ "d\xe9j\xe0.wav", "out.wav" }, { path (folder), false });
@@ -378,7 +536,9 @@ const NotAFile kNotAFile[] = {
           return std::string ("/dev/fd/3");
       },
       kNeedsAFile },
-    { "Device", [] (RenderTest& t, const juce::File&, int&) { return t.characterDevice ("null").getFullPathName().toStdString(); },
+    { "Device",
+      [] (RenderTest& t, const juce::File&, int&)
+      { return t.characterDevice ("null").getFullPathName().toStdString(); },
       " is a device, not an audio file" },
     // As `corvid-render /dev/stdin out.wav < in.wav` gives it: a file, read as one.
     { "FileOnADescriptor",

@@ -17,25 +17,16 @@ struct ValueOption
 void PrintTo (const ValueOption& c, std::ostream* os) { *os << c.option << ' ' << c.value; }
 
 const ValueOption kValueOptions[] = {
-    { "--set", "cutoff=1000", true },
-    { "--block-size", "64", false },
-    { "--state-in", "preset.state", true },
-    { "--state-out", "%.state", false },
-    { "--bit-depth", "16", true },
+    { "--set", "cutoff=1000", true },    { "--block-size", "64", false }, { "--state-in", "preset.state", true },
+    { "--state-out", "%.state", false }, { "--bit-depth", "16", true },
 };
 
 // The same options with values they refuse: both forms must give the same message, which shows
 // the joined value was read as the option's value and not as part of its name.
 const ValueOption kRefusedValues[] = {
-    { "--set", "cutoff", false },
-    { "--set", "cutoff=5", false },
-    { "--set", "=5", false },
-    { "--block-size", "0", false },
-    { "--block-size", "", false },
-    { "--state-in", "", false },
-    { "--state-in", "none.state", false },
-    { "--state-out", "", false },
-    { "--bit-depth", "20", false },
+    { "--set", "cutoff", false },          { "--set", "cutoff=5", false }, { "--set", "=5", false },
+    { "--block-size", "0", false },        { "--block-size", "", false },  { "--state-in", "", false },
+    { "--state-in", "none.state", false }, { "--state-out", "", false },   { "--bit-depth", "20", false },
 };
 
 class JoinedValues : public RenderTest
@@ -46,8 +37,8 @@ protected:
         RenderTest::SetUp();
         input = writeFixture ("in.wav", 2, 6000);
         // A state that differs from the defaults, for --state-in to have something to show.
-        const auto saved = runRender ({ "--set", "cutoff=2500", "--set", "noise=0", "--state-out", path (file ("preset.state")),
-                                        path (input), path (file ("preset.wav")) });
+        const auto saved = runRender ({ "--set", "cutoff=2500", "--set", "noise=0", "--state-out",
+                                        path (file ("preset.state")), path (input), path (file ("preset.wav")) });
         ASSERT_EQ (saved.exitCode, 0) << saved.err;
     }
 
@@ -98,7 +89,8 @@ TEST_P (AcceptedValues, MeanTheSameJoinedWithEquals)
 }
 
 INSTANTIATE_TEST_SUITE_P (Options, AcceptedValues, testing::ValuesIn (kValueOptions),
-                          [] (const auto& paramInfo) { return juce::String (paramInfo.param.option).removeCharacters ("-").toStdString(); });
+                          [] (const auto& paramInfo)
+                          { return juce::String (paramInfo.param.option).removeCharacters ("-").toStdString(); });
 
 class RefusedValues : public JoinedValues, public testing::WithParamInterface<ValueOption>
 {
@@ -132,8 +124,9 @@ TEST_F (JoinedValues, SetSplitsAtTheFirstEqualsSignOnly)
 {
     const auto run = renderWith ({ "--set=cutoff=1000", "--set=resonance=0.1" }, "out.wav");
     ASSERT_EQ (run.exitCode, 0) << run.err;
-    EXPECT_TRUE (sameSamples (readAudioFile (file ("out.wav")).channels,
-                              processInProcess (readAudioFile (input), { { "cutoff", 1000.0f }, { "resonance", 0.1f } })));
+    EXPECT_TRUE (
+        sameSamples (readAudioFile (file ("out.wav")).channels,
+                     processInProcess (readAudioFile (input), { { "cutoff", 1000.0f }, { "resonance", 0.1f } })));
 }
 
 struct FlagWithValue
@@ -164,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P (Flags, FlagsWithValues,
                                            FlagWithValue { "--quiet=", "--quiet takes no value, got '--quiet='" },
                                            FlagWithValue { "--list=all", "--list takes no value, got '--list=all'" },
                                            FlagWithValue { "--help=yes", "--help takes no value, got '--help=yes'" },
-                                           FlagWithValue { "--version=2", "--version takes no value, got '--version=2'" },
+                                           FlagWithValue { "--version=2",
+                                                           "--version takes no value, got '--version=2'" },
                                            // Short options have no joined form.
                                            FlagWithValue { "-q=1", "unknown option '-q=1'" }));
 } // namespace

@@ -77,18 +77,21 @@ TEST_P (LinkedOutputs, ReplaceTheFileTheyPointToAndStayLinks)
     ASSERT_TRUE (target.loadFileAsData (written));
     EXPECT_TRUE (written == reference);
     EXPECT_TRUE (strayBeside (expected).empty());
-    const auto targetsLeft = juce::File (file ("targets")).findChildFiles (juce::File::findFilesAndDirectories, false, "*");
+    const auto targetsLeft = juce::File (file ("targets"))
+                                 .findChildFiles (juce::File::findFilesAndDirectories, false, "*");
     ASSERT_EQ (targetsLeft.size(), 1) << "a temporary file left beside the target";
     EXPECT_EQ (targetsLeft[0], target);
 }
 
 INSTANTIATE_TEST_SUITE_P (
     Cases, LinkedOutputs,
-    testing::Values (LinkCase { "ToAFileInAnotherFolder", { { "out.wav", "targets/render.wav" } }, "targets/render.wav", true },
-                     LinkCase { "ThroughAChain",
-                                { { "second.wav", "targets/render.wav" }, { "out.wav", "second.wav" } },
-                                "targets/render.wav", true },
-                     LinkCase { "ToAFileNotYetThere", { { "out.wav", "targets/new.wav" } }, "targets/new.wav", false }),
+    testing::Values (
+        LinkCase { "ToAFileInAnotherFolder", { { "out.wav", "targets/render.wav" } }, "targets/render.wav", true },
+        LinkCase { "ThroughAChain",
+                   { { "second.wav", "targets/render.wav" }, { "out.wav", "second.wav" } },
+                   "targets/render.wav",
+                   true },
+        LinkCase { "ToAFileNotYetThere", { { "out.wav", "targets/new.wav" } }, "targets/new.wav", false }),
     testsupport::CaseName());
 } // namespace
 } // namespace rendertest

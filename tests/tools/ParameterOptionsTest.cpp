@@ -20,10 +20,12 @@ struct BadSetting
 void PrintTo (const BadSetting& c, std::ostream* os) { *os << c.name; }
 
 const BadSetting kBadSettings[] = {
-    { "CutoffBelowRange", "cutoff=5",
+    { "CutoffBelowRange",
+      "cutoff=5",
       { "--set cutoff=5: out of range; cutoff takes 20 to 20000 Hz, or 20.0 Hz to 20.0 KHz as the panel shows it" } },
     { "CutoffAboveRange", "cutoff=20000.5", { "out of range; cutoff takes 20 to 20000 Hz" } },
-    { "CutoffAboveRangeAsThePanelShowsIt", "cutoff=20.1k",
+    { "CutoffAboveRangeAsThePanelShowsIt",
+      "cutoff=20.1k",
       { "--set cutoff=20.1k: out of range; cutoff takes 20 to 20000 Hz" } },
     { "CutoffInAnotherUnit", "cutoff=1 dB", { "'1 dB' is not a value; cutoff takes 20 to 20000 Hz" } },
     { "CutoffInAnUnknownUnit", "cutoff=1.2 kilo", { "'1.2 kilo' is not a value; cutoff takes 20 to 20000 Hz" } },
@@ -31,10 +33,13 @@ const BadSetting kBadSettings[] = {
     { "ResonanceNan", "resonance=nan", { "is not a value; resonance takes 0.01 to 0.2" } },
     { "OutputLevelInfinite", "outputLevel=inf", { "is not a value; outputLevel takes -48 to 12 dB" } },
     { "ThresholdAboveRange", "threshold=-5", { "out of range; threshold takes -80 to -10 dB" } },
-    { "ThresholdAboveRangeAsThePanelShowsIt", "threshold=-5 dB",
+    { "ThresholdAboveRangeAsThePanelShowsIt",
+      "threshold=-5 dB",
       { "out of range; threshold takes -80 to -10 dB, or -80.0 dB to -10.0 dB as the panel shows it" } },
     { "EnvelopeAmountNegative", "envelopeAmount=-0.1", { "out of range; envelopeAmount takes 0 to 1, or OFF to 100" } },
-    { "EnvelopeAmountAboveThePanel", "envelopeAmount=101", { "out of range; envelopeAmount takes 0 to 1, or OFF to 100" } },
+    { "EnvelopeAmountAboveThePanel",
+      "envelopeAmount=101",
+      { "out of range; envelopeAmount takes 0 to 1, or OFF to 100" } },
     { "EnvelopeAmountHalfAWord", "envelopeAmount=of", { "'of' is not a value; envelopeAmount takes 0 to 1" } },
     // Numbers all the same, beyond what a double holds.
     { "CutoffBeyondEveryNumber", "cutoff=1e309", { "--set cutoff=1e309: out of range; cutoff takes 20 to 20000 Hz" } },
@@ -49,7 +54,8 @@ const BadSetting kBadSettings[] = {
     { "NoEquals", "cutoff", { "--set expects ID=VALUE, got 'cutoff'" } },
     { "NoId", "=5", { "--set expects ID=VALUE, got '=5'" } },
     // Between the parameter's range and the panel's, and beyond the panel's.
-    { "ResonanceBetweenTheUnits", "resonance=0.5",
+    { "ResonanceBetweenTheUnits",
+      "resonance=0.5",
       { "out of range; resonance takes 0.01 to 0.2, or 1.0 to 20.0 as the panel shows it" } },
     { "ResonanceAboveThePanel", "resonance=20.5", { "out of range; resonance takes 0.01 to 0.2, or 1.0 to 20.0" } },
 };
@@ -73,8 +79,7 @@ TEST_P (BadSettings, AreUsageErrorsNamingTheParameterAndItsRange)
     EXPECT_TRUE (strayFiles ({ "in.wav" }).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, BadSettings, testing::ValuesIn (kBadSettings),
-                          testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P (Cases, BadSettings, testing::ValuesIn (kBadSettings), testsupport::CaseName());
 
 class ParameterSettings : public RenderTest
 {
@@ -88,20 +93,27 @@ protected:
         arguments.push_back (path (output));
         const auto run = runRender (arguments);
         ASSERT_EQ (run.exitCode, 0) << run.err;
-        EXPECT_TRUE (sameSamples (readAudioFile (output).channels, processInProcess (readAudioFile (input), effective)));
+        EXPECT_TRUE (
+            sameSamples (readAudioFile (output).channels, processInProcess (readAudioFile (input), effective)));
     }
 };
 
 TEST_F (ParameterSettings, AcceptTheEndsOfEachRange)
 {
-    expectRenderEqualsProcessor ({ "--set", "cutoff=20000", "--set", "resonance=0.2", "--set", "threshold=-80",
-                                   "--set", "outputLevel=-48", "--set", "envelopeAmount=0" },
-                                 { { "cutoff", 20000.0f }, { "resonance", 0.2f }, { "threshold", -80.0f },
-                                   { "outputLevel", -48.0f }, { "envelopeAmount", 0.0f } });
-    expectRenderEqualsProcessor ({ "--set", "cutoff=20", "--set", "resonance=0.01", "--set", "threshold=-10",
-                                   "--set", "outputLevel=+12", "--set", "envelopeAmount=1e0" },
-                                 { { "cutoff", 20.0f }, { "resonance", 0.01f }, { "threshold", -10.0f },
-                                   { "outputLevel", 12.0f }, { "envelopeAmount", 1.0f } });
+    expectRenderEqualsProcessor ({ "--set", "cutoff=20000", "--set", "resonance=0.2", "--set", "threshold=-80", "--set",
+                                   "outputLevel=-48", "--set", "envelopeAmount=0" },
+                                 { { "cutoff", 20000.0f },
+                                   { "resonance", 0.2f },
+                                   { "threshold", -80.0f },
+                                   { "outputLevel", -48.0f },
+                                   { "envelopeAmount", 0.0f } });
+    expectRenderEqualsProcessor ({ "--set", "cutoff=20", "--set", "resonance=0.01", "--set", "threshold=-10", "--set",
+                                   "outputLevel=+12", "--set", "envelopeAmount=1e0" },
+                                 { { "cutoff", 20.0f },
+                                   { "resonance", 0.01f },
+                                   { "threshold", -10.0f },
+                                   { "outputLevel", 12.0f },
+                                   { "envelopeAmount", 1.0f } });
 }
 
 // A number nearer zero than any double is zero, as it is nearer zero than any float the parameter holds.
@@ -114,7 +126,9 @@ TEST_F (ParameterSettings, NumbersTooSmallForADoubleAreZero)
 // The README and the panel give resonance as 1.0 to 20.0; those numbers mean the same setting.
 TEST_F (ParameterSettings, ResonanceTakesThePanelsReadoutToo)
 {
-    const std::pair<const char*, float> cases[] = { { "3.2", 0.032f }, { "1", 0.01f }, { "20", 0.2f }, { "12.5", 0.125f } };
+    const std::pair<const char*, float> cases[] = {
+        { "3.2", 0.032f }, { "1", 0.01f }, { "20", 0.2f }, { "12.5", 0.125f }
+    };
     for (const auto& [readout, value] : cases)
     {
         SCOPED_TRACE (readout);
@@ -141,8 +155,8 @@ TEST_P (Spellings, SetTheValueThePanelsReadoutWould)
 {
     const auto& c = GetParam();
     const auto state = file ("out.state");
-    const auto run = runRender ({ "--quiet", "--set", std::string (c.id) + "=" + c.value, "--state-out",
-                                  path (state), path (writeFixture ("in.wav", 1, 1000)), path (file ("out.wav")) });
+    const auto run = runRender ({ "--quiet", "--set", std::string (c.id) + "=" + c.value, "--state-out", path (state),
+                                  path (writeFixture ("in.wav", 1, 1000)), path (file ("out.wav")) });
     ASSERT_EQ (run.exitCode, 0) << run.err;
     EXPECT_EQ (run.err, "");
 
@@ -155,39 +169,38 @@ TEST_P (Spellings, SetTheValueThePanelsReadoutWould)
                expected.parameters.getRawParameterValue (c.id)->load());
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Cases, Spellings,
-    testing::Values (
-        // As the panel's readouts show them and take them typed.
-        Spelling { "CutoffKiloShort", "cutoff", "1.2k", 1200.0f },
-        Spelling { "CutoffKiloSpaced", "cutoff", "1.2 kHz", 1200.0f },
-        Spelling { "CutoffAsShown", "cutoff", "1.2 KHz", 1200.0f },
-        Spelling { "CutoffHertz", "cutoff", "750 Hz", 750.0f },
-        Spelling { "CutoffHertzJoined", "cutoff", "750hz", 750.0f },
-        Spelling { "CutoffTop", "cutoff", "20.0 KHz", 20000.0f },
-        Spelling { "CutoffSpacesAround", "cutoff", " 750 ", 750.0f },
-        Spelling { "OutputLevelDecibels", "outputLevel", "-6 dB", -6.0f },
-        Spelling { "OutputLevelAsShown", "outputLevel", "-6.0 dB", -6.0f },
-        Spelling { "OutputLevelPlusJoined", "outputLevel", "+3db", 3.0f },
-        Spelling { "ThresholdDecibels", "threshold", "-24 dB", -24.0f },
-        Spelling { "AttackOff", "envelopeAmount", "OFF", 0.0f },
-        Spelling { "AttackOffLowerCase", "envelopeAmount", "off", 0.0f },
-        Spelling { "AttackReadout", "envelopeAmount", "37", 0.37f },
-        Spelling { "AttackReadoutTop", "envelopeAmount", "100", 1.0f },
-        Spelling { "ResonanceReadout", "resonance", "15", 0.15f },
-        Spelling { "ResonanceReadoutLow", "resonance", "1.0", 0.01f },
-        Spelling { "ResonanceReadoutTop", "resonance", "20.0", 0.2f },
-        // As before: the parameter's own units, which win where both readings are in range.
-        Spelling { "CutoffOwn", "cutoff", "1200.5", 1200.5f },
-        Spelling { "CutoffOwnExponent", "cutoff", "1e3", 1000.0f },
-        Spelling { "ThresholdOwn", "threshold", "-52.5", -52.5f },
-        Spelling { "ResonanceOwnNotReadout", "resonance", "0.15", 0.15f },
-        Spelling { "ResonanceReadoutExponent", "resonance", "1e1", 0.1f },
-        Spelling { "AttackOwnHalf", "envelopeAmount", "0.5", 0.5f },
-        Spelling { "AttackOwnOneIsThePanelsHundred", "envelopeAmount", "1", 1.0f },
-        Spelling { "SwitchOn", "monoSum", "1", 1.0f }),
+INSTANTIATE_TEST_SUITE_P (Cases, Spellings,
+                          testing::Values (
+                              // As the panel's readouts show them and take them typed.
+                              Spelling { "CutoffKiloShort", "cutoff", "1.2k", 1200.0f },
+                              Spelling { "CutoffKiloSpaced", "cutoff", "1.2 kHz", 1200.0f },
+                              Spelling { "CutoffAsShown", "cutoff", "1.2 KHz", 1200.0f },
+                              Spelling { "CutoffHertz", "cutoff", "750 Hz", 750.0f },
+                              Spelling { "CutoffHertzJoined", "cutoff", "750hz", 750.0f },
+                              Spelling { "CutoffTop", "cutoff", "20.0 KHz", 20000.0f },
+                              Spelling { "CutoffSpacesAround", "cutoff", " 750 ", 750.0f },
+                              Spelling { "OutputLevelDecibels", "outputLevel", "-6 dB", -6.0f },
+                              Spelling { "OutputLevelAsShown", "outputLevel", "-6.0 dB", -6.0f },
+                              Spelling { "OutputLevelPlusJoined", "outputLevel", "+3db", 3.0f },
+                              Spelling { "ThresholdDecibels", "threshold", "-24 dB", -24.0f },
+                              Spelling { "AttackOff", "envelopeAmount", "OFF", 0.0f },
+                              Spelling { "AttackOffLowerCase", "envelopeAmount", "off", 0.0f },
+                              Spelling { "AttackReadout", "envelopeAmount", "37", 0.37f },
+                              Spelling { "AttackReadoutTop", "envelopeAmount", "100", 1.0f },
+                              Spelling { "ResonanceReadout", "resonance", "15", 0.15f },
+                              Spelling { "ResonanceReadoutLow", "resonance", "1.0", 0.01f },
+                              Spelling { "ResonanceReadoutTop", "resonance", "20.0", 0.2f },
+                              // As before: the parameter's own units, which win where both readings are in range.
+                              Spelling { "CutoffOwn", "cutoff", "1200.5", 1200.5f },
+                              Spelling { "CutoffOwnExponent", "cutoff", "1e3", 1000.0f },
+                              Spelling { "ThresholdOwn", "threshold", "-52.5", -52.5f },
+                              Spelling { "ResonanceOwnNotReadout", "resonance", "0.15", 0.15f },
+                              Spelling { "ResonanceReadoutExponent", "resonance", "1e1", 0.1f },
+                              Spelling { "AttackOwnHalf", "envelopeAmount", "0.5", 0.5f },
+                              Spelling { "AttackOwnOneIsThePanelsHundred", "envelopeAmount", "1", 1.0f },
+                              Spelling { "SwitchOn", "monoSum", "1", 1.0f }),
 
-    testsupport::CaseName());
+                          testsupport::CaseName());
 
 TEST_F (ParameterSettings, LaterValueForTheSameIdWins)
 {

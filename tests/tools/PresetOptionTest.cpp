@@ -41,7 +41,8 @@ TEST_F (PresetOption, EveryPresetRendersAsItsValuesSetThroughTheParameters)
         SCOPED_TRACE (preset.name);
         const auto output = file (std::string (preset.slug) + ".wav");
         const auto state = file (std::string (preset.slug) + ".state");
-        const auto run = runRender ({ "--preset", preset.name, "--state-out", path (state), path (input), path (output) });
+        const auto run = runRender (
+            { "--preset", preset.name, "--state-out", path (state), path (input), path (output) });
         ASSERT_EQ (run.exitCode, 0) << run.err;
 
         // Each instance's hiss starts from the same table, so even Noise on compares exactly.
@@ -58,7 +59,8 @@ TEST_F (PresetOption, EveryPresetRendersAsItsValuesSetThroughTheParameters)
             for (const auto& [presetId, value] : preset.values)
                 if (std::string_view (presetId) == id)
                     expected = value;
-            EXPECT_NEAR (restored.parameters.getRawParameterValue (id)->load(), expected, 1.0e-4f * std::max (1.0f, std::abs (expected)))
+            EXPECT_NEAR (restored.parameters.getRawParameterValue (id)->load(), expected,
+                         1.0e-4f * std::max (1.0f, std::abs (expected)))
                 << id;
         }
     }
@@ -74,7 +76,8 @@ TEST_F (PresetOption, SetValuesApplyOnTopOfThePreset)
     auto settings = settingsOf (*preset);
     settings.push_back ({ "cutoff", 3000.0f });
     settings.push_back ({ "noise", 0.0f });
-    EXPECT_TRUE (sameSamples (readAudioFile (file ("out.wav")).channels, processInProcess (readAudioFile (input), settings)));
+    EXPECT_TRUE (
+        sameSamples (readAudioFile (file ("out.wav")).channels, processInProcess (readAudioFile (input), settings)));
 }
 
 TEST_F (PresetOption, AnUnknownNameIsRefusedWithTheListAndNothingIsWritten)

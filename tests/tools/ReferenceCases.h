@@ -29,10 +29,20 @@ inline const std::vector<Case>& cases()
 {
     static const std::vector<Case> all {
         { "StereoDefaults", 2, 48000.0, 24000, { { "bit12", 0.0f } } },
-        { "MonoBrightAndLoud", 1, 44100.0, 12000,
-          { { "bit12", 0.0f }, { "cutoff", 2500.0f }, { "resonance", 0.18f }, { "envelopeAmount", 0.6f },
-            { "threshold", -45.0f }, { "outputLevel", 6.0f } } },
-        { "StereoMonoSumWithoutNoise", 2, 48000.0, 12000,
+        { "MonoBrightAndLoud",
+          1,
+          44100.0,
+          12000,
+          { { "bit12", 0.0f },
+            { "cutoff", 2500.0f },
+            { "resonance", 0.18f },
+            { "envelopeAmount", 0.6f },
+            { "threshold", -45.0f },
+            { "outputLevel", 6.0f } } },
+        { "StereoMonoSumWithoutNoise",
+          2,
+          48000.0,
+          12000,
           { { "bit12", 0.0f }, { "monoSum", 1.0f }, { "noise", 0.0f }, { "cutoff", 150.0f } } },
     };
     return all;

@@ -64,7 +64,8 @@ TEST_P (ReferenceRender, MatchesTheCommittedOutput)
     }
 
     ASSERT_TRUE (reference.existsAsFile()) << reference.getFullPathName() << " is missing";
-    EXPECT_TRUE (committedInput.hasIdenticalContentTo (input)) << committedInput.getFullPathName() << " is not this input";
+    EXPECT_TRUE (committedInput.hasIdenticalContentTo (input))
+        << committedInput.getFullPathName() << " is not this input";
     const auto expected = readAudioFile (reference);
     const auto rendered = readAudioFile (output);
     EXPECT_EQ (rendered.sampleRate, expected.sampleRate);
@@ -98,7 +99,8 @@ TEST_P (ReferenceRender, DiffersFromTheCLibraryMathRenderOnlyInTheLastBits)
         }
     }
     ASSERT_GT (signal, 0.0);
-    const double snrDb = difference > 0.0 ? 10.0 * std::log10 (signal / difference) : std::numeric_limits<double>::infinity();
+    const double snrDb = difference > 0.0 ? 10.0 * std::log10 (signal / difference)
+                                          : std::numeric_limits<double>::infinity();
     std::cout << c.name << ": largest difference " << largest << ", signal to difference " << snrDb << " dB\n";
     EXPECT_LE (largest, 1.0e-3f);
     EXPECT_GE (snrDb, 75.0);

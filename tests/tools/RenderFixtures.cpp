@@ -29,7 +29,8 @@ Channels makeBurstSignal (int numChannels, int numFrames, std::uint32_t seed)
         return static_cast<int> (state >> 16) - 32768; // -32768 .. 32767
     };
 
-    Channels channels (static_cast<std::size_t> (numChannels), std::vector<float> (static_cast<std::size_t> (numFrames)));
+    Channels channels (static_cast<std::size_t> (numChannels),
+                       std::vector<float> (static_cast<std::size_t> (numFrames)));
     for (int k = 0; k < numFrames; ++k)
     {
         const int phase = k % (kSilence + kBurst);
@@ -247,12 +248,12 @@ testing::AssertionResult sameSamples (const Channels& actual, const Channels& ex
     for (std::size_t c = 0; c < actual.size(); ++c)
     {
         if (actual[c].size() != expected[c].size())
-            return testing::AssertionFailure() << "channel " << c << " has " << actual[c].size()
-                                               << " frames, expected " << expected[c].size();
+            return testing::AssertionFailure()
+                   << "channel " << c << " has " << actual[c].size() << " frames, expected " << expected[c].size();
         for (std::size_t k = 0; k < actual[c].size(); ++k)
             if (std::memcmp (&actual[c][k], &expected[c][k], sizeof (float)) != 0)
-                return testing::AssertionFailure() << "channel " << c << " frame " << k << ": " << actual[c][k]
-                                                   << ", expected " << expected[c][k];
+                return testing::AssertionFailure()
+                       << "channel " << c << " frame " << k << ": " << actual[c][k] << ", expected " << expected[c][k];
     }
     return testing::AssertionSuccess();
 }

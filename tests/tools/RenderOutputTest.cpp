@@ -22,12 +22,36 @@ void PrintTo (const OutputCase& c, std::ostream* os) { *os << c.name; }
 const OutputCase kOutputCases[] = {
     { "StereoFloatWavDefaults", FileFormat::wav, 32, 2, 48000.0, 20000, 512, {} },
     { "MonoWav16At44k", FileFormat::wav, 16, 1, 44100.0, 18000, 512, {} },
-    { "StereoWav24At96kWithEverySetting", FileFormat::wav, 24, 2, 96000.0, 30000, 256,
-      { { "cutoff", 2000.0f }, { "resonance", 0.15f }, { "envelopeAmount", 0.5f }, { "threshold", -50.0f },
-        { "outputLevel", 6.0f }, { "bit12", 0.0f }, { "saturation", 1.0f }, { "noise", 1.0f } } },
-    { "StereoAiffMonoSumWithoutNoise", FileFormat::aiff, 24, 2, 44100.0, 16000, 1000,
+    { "StereoWav24At96kWithEverySetting",
+      FileFormat::wav,
+      24,
+      2,
+      96000.0,
+      30000,
+      256,
+      { { "cutoff", 2000.0f },
+        { "resonance", 0.15f },
+        { "envelopeAmount", 0.5f },
+        { "threshold", -50.0f },
+        { "outputLevel", 6.0f },
+        { "bit12", 0.0f },
+        { "saturation", 1.0f },
+        { "noise", 1.0f } } },
+    { "StereoAiffMonoSumWithoutNoise",
+      FileFormat::aiff,
+      24,
+      2,
+      44100.0,
+      16000,
+      1000,
       { { "monoSum", 1.0f }, { "noise", 0.0f } } },
-    { "StereoFlacWithoutColour", FileFormat::flac, 24, 2, 48000.0, 20000, 512,
+    { "StereoFlacWithoutColour",
+      FileFormat::flac,
+      24,
+      2,
+      48000.0,
+      20000,
+      512,
       { { "bit12", 0.0f }, { "saturation", 0.0f }, { "cutoff", 20000.0f } } },
     { "MonoFlacBypassed", FileFormat::flac, 16, 1, 48000.0, 9000, 512, { { "bypass", 1.0f } } },
     { "StereoOggVorbis", FileFormat::ogg, 16, 2, 44100.0, 16000, 512, { { "envelopeAmount", 1.0f } } },
@@ -45,9 +69,10 @@ class RenderOutput : public RenderTest, public testing::WithParamInterface<Outpu
 TEST_P (RenderOutput, MatchesTheProcessorRunDirectly)
 {
     const auto& c = GetParam();
-    const char* extension = c.format == FileFormat::aiff ? "in.aiff" : c.format == FileFormat::flac ? "in.flac"
-                                                                   : c.format == FileFormat::ogg    ? "in.ogg"
-                                                                                                    : "in.wav";
+    const char* extension = c.format == FileFormat::aiff   ? "in.aiff"
+                            : c.format == FileFormat::flac ? "in.flac"
+                            : c.format == FileFormat::ogg  ? "in.ogg"
+                                                           : "in.wav";
     const auto input = file (extension);
     writeAudioFile (input, c.format, c.sampleRate, c.bitsPerSample, makeBurstSignal (c.numChannels, c.numFrames));
     const auto output = file ("out.wav");
@@ -70,8 +95,7 @@ TEST_P (RenderOutput, MatchesTheProcessorRunDirectly)
     EXPECT_TRUE (sameSamples (rendered.channels, processInProcess (decoded, c.settings, c.blockSize)));
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, RenderOutput, testing::ValuesIn (kOutputCases),
-                          testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P (Cases, RenderOutput, testing::ValuesIn (kOutputCases), testsupport::CaseName());
 
 TEST_F (RenderOutput, TakesPathsRelativeToTheWorkingFolder)
 {

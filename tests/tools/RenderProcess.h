@@ -25,9 +25,9 @@ public:
     struct Options
     {
         Options (std::string folder = {}, bool onTerminal = false)
-            : workingDirectory (std::move (folder)), stderrOnTerminal (onTerminal)
-        {
-        }
+            : workingDirectory (std::move (folder)),
+              stderrOnTerminal (onTerminal)
+        {}
 
         std::string workingDirectory; // empty: the test's own
         bool stderrOnTerminal = false;

@@ -20,8 +20,8 @@ protected:
         return data;
     }
 
-    const std::vector<Setting> settings { { "cutoff", 1234.5f }, { "resonance", 0.17f }, { "threshold", -52.5f },
-                                          { "outputLevel", -3.0f }, { "monoSum", 1.0f }, { "noise", 0.0f } };
+    const std::vector<Setting> settings { { "cutoff", 1234.5f },    { "resonance", 0.17f }, { "threshold", -52.5f },
+                                          { "outputLevel", -3.0f }, { "monoSum", 1.0f },    { "noise", 0.0f } };
 };
 
 TEST_F (StateFiles, StateOutHoldsTheSettingsAndStateInRestoresThem)
@@ -58,7 +58,8 @@ TEST_F (StateFiles, SetValuesApplyOnTopOfTheRestoredState)
         arguments.push_back (a);
     ASSERT_EQ (runRender (arguments).exitCode, 0);
 
-    const auto run = runRender ({ "--set", "cutoff=800", "--state-in", path (state), path (input), path (file ("b.wav")) });
+    const auto run = runRender (
+        { "--set", "cutoff=800", "--state-in", path (state), path (input), path (file ("b.wav")) });
     ASSERT_EQ (run.exitCode, 0) << run.err;
     const auto saved = load (state);
     EXPECT_TRUE (sameSamples (readAudioFile (file ("b.wav")).channels,
@@ -143,8 +144,10 @@ INSTANTIATE_TEST_SUITE_P (
         // Well-formed, but the processor would not take it.
         BadState { "NotANumber", block (R"(<Corvid><PARAM id="cutoff" value="nan"/></Corvid>)"),
                    "bad.state' is refused: parameter 'cutoff' has the value 'nan'" },
-        BadState { "Infinite", block (R"(<Corvid><PARAM id="resonance" value="0.1"/><PARAM id="outputLevel" value="-inf"/></Corvid>)"),
-                   "bad.state' is refused: parameter 'outputLevel' has the value '-inf'" },
+        BadState {
+            "Infinite",
+            block (R"(<Corvid><PARAM id="resonance" value="0.1"/><PARAM id="outputLevel" value="-inf"/></Corvid>)"),
+            "bad.state' is refused: parameter 'outputLevel' has the value '-inf'" },
         BadState { "Missing", nullptr, "bad.state': no such file" },
         // Read without a bound, these ran the program out of memory or waited for a writer forever.
         BadState { "LinkToAnEndlessDevice",
@@ -152,13 +155,15 @@ INSTANTIATE_TEST_SUITE_P (
                    "bad.state' is a device, not a saved state file" },
         BadState { "Fifo", [] (const juce::File& f) { ::mkfifo (f.getFullPathName().toRawUTF8(), 0644); },
                    "bad.state' is a pipe or FIFO, not a saved state file" },
-        BadState { "JustOverAMebibyte", [] (const juce::File& f) { sparseFile (f, (1 << 20) + 1); },
-                   "bad.state' is 1048577 bytes; a saved state is a few hundred bytes, and files over 1 MiB are refused" },
+        BadState {
+            "JustOverAMebibyte", [] (const juce::File& f) { sparseFile (f, (1 << 20) + 1); },
+            "bad.state' is 1048577 bytes; a saved state is a few hundred bytes, and files over 1 MiB are refused" },
         BadState { "ThreeGigabytes", [] (const juce::File& f) { sparseFile (f, 3000000000LL); },
                    "bad.state' is 3000000000 bytes; a saved state is a few hundred bytes" },
         BadState { "Folder", [] (const juce::File& f) { f.createDirectory(); }, "is a folder" },
         BadState { "Empty", [] (const juce::File& f) { f.create(); }, "is not a saved Corvid state" },
-        BadState { "Text", [] (const juce::File& f) { f.replaceWithText ("<Corvid/>"); }, "is not a saved Corvid state" },
+        BadState { "Text", [] (const juce::File& f) { f.replaceWithText ("<Corvid/>"); },
+                   "is not a saved Corvid state" },
         BadState { "OtherRoot",
                    [] (const juce::File& f)
                    {
@@ -190,8 +195,8 @@ TEST_F (StateFiles, StateInNamedByBytesThatAreNotUtf8)
 {
     const auto input = writeFixture ("in.wav", 2, 6000);
     auto arguments = setArguments (settings);
-    for (const auto& a : { std::string ("--state-out"), std::string ("saved.state"), std::string ("in.wav"),
-                           std::string ("a.wav") })
+    for (const auto& a :
+         { std::string ("--state-out"), std::string ("saved.state"), std::string ("in.wav"), std::string ("a.wav") })
         arguments.push_back (a);
     ASSERT_EQ (runRender (arguments, { path (folder), false }).exitCode, 0);
     const auto name = path (folder) + "/r\xe9glage.state";
@@ -225,7 +230,8 @@ TEST_P (StateOutFailures, ReplaceNothingAndSayWhy)
 
     const auto run = runRender ({ "--state-out", path (stateOut), path (input), path (output) });
     EXPECT_EQ (run.exitCode, 1);
-    EXPECT_EQ (run.err, "corvid-render: --state-out: cannot write '" + path (stateOut) + "': " + GetParam().reason + "\n");
+    EXPECT_EQ (run.err,
+               "corvid-render: --state-out: cannot write '" + path (stateOut) + "': " + GetParam().reason + "\n");
     EXPECT_EQ (output.loadFileAsString(), "an older render");
     EXPECT_EQ (identityOf (stateOut), before);
     std::vector<std::string> expected { "in.wav", "out.wav" };
@@ -247,8 +253,8 @@ INSTANTIATE_TEST_SUITE_P (
 TEST_F (StateFiles, UnwritableStateOutFailsBeforeRendering)
 {
     const auto input = writeFixture ("in.wav", 1, 1000);
-    const auto run = runRender ({ "--state-out", path (file ("missing-folder/out.state")), path (input),
-                                  path (file ("out.wav")) });
+    const auto run = runRender (
+        { "--state-out", path (file ("missing-folder/out.state")), path (input), path (file ("out.wav")) });
     EXPECT_EQ (run.exitCode, 1);
     EXPECT_NE (run.err.find ("missing-folder' does not exist"), std::string::npos) << run.err;
     EXPECT_FALSE (file ("out.wav").exists());

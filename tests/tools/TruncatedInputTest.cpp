@@ -159,7 +159,8 @@ TEST_F (UnusualInputs, ExtraBytesAfterTheDeclaredSamplesStillRender)
     const auto input = file ("in.wav");
     writeAudioFile (input, FileFormat::wav, 48000.0, 16, makeBurstSignal (2, kDeclaredFrames));
     auto data = contentsOf (input);
-    const char trailing[] = "LIST\x04\x00\x00\x00" "abcd";
+    const char trailing[] = "LIST\x04\x00\x00\x00"
+                            "abcd";
     data.append (trailing, sizeof (trailing) - 1);
     writeBytes (input, data, data.getSize());
 

@@ -15,7 +15,10 @@ std::uint32_t read16 (const juce::MemoryBlock& b, std::size_t at)
     return static_cast<std::uint32_t> (p[0] | (p[1] << 8));
 }
 
-std::uint32_t read32 (const juce::MemoryBlock& b, std::size_t at) { return read16 (b, at) | (read16 (b, at + 2) << 16); }
+std::uint32_t read32 (const juce::MemoryBlock& b, std::size_t at)
+{
+    return read16 (b, at) | (read16 (b, at + 2) << 16);
+}
 
 std::string tagAt (const juce::MemoryBlock& b, std::size_t at)
 {
@@ -45,7 +48,8 @@ testing::AssertionResult readChunks (const juce::MemoryBlock& file, std::vector<
     if (file.getSize() < 12 || tagAt (file, 0) != "RIFF" || tagAt (file, 8) != "WAVE")
         return testing::AssertionFailure() << "not a RIFF WAVE file";
     if (read32 (file, 4) != file.getSize() - 8)
-        return testing::AssertionFailure() << "RIFF size " << read32 (file, 4) << " for a file of " << file.getSize() << " bytes";
+        return testing::AssertionFailure()
+               << "RIFF size " << read32 (file, 4) << " for a file of " << file.getSize() << " bytes";
 
     std::size_t at = 12;
     while (at < file.getSize())
@@ -65,8 +69,8 @@ testing::AssertionResult readChunks (const juce::MemoryBlock& file, std::vector<
 }
 
 // KSDATAFORMAT_SUBTYPE_IEEE_FLOAT after its first two bytes (the format tag, 3).
-constexpr std::uint8_t kIeeeFloatGuidTail[] = { 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
-                                                0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71 };
+constexpr std::uint8_t kIeeeFloatGuidTail[] = { 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                                0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71 };
 
 struct Output
 {
@@ -85,7 +89,8 @@ protected:
     {
         const auto& c = GetParam();
         const auto input = writeFixture ("in.wav", c.numChannels, c.numFrames, 44100.0);
-        const auto run = runRender ({ "--bit-depth", std::to_string (c.bitDepth), path (input), path (file ("out.wav")) });
+        const auto run = runRender (
+            { "--bit-depth", std::to_string (c.bitDepth), path (input), path (file ("out.wav")) });
         EXPECT_EQ (run.exitCode, 0) << run.err;
         juce::MemoryBlock bytes;
         EXPECT_TRUE (file ("out.wav").loadFileAsData (bytes));
@@ -117,7 +122,10 @@ TEST_P (FloatWavOutputs, HaveTheCompleteFormatChunkAndAFactChunk)
     ASSERT_EQ (chunks.count ("fmt "), 1u);
     ASSERT_EQ (chunks.count ("fact"), 1u) << "no 'fact' chunk";
     ASSERT_EQ (chunks.count ("data"), 1u);
-    const auto position = [&order] (const std::string& id) { return std::find (order.begin(), order.end(), id) - order.begin(); };
+    const auto position = [&order] (const std::string& id)
+    {
+        return std::find (order.begin(), order.end(), id) - order.begin();
+    };
     EXPECT_LT (position ("fmt "), position ("fact"));
     EXPECT_LT (position ("fact"), position ("data"));
 
@@ -176,13 +184,16 @@ TEST_P (IntegerWavOutputs, HaveTheHeaderJucesWriterGivesThem)
         juce::AudioBuffer<float> silence (c.numChannels, c.numFrames);
         silence.clear();
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (
-            new juce::MemoryOutputStream (expected, false), 44100.0, static_cast<unsigned> (c.numChannels), c.bitDepth, {}, 0));
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (new juce::MemoryOutputStream (expected, false), 44100.0,
+                                 static_cast<unsigned> (c.numChannels), c.bitDepth, {}, 0));
         ASSERT_NE (writer, nullptr);
         ASSERT_TRUE (writer->writeFromAudioSampleBuffer (silence, 0, c.numFrames));
     }
     ASSERT_EQ (bytes.getSize(), expected.getSize());
-    EXPECT_EQ (firstDifference (juce::MemoryBlock (bytes.getData(), samplesStart), juce::MemoryBlock (expected.getData(), samplesStart)), -1);
+    EXPECT_EQ (firstDifference (juce::MemoryBlock (bytes.getData(), samplesStart),
+                                juce::MemoryBlock (expected.getData(), samplesStart)),
+               -1);
     for (const auto& [id, chunk] : list)
         EXPECT_NE (id, "fact") << "a PCM file needs no 'fact' chunk";
     EXPECT_EQ (read16 (bytes, list[list.size() - 2].second.body), 1u) << "WAVE_FORMAT_PCM";
@@ -196,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P (Formats, FloatWavOutputs,
                           outputName);
 
 INSTANTIATE_TEST_SUITE_P (Formats, IntegerWavOutputs,
-                          testing::Values (Output { "Pcm16Stereo", 16, 2, 6000 }, Output { "Pcm24MonoOddLength", 24, 1, 1001 },
+                          testing::Values (Output { "Pcm16Stereo", 16, 2, 6000 },
+                                           Output { "Pcm24MonoOddLength", 24, 1, 1001 },
                                            Output { "Pcm24Stereo", 24, 2, 6000 }),
                           outputName);
 } // namespace

@@ -72,7 +72,8 @@ void keepRequestsOffProxies()
 } // namespace
 
 LoopbackHttpServer::LoopbackHttpServer (HttpAnswer answerToGive)
-    : answer (std::move (answerToGive)), expiry (Clock::now() + kLifetime)
+    : answer (std::move (answerToGive)),
+      expiry (Clock::now() + kLifetime)
 {
     keepRequestsOffProxies();
 
@@ -188,8 +189,8 @@ void LoopbackHttpServer::handleConnection (int connection)
     pauseFor (answer.delay);
 
     std::string response = "HTTP/1.1 " + std::to_string (answer.status) + " " + reasonPhrase (answer.status) + "\r\n"
-                         + "Content-Length: " + std::to_string (answer.body.size()) + "\r\n"
-                         + "Connection: close\r\n" + answer.extraHeaders + "\r\n" + answer.body;
+                           + "Content-Length: " + std::to_string (answer.body.size()) + "\r\n" + "Connection: close\r\n"
+                           + answer.extraHeaders + "\r\n" + answer.body;
 
     std::size_t sent = 0;
     while (sent < response.size() && ! stopRequestedOrExpired())

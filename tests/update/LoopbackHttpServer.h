@@ -15,15 +15,16 @@ struct HttpAnswer
 {
     HttpAnswer() = default;
     HttpAnswer (int statusCode, std::string bodyText, std::string headerLines = {})
-        : status (statusCode), body (std::move (bodyText)), extraHeaders (std::move (headerLines))
-    {
-    }
+        : status (statusCode),
+          body (std::move (bodyText)),
+          extraHeaders (std::move (headerLines))
+    {}
 
     int status = 200;
     std::string body;
-    std::string extraHeaders; // complete header lines, each ending in "\r\n"
+    std::string extraHeaders;              // complete header lines, each ending in "\r\n"
     std::chrono::milliseconds delay { 0 }; // before the answer is sent
-    bool silent = false; // read the request, then send nothing and keep the connection open
+    bool silent = false;                   // read the request, then send nothing and keep the connection open
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 with an ephemeral port, one connection at a time. It

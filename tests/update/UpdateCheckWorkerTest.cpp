@@ -84,15 +84,17 @@ TEST_F (UpdateCheckWorkerScenario, ANewerFeedIsPublishedRecordFirstAfterTheStart
 
     // A reader that sees a result must also see its record.
     std::atomic<bool> readerDone { false }, recordMissing { false };
-    std::thread reader ([&] {
-        const auto until = Clock::now() + kResultTimeout;
-        while (! readerDone && Clock::now() < until)
-            if (crvd::updateState.load (std::memory_order_acquire) != crvd::kUpdateStateNoResult)
-            {
-                recordMissing = crvd::updateInfo.load (std::memory_order_acquire) == nullptr;
-                return;
-            }
-    });
+    std::thread reader (
+        [&]
+        {
+            const auto until = Clock::now() + kResultTimeout;
+            while (! readerDone && Clock::now() < until)
+                if (crvd::updateState.load (std::memory_order_acquire) != crvd::kUpdateStateNoResult)
+                {
+                    recordMissing = crvd::updateInfo.load (std::memory_order_acquire) == nullptr;
+                    return;
+                }
+        });
 
     const auto created = Clock::now();
     auto processor = makeProcessor();
@@ -108,7 +110,8 @@ TEST_F (UpdateCheckWorkerScenario, ANewerFeedIsPublishedRecordFirstAfterTheStart
     EXPECT_EQ (info->downloadUrl, feeds::anyPlatformLink);
     EXPECT_TRUE (crvd::updateCheckClaimed.load());
     EXPECT_EQ (server.requestLines(), std::vector<std::string> { kFeedRequest });
-    EXPECT_GE (server.firstRequestTime() - created, std::chrono::milliseconds (crvd::UpdateCheckWorker::kStartDelayMs - 50));
+    EXPECT_GE (server.firstRequestTime() - created,
+               std::chrono::milliseconds (crvd::UpdateCheckWorker::kStartDelayMs - 50));
 
     // The published result outlives the processor that found it.
     processor.reset();
@@ -161,15 +164,15 @@ std::string oversizeNewerFeed()
     return feed + std::string (70000 - feed.size(), ' ');
 }
 
-INSTANTIATE_TEST_SUITE_P (Answers, UpdateCheckWorkerNothingToOffer,
-                          ::testing::Values (NothingToOffer { "redirect", answer (302, "") },
-                                             NothingToOffer { "notFound", answer (404, "") },
-                                             NothingToOffer { "serverError", answer (500, feeds::everyPlatform ("1.0.2")) },
-                                             NothingToOffer { "emptyBody", answer (200, "") },
-                                             NothingToOffer { "body70000Bytes", answer (200, oversizeNewerFeed()) },
-                                             NothingToOffer { "sameVersion", answer (200, feeds::everyPlatform ("1.0.1")) },
-                                             NothingToOffer { "notJson", answer (200, "<html>hello</html>") }),
-                          testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P (
+    Answers, UpdateCheckWorkerNothingToOffer,
+    ::testing::Values (NothingToOffer { "redirect", answer (302, "") }, NothingToOffer { "notFound", answer (404, "") },
+                       NothingToOffer { "serverError", answer (500, feeds::everyPlatform ("1.0.2")) },
+                       NothingToOffer { "emptyBody", answer (200, "") },
+                       NothingToOffer { "body70000Bytes", answer (200, oversizeNewerFeed()) },
+                       NothingToOffer { "sameVersion", answer (200, feeds::everyPlatform ("1.0.1")) },
+                       NothingToOffer { "notJson", answer (200, "<html>hello</html>") }),
+    testsupport::CaseName());
 
 TEST_F (UpdateCheckWorkerScenario, NobodyListeningPublishesStateOne)
 {

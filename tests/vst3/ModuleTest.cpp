@@ -145,7 +145,8 @@ TEST_F (Vst3ModuleTest, CreatesOnlyItsOwnClassesWithTheirInterfaces)
 {
     const auto processorId = kProcessorClass.platformBytes();
     const auto controllerId = kControllerClass.platformBytes();
-    const auto asClassId = [] (const std::array<std::uint8_t, 16>& bytes) {
+    const auto asClassId = [] (const std::array<std::uint8_t, 16>& bytes)
+    {
         return reinterpret_cast<FIDString> (bytes.data());
     };
 

@@ -29,11 +29,16 @@ struct ExpectedParameter
 };
 
 constexpr ExpectedParameter kProcessorParameters[] = {
-    { crvd::ids::cutoff, "Cutoff", 0 },          { crvd::ids::resonance, "Resonance", 0 },
-    { crvd::ids::envelopeAmount, "Attack", 0 },  { crvd::ids::threshold, "Threshold", 0 },
-    { crvd::ids::outputLevel, "Output Level", 0 }, { crvd::ids::bypass, "Bypass", 1 },
-    { crvd::ids::bit12, "12bit", 1 },            { crvd::ids::monoSum, "Mono Sum", 1 },
-    { crvd::ids::saturation, "Saturation", 1 },  { crvd::ids::noise, "Noise", 1 },
+    { crvd::ids::cutoff, "Cutoff", 0 },
+    { crvd::ids::resonance, "Resonance", 0 },
+    { crvd::ids::envelopeAmount, "Attack", 0 },
+    { crvd::ids::threshold, "Threshold", 0 },
+    { crvd::ids::outputLevel, "Output Level", 0 },
+    { crvd::ids::bypass, "Bypass", 1 },
+    { crvd::ids::bit12, "12bit", 1 },
+    { crvd::ids::monoSum, "Mono Sum", 1 },
+    { crvd::ids::saturation, "Saturation", 1 },
+    { crvd::ids::noise, "Noise", 1 },
 };
 
 class Vst3ParametersTest : public vst3host::InstanceTest
@@ -50,18 +55,16 @@ protected:
     std::string text (const char* stringId, float plain) const
     {
         Vst::String128 result {};
-        EXPECT_EQ (controller().getParamStringByValue (vst3ParameterId (stringId), normalised (stringId, plain), result),
-                   kResultOk);
+        EXPECT_EQ (
+            controller().getParamStringByValue (vst3ParameterId (stringId), normalised (stringId, plain), result),
+            kResultOk);
         return vst3host::toUtf8 (result);
     }
 
     crvd::CorvidAudioProcessor reference;
 };
 
-TEST (Vst3ParameterId, IsTheHashOfTheStringIdentifier)
-{
-    EXPECT_EQ (vst3ParameterId ("cutoff"), 0x2F96EBEDu);
-}
+TEST (Vst3ParameterId, IsTheHashOfTheStringIdentifier) { EXPECT_EQ (vst3ParameterId ("cutoff"), 0x2F96EBEDu); }
 
 TEST_F (Vst3ParametersTest, ListsTheTenProcessorParametersInOrderThenTheHostBypass)
 {
@@ -173,7 +176,9 @@ TEST_F (Vst3ParametersTest, SwitchesReportExactlyOffOrOnAndRestoreWhatTheHostRea
     {
         double sent, reported;
     };
-    constexpr Case kCases[] = { { 0.0, 0.0 }, { 0.3, 0.0 }, { 0.4999, 0.0 }, { 0.5, 1.0 }, { 0.571, 1.0 }, { 1.0, 1.0 } };
+    constexpr Case kCases[] = {
+        { 0.0, 0.0 }, { 0.3, 0.0 }, { 0.4999, 0.0 }, { 0.5, 1.0 }, { 0.571, 1.0 }, { 1.0, 1.0 }
+    };
 
     for (const auto& parameter : kProcessorParameters)
     {

@@ -39,8 +39,10 @@ Signal bursts (int numChannels, int length)
         {
             const bool sounding = (k / 4410) % 2 == 0;
             const double t = k / kSampleRate;
-            const double tone = 0.4 * std::sin (kTwoPi * (220.0 + 110.0 * c) * t) + 0.2 * std::sin (kTwoPi * 3100.0 * t);
-            signal[static_cast<std::size_t> (c)][static_cast<std::size_t> (k)] = sounding ? static_cast<float> (tone) : 0.0f;
+            const double tone = 0.4 * std::sin (kTwoPi * (220.0 + 110.0 * c) * t)
+                                + 0.2 * std::sin (kTwoPi * 3100.0 * t);
+            signal[static_cast<std::size_t> (c)][static_cast<std::size_t> (k)] = sounding ? static_cast<float> (tone)
+                                                                                          : 0.0f;
         }
     }
     return signal;
@@ -115,8 +117,8 @@ TEST_P (Vst3ReferenceTest, ModuleOutputEqualsTheProcessorInThisProcess)
 
 // Exact comparison leaves out the noise: its seed differs between processor instances.
 INSTANTIATE_TEST_SUITE_P (Settings, Vst3ReferenceTest,
-                          testing::ValuesIn (testsupport::processingCasesWhere (
-                              [] (const ProcessingCase& c) { return ! c.hasNoise(); })),
+                          testing::ValuesIn (testsupport::processingCasesWhere ([] (const ProcessingCase& c)
+                                                                                { return ! c.hasNoise(); })),
                           testsupport::CaseName());
 
 struct BypassCase
@@ -147,21 +149,20 @@ TEST_P (Vst3BypassTest, PassesTheInputUnchanged)
     EXPECT_TRUE (sameSamples (instance->run (input, 512, changes), input));
 }
 
-INSTANTIATE_TEST_SUITE_P (Switches, Vst3BypassTest,
-                          testing::Values (BypassCase { "HostStereo", 2, true, false },
-                                           BypassCase { "HostMono", 1, true, false },
-                                           BypassCase { "ProcessorStereo", 2, false, true },
-                                           BypassCase { "ProcessorMono", 1, false, true },
-                                           BypassCase { "BothStereo", 2, true, true },
-                                           BypassCase { "BothMono", 1, true, true }),
-                          testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P (
+    Switches, Vst3BypassTest,
+    testing::Values (BypassCase { "HostStereo", 2, true, false }, BypassCase { "HostMono", 1, true, false },
+                     BypassCase { "ProcessorStereo", 2, false, true }, BypassCase { "ProcessorMono", 1, false, true },
+                     BypassCase { "BothStereo", 2, true, true }, BypassCase { "BothMono", 1, true, true }),
+    testsupport::CaseName());
 
 TEST_F (Vst3ProcessingTest, HostBypassLeavesTheProcessorStateAsItWas)
 {
     // While the host bypass is on the processor does not run at all, so after it the module
     // continues exactly like a processor that never saw the bypassed blocks.
     const auto input = bursts (2, 3 * 4096);
-    const auto slice = [&] (int first, int count) {
+    const auto slice = [&] (int first, int count)
+    {
         Signal part (input.size());
         for (std::size_t c = 0; c < input.size(); ++c)
             part[c].assign (input[c].begin() + first, input[c].begin() + first + count);

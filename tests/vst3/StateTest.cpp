@@ -37,7 +37,7 @@ const Settings kSavedSettings { { crvd::ids::cutoff, 1234.5f },       { crvd::id
                                 { crvd::ids::saturation, 0.0f },      { crvd::ids::noise, 0.0f } };
 
 // Away from the defaults and from the saved settings in every continuous parameter.
-const Settings kOtherSettings { { crvd::ids::cutoff, 4321.0f },     { crvd::ids::resonance, 0.05f },
+const Settings kOtherSettings { { crvd::ids::cutoff, 4321.0f },      { crvd::ids::resonance, 0.05f },
                                 { crvd::ids::envelopeAmount, 0.8f }, { crvd::ids::threshold, -20.0f },
                                 { crvd::ids::outputLevel, 3.0f },    { crvd::ids::bypass, 1.0f },
                                 { crvd::ids::bit12, 0.0f },          { crvd::ids::monoSum, 1.0f },
@@ -175,14 +175,15 @@ TEST_P (Vst3RestoreTest, AnotherInstanceGetsBackEveryParameterAndTheHostBypass)
     // The host is told to re-read every parameter value.
     const auto restarts = restored->componentHandler().restarts();
     EXPECT_NE (std::find_if (restarts.begin() + restartsBefore, restarts.end(),
-                             [] (Steinberg::int32 flags) { return (flags & Steinberg::Vst::kParamValuesChanged) != 0; }),
+                             [] (Steinberg::int32 flags)
+                             { return (flags & Steinberg::Vst::kParamValuesChanged) != 0; }),
                restarts.end());
 }
 
-INSTANTIATE_TEST_SUITE_P (Streams, Vst3RestoreTest, testing::Values (MemoryStream::Kind::sized, MemoryStream::Kind::unsized),
-                          [] (const testing::TestParamInfo<MemoryStream::Kind>& paramInfo) {
-                              return std::string (paramInfo.param == MemoryStream::Kind::sized ? "Sized" : "Unsized");
-                          });
+INSTANTIATE_TEST_SUITE_P (Streams, Vst3RestoreTest,
+                          testing::Values (MemoryStream::Kind::sized, MemoryStream::Kind::unsized),
+                          [] (const testing::TestParamInfo<MemoryStream::Kind>& paramInfo)
+                          { return std::string (paramInfo.param == MemoryStream::Kind::sized ? "Sized" : "Unsized"); });
 
 TEST_F (Vst3StateTest, ProcessorBlockWithoutTrailerIsRestoredWholeAndLeavesTheHostBypass)
 {
@@ -196,7 +197,8 @@ TEST_F (Vst3StateTest, ProcessorBlockWithoutTrailerIsRestoredWholeAndLeavesTheHo
 // Where a byte sequence first occurs in the processor block.
 std::size_t offsetOf (const Bytes& block, const std::string& text)
 {
-    return static_cast<std::size_t> (std::search (block.begin(), block.end(), text.begin(), text.end()) - block.begin());
+    return static_cast<std::size_t> (std::search (block.begin(), block.end(), text.begin(), text.end())
+                                     - block.begin());
 }
 
 class Vst3TruncationTest : public Vst3StateTest
@@ -305,8 +307,8 @@ TEST_F (Vst3StateTest, TrailerNamingMoreDataThanTheBlockHoldsIsReadAsABlockWitho
     ASSERT_NE (withSavedSettings, nullptr);
     const auto expected = values (*withSavedSettings);
 
-    for (const std::uint64_t claimed : { std::uint64_t { 600 }, std::uint64_t { 0x7FFFFFFF }, (std::uint64_t { 1 } << 32) + 5,
-                                         ~std::uint64_t { 0 } })
+    for (const std::uint64_t claimed :
+         { std::uint64_t { 600 }, std::uint64_t { 0x7FFFFFFF }, (std::uint64_t { 1 } << 32) + 5, ~std::uint64_t { 0 } })
     {
         SCOPED_TRACE (claimed);
         auto source = instanceWith (kSavedSettings, true);
@@ -345,7 +347,8 @@ TEST_F (Vst3StateTest, ARefusedBlockIsAFailedRestoreAndChangesNothing)
         { "an entity expanding into itself",
           asBlock (R"(<!DOCTYPE Corvid [<!ENTITY a "&.a;">]><Corvid><PARAM id="cutoff" value="&a;"/></Corvid>)") },
         { "30,000 nested elements", asBlock ("<Corvid>" + nested + "</Corvid>") },
-        { "a value of NaN", asBlock (R"(<?xml version="1.0" encoding="UTF-8"?> <Corvid><PARAM id="cutoff" value="nan"/></Corvid>)") },
+        { "a value of NaN",
+          asBlock (R"(<?xml version="1.0" encoding="UTF-8"?> <Corvid><PARAM id="cutoff" value="nan"/></Corvid>)") },
         { "another plug-in's block", asBlock ("<Other/>") },
     };
     for (const auto& [name, block] : cases)
@@ -355,7 +358,8 @@ TEST_F (Vst3StateTest, ARefusedBlockIsAFailedRestoreAndChangesNothing)
             auto instance = instanceWith (kSavedSettings, true);
             ASSERT_NE (instance, nullptr);
             const auto before = instance->getState();
-            EXPECT_EQ (instance->setState (withTrailer ? stateAsHostsStoreIt (block, false) : block), Steinberg::kResultFalse);
+            EXPECT_EQ (instance->setState (withTrailer ? stateAsHostsStoreIt (block, false) : block),
+                       Steinberg::kResultFalse);
             EXPECT_EQ (instance->getState(), before);
         }
 }

@@ -33,7 +33,8 @@ bool ChildProgram::isRunning() const
 
 std::optional<DWORD> ChildProgram::waitForExit (int timeoutMs)
 {
-    if (info.hProcess == nullptr || WaitForSingleObject (info.hProcess, static_cast<DWORD> (timeoutMs)) != WAIT_OBJECT_0)
+    if (info.hProcess == nullptr
+        || WaitForSingleObject (info.hProcess, static_cast<DWORD> (timeoutMs)) != WAIT_OBJECT_0)
         return std::nullopt;
     DWORD exitCode = 0;
     GetExitCodeProcess (info.hProcess, &exitCode);

@@ -43,9 +43,9 @@ class ResourceModule
 {
 public:
     explicit ResourceModule (const juce::File& file)
-        : owned (LoadLibraryExW (widePath (file).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE))
-    {
-    }
+        : owned (LoadLibraryExW (widePath (file).c_str(), nullptr,
+                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE))
+    {}
 
     HMODULE get() const { return owned.get(); }
 
@@ -95,7 +95,8 @@ TEST_P (DeliverableResources, VersionResourceCarriesTheIdentity)
 
     WORD* translation = nullptr;
     UINT translationSize = 0;
-    ASSERT_TRUE (VerQueryValueW (block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**> (&translation), &translationSize));
+    ASSERT_TRUE (VerQueryValueW (block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**> (&translation),
+                                 &translationSize));
     ASSERT_EQ (translationSize, 2 * sizeof (WORD)) << "exactly one language and code page";
     EXPECT_EQ (translation[0], 0x0409) << "U.S. English";
     EXPECT_EQ (translation[1], 0x04E4) << "code page 1252";
@@ -181,8 +182,8 @@ TEST_P (DeliverableResources, ManifestRunsAsInvokerWithCommonControls6)
     ASSERT_TRUE (manifest.has_value()) << "no manifest with id " << GetParam().manifestId;
     EXPECT_FALSE (module.find (MAKEINTRESOURCEA (GetParam().otherManifestId), RT_MANIFEST).has_value());
 
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (manifest->data()),
-                                                             static_cast<int> (manifest->size())));
+    const auto xml = juce::parseXML (
+        juce::String::fromUTF8 (reinterpret_cast<const char*> (manifest->data()), static_cast<int> (manifest->size())));
     ASSERT_NE (xml, nullptr) << "manifest is not XML";
 
     const juce::XmlElement* executionLevel = nullptr;
@@ -225,8 +226,7 @@ TEST_P (DeliverableResources, ImportsOnlySystemDlls)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Windows, DeliverableResources, testing::ValuesIn (kDeliverables),
-                          testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P (Windows, DeliverableResources, testing::ValuesIn (kDeliverables), testsupport::CaseName());
 
 // Hosts find the module's three entry points by name; the export directory records the module's
 // own file name.

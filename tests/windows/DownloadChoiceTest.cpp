@@ -24,8 +24,9 @@ std::string feedWithDownloads (std::initializer_list<std::string_view> keys)
 
 TEST (WindowsDownloadChoice, OffersTheWindowsLinkAmongAllPlatforms)
 {
-    std::initializer_list<std::string_view> allKeys { "mac_x64", "mac_arm64", "mac_legacy_x64", "mac_legacy_arm64", "windows",
-                                                      "linux_deb", "linux_appimage", "linux_deb_arm64", "linux_appimage_arm64" };
+    std::initializer_list<std::string_view> allKeys { "mac_x64",          "mac_arm64",       "mac_legacy_x64",
+                                                      "mac_legacy_arm64", "windows",         "linux_deb",
+                                                      "linux_appimage",   "linux_deb_arm64", "linux_appimage_arm64" };
     const auto feed = qlk::update::parseVersionFeed (feedWithDownloads (allKeys), "corvid");
     ASSERT_TRUE (feed.has_value());
 

@@ -15,7 +15,8 @@ inline juce::Rectangle<int> panelArea (panel::Bounds element, juce::Rectangle<in
 {
     const auto scale = static_cast<double> (clientArea.getWidth()) / panel::kCanvasWidth;
     const auto top = static_cast<double> (clientArea.getBottom()) - std::round (panel::kPanelHeight * scale);
-    return juce::Rectangle<double> (element.x * scale, top + element.y * scale, element.width * scale, element.height * scale)
+    return juce::Rectangle<double> (element.x * scale, top + element.y * scale, element.width * scale,
+                                    element.height * scale)
         .getSmallestIntegerContainer();
 }
 } // namespace crvd::windows_test

@@ -67,12 +67,13 @@ std::optional<Headers> readHeaders (const PeView& view)
 
     const auto ntOffset = static_cast<size_t> (dos->e_lfanew);
     const auto* nt = view.at<IMAGE_NT_HEADERS64> (ntOffset);
-    if (nt == nullptr || nt->Signature != IMAGE_NT_SIGNATURE || nt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR64_MAGIC
-        || nt->FileHeader.NumberOfSections == 0)
+    if (nt == nullptr || nt->Signature != IMAGE_NT_SIGNATURE
+        || nt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR64_MAGIC || nt->FileHeader.NumberOfSections == 0)
         return std::nullopt;
 
     const auto sectionCount = nt->FileHeader.NumberOfSections;
-    const auto sectionsOffset = ntOffset + offsetof (IMAGE_NT_HEADERS64, OptionalHeader) + nt->FileHeader.SizeOfOptionalHeader;
+    const auto sectionsOffset = ntOffset + offsetof (IMAGE_NT_HEADERS64, OptionalHeader)
+                                + nt->FileHeader.SizeOfOptionalHeader;
     if (view.at<IMAGE_SECTION_HEADER> (sectionsOffset + (sectionCount - 1u) * sizeof (IMAGE_SECTION_HEADER)) == nullptr)
         return std::nullopt;
     return Headers { nt, view.at<IMAGE_SECTION_HEADER> (sectionsOffset), sectionCount };

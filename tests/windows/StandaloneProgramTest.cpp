@@ -35,8 +35,14 @@ juce::File shellFolder (int csidl)
     return juce::File (juce::String (path));
 }
 
-juce::File userSettingsFile() { return shellFolder (CSIDL_APPDATA).getChildFile ("Corvid").getChildFile ("Corvid.settings"); }
-juce::File allUsersSettingsFile() { return shellFolder (CSIDL_COMMON_APPDATA).getChildFile ("Corvid").getChildFile ("Corvid.settings"); }
+juce::File userSettingsFile()
+{
+    return shellFolder (CSIDL_APPDATA).getChildFile ("Corvid").getChildFile ("Corvid.settings");
+}
+juce::File allUsersSettingsFile()
+{
+    return shellFolder (CSIDL_COMMON_APPDATA).getChildFile ("Corvid").getChildFile ("Corvid.settings");
+}
 
 // The values of a settings file, by key; empty when the file is missing or not a properties file.
 juce::StringPairArray readSettings (const juce::File& file)
@@ -67,7 +73,8 @@ bool requestClose (HWND window, CloseRequest request)
         return PostMessageW (window, WM_CLOSE, 0, 0) != 0;
 
     DWORD_PTR mayEnd = FALSE;
-    return SendMessageTimeoutW (window, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP, SMTO_ABORTIFHUNG, 5000, &mayEnd) != 0;
+    return SendMessageTimeoutW (window, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP, SMTO_ABORTIFHUNG, 5000, &mayEnd)
+           != 0;
 }
 
 class StandaloneProgram : public testing::Test
@@ -227,7 +234,9 @@ TEST_F (StandaloneProgram, RedrawsItsPanelAfterEachChange)
 
     const auto window = shown.window;
     const auto onScreen = [client = shown.capture.getBounds()] (panel::Bounds element)
-    { return panelArea (element, client); };
+    {
+        return panelArea (element, client);
+    };
     const auto& knob = panel::kCutoffKnob;
     const auto cutoffKnob = onScreen (knob);
     const auto cutoffTag = onScreen ({ knob.x - 10, knob.y - 26, knob.width + 20, 24 }); // just above the knob

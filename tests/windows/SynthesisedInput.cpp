@@ -10,7 +10,8 @@ namespace
 // (value * extent) >> 16, so the smallest value at or above the pixel's start lands on it.
 LONG absoluteCoordinate (LONG pixel, int extent)
 {
-    return static_cast<LONG> (juce::jmin<LONGLONG> (65535, (static_cast<LONGLONG> (pixel) * 65536 + extent - 1) / extent));
+    return static_cast<LONG> (
+        juce::jmin<LONGLONG> (65535, (static_cast<LONGLONG> (pixel) * 65536 + extent - 1) / extent));
 }
 
 INPUT pointerEvent (DWORD flags, POINT screen = {})
@@ -40,14 +41,12 @@ bool send (std::vector<INPUT> events)
 }
 } // namespace
 
-bool movePointerTo (HWND window, juce::Point<int> clientPoint)
-{
-    return send ({ moveTo (window, clientPoint) });
-}
+bool movePointerTo (HWND window, juce::Point<int> clientPoint) { return send ({ moveTo (window, clientPoint) }); }
 
 bool clickAt (HWND window, juce::Point<int> clientPoint)
 {
-    return send ({ moveTo (window, clientPoint), pointerEvent (MOUSEEVENTF_LEFTDOWN), pointerEvent (MOUSEEVENTF_LEFTUP) });
+    return send (
+        { moveTo (window, clientPoint), pointerEvent (MOUSEEVENTF_LEFTDOWN), pointerEvent (MOUSEEVENTF_LEFTUP) });
 }
 
 bool dragUpwards (HWND window, juce::Point<int> from, int distance)

@@ -36,7 +36,10 @@ juce::Image captureClientArea (HWND window)
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x)
                 {
-                    const auto* bgrx = source + (static_cast<size_t> (y) * static_cast<size_t> (width) + static_cast<size_t> (x)) * 4;
+                    const auto* bgrx = source
+                                       + (static_cast<size_t> (y) * static_cast<size_t> (width)
+                                          + static_cast<size_t> (x))
+                                             * 4;
                     data.setPixelColour (x, y, juce::Colour (bgrx[2], bgrx[1], bgrx[0]));
                 }
         }

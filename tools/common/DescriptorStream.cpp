@@ -9,9 +9,10 @@
 namespace crvd::tools
 {
 DescriptorStream::DescriptorStream (int descriptor, Kind k, std::shared_ptr<WriteStatus> s)
-    : fd (descriptor), kind (k), status (std::move (s))
-{
-}
+    : fd (descriptor),
+      kind (k),
+      status (std::move (s))
+{}
 
 DescriptorStream::~DescriptorStream()
 {

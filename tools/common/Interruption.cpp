@@ -51,28 +51,28 @@ bool isFault (int number)
 // linkage keeps its name program-wide even in an unnamed namespace.
 extern "C"
 {
-static void onSignal (int number, siginfo_t* info, void*)
-{
-    int none = 0;
-    if (! isFault (number) && caughtSignal.compare_exchange_strong (none, number))
-        return; // the first: the program stops what it is doing and cleans up
+    static void onSignal (int number, siginfo_t* info, void*)
+    {
+        int none = 0;
+        if (! isFault (number) && caughtSignal.compare_exchange_strong (none, number))
+            return; // the first: the program stops what it is doing and cleans up
 
-    removeRegistered();
-    ::sigaction (number, &previousActions[number], nullptr);
-    // A fault the kernel raised happens again as the handler returns; one sent is sent again,
-    // blocked while this handler runs, so that it takes effect as soon as the handler returns.
-    if (! isFault (number) || info == nullptr || info->si_code <= 0)
-        ::raise (number);
-}
+        removeRegistered();
+        ::sigaction (number, &previousActions[number], nullptr);
+        // A fault the kernel raised happens again as the handler returns; one sent is sent again,
+        // blocked while this handler runs, so that it takes effect as soon as the handler returns.
+        if (! isFault (number) || info == nullptr || info->si_code <= 0)
+            ::raise (number);
+    }
 }
 
 // Every signal whose default action ends the process and that a process may catch; SIGPIPE is
 // dealt with apart.
 std::vector<int> endingSignals()
 {
-    std::vector<int> signals { SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS, SIGFPE,
-                               SIGUSR1, SIGSEGV, SIGUSR2,   SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ,
-                               SIGVTALRM, SIGPROF, SIGIO, SIGSYS };
+    std::vector<int> signals { SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                               SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU,
+                               SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS };
 #ifdef SIGSTKFLT
     signals.push_back (SIGSTKFLT);
 #endif

@@ -60,8 +60,8 @@ OpenedOutput openOutput (const OutputTarget& target, const std::string& named)
             const int fd = ::open (target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
             if (fd >= 0)
             {
-                opened.stream
-                    = std::make_unique<DescriptorStream> (fd, DescriptorStream::Kind::sequential, opened.status);
+                opened.stream = std::make_unique<DescriptorStream> (fd, DescriptorStream::Kind::sequential,
+                                                                    opened.status);
                 return opened;
             }
             if (errno == EINTR && interruptingSignal() == 0)
@@ -78,8 +78,8 @@ OpenedOutput openOutput (const OutputTarget& target, const std::string& named)
         opened.error = cannot + why;
         return opened;
     }
-    opened.stream
-        = std::make_unique<DescriptorStream> (file->takeDescriptor(), DescriptorStream::Kind::file, opened.status);
+    opened.stream = std::make_unique<DescriptorStream> (file->takeDescriptor(), DescriptorStream::Kind::file,
+                                                        opened.status);
     opened.file = std::move (file);
     return opened;
 }

@@ -18,7 +18,7 @@ struct OutputTarget
     };
 
     Kind kind = Kind::replaceFile;
-    std::string path; // the file to replace (a link's final target) or the device or FIFO to open
+    std::string path;  // the file to replace (a link's final target) or the device or FIFO to open
     std::string error; // set when nothing can be written there
 };
 

@@ -16,7 +16,8 @@ bool readArguments (const std::vector<std::string>& args, const std::vector<Opti
     for (std::size_t i = 0; i < args.size(); ++i)
     {
         const auto& a = args[i];
-        const auto option = std::find_if (options.begin(), options.end(), [&] (const Option& o) { return a == o.name; });
+        const auto option = std::find_if (options.begin(), options.end(),
+                                          [&] (const Option& o) { return a == o.name; });
         if (option != options.end())
         {
             if (i + 1 == args.size() || ! option->read (juce::String::fromUTF8 (args[++i].c_str())))

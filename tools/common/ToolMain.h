@@ -38,7 +38,10 @@ template <typename Parse, typename Run>
 int runTool (int argc, char** argv, const char* usage, Parse&& parse, Run&& run)
 {
     const auto args = argumentsOf (argc, argv);
-    const auto given = [&args] (const char* flag) { return std::find (args.begin(), args.end(), flag) != args.end(); };
+    const auto given = [&args] (const char* flag)
+    {
+        return std::find (args.begin(), args.end(), flag) != args.end();
+    };
     if (given ("--help") || given ("-h"))
     {
         std::cout << usage;

@@ -62,8 +62,8 @@ void Chart::drawFrame (juce::Graphics& g, const std::vector<Tick>& xTicks, const
             drawLabel (g, tick.label, { pixelX (tick.value), area.getBottom() + 4.0f }, juce::Justification::centredTop,
                        font, style::quietText);
     for (const auto& tick : yTicks)
-        drawLabel (g, tick.label, { area.getX() - 6.0f, pixelY (tick.value) }, juce::Justification::centredRight,
-                   font, style::quietText);
+        drawLabel (g, tick.label, { area.getX() - 6.0f, pixelY (tick.value) }, juce::Justification::centredRight, font,
+                   style::quietText);
 }
 
 void Chart::drawTitle (juce::Graphics& g, const juce::String& title) const

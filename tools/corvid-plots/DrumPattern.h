@@ -4,7 +4,12 @@
 
 namespace crvd::plots
 {
-enum class DrumSound { kick, snare, ghostNote };
+enum class DrumSound
+{
+    kick,
+    snare,
+    ghostNote
+};
 
 struct DrumHit
 {

@@ -12,7 +12,7 @@ struct EnvelopeTrace
 {
     double sampleRate = 0.0;
     EngineSettings settings;
-    int holdSamples = 0;  // quiet samples the follower needs before a trigger
+    int holdSamples = 0; // quiet samples the follower needs before a trigger
     int riseSamples = 0;
     int fallSamples = 0;
     std::vector<float> input, output, cutoffHz, envelope;

@@ -13,7 +13,7 @@ namespace
 // Long enough for the slowest section (44.1 Hz, Q 3) and the shelf to ring out far below float
 // resolution, so the truncated response is the whole response.
 constexpr double kImpulseResponseSeconds = 1.5;
-constexpr float kImpulseHeight = 0.1f;     // below the loudest threshold (-10 dB), so nothing triggers
+constexpr float kImpulseHeight = 0.1f; // below the loudest threshold (-10 dB), so nothing triggers
 constexpr float kQuietestThresholdDb = -10.0f;
 constexpr double kPi = 3.14159265358979323846;
 } // namespace

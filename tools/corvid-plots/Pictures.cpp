@@ -29,7 +29,8 @@ juce::Image paintPicture (int width, int height, float scale, const std::functio
 juce::String formatNumber (double value, int decimals)
 {
     // The embedded faces carry Latin-1 only, so the minus is a hyphen; no "-0".
-    auto text = decimals > 0 ? juce::String (std::abs (value), decimals) : juce::String (juce::roundToInt (std::abs (value)));
+    auto text = decimals > 0 ? juce::String (std::abs (value), decimals)
+                             : juce::String (juce::roundToInt (std::abs (value)));
     if (value < 0.0 && text.containsAnyOf ("123456789"))
         return "-" + text;
     return text;

@@ -47,32 +47,37 @@ juce::Image drawQuantisePicture (const PictureOptions& options)
     }
     const double sineDb = 20.0 * std::log10 (amplitudeSteps * kStep);
 
-    return paintPicture (800, 380, options.scale, [&] (juce::Graphics& g) {
-        const auto font = style::noteFont();
-        const Chart stairs ({ 66.0f, 30.0f, 300.0f, 300.0f }, { -4.5, 4.5, false }, { -4.5, 4.5, false });
-        stairs.drawFrame (g, stepTicks (-4, 4), stepTicks (-4, 4));
-        stairs.drawTitle (g, "12 Bit: the staircase near zero");
-        stairs.drawXTitle (g, "input, in 12-bit steps (1 step = 2/4095 of full scale)");
-        stairs.drawYTitle (g, "output, in steps");
-        stairs.strokeCurve (g, { -4.5, 4.5 }, { -4.5, 4.5 }, style::quietText, 1.0f, true);
-        stairs.strokeCurve (g, xs, ys, style::blue, 2.5f);
-        const auto zero = stairs.pixel (0.0, silenceOut);
-        g.setColour (style::orange);
-        g.fillEllipse (zero.x - 4.0f, zero.y - 4.0f, 8.0f, 8.0f);
-        drawLabel (g, "silence comes out", zero + juce::Point<float> (10.0f, 4.0f), juce::Justification::topLeft, font,
-                   style::orange);
-        drawLabel (g, "half a step low", zero + juce::Point<float> (10.0f, 19.0f), juce::Justification::topLeft, font,
-                   style::orange);
-        drawKey (g, { { "12 Bit on", style::blue }, { "off", style::quietText, true } }, stairs.getArea().getTopLeft().translated (8.0f, 8.0f));
+    return paintPicture (
+        800, 380, options.scale,
+        [&] (juce::Graphics& g)
+        {
+            const auto font = style::noteFont();
+            const Chart stairs ({ 66.0f, 30.0f, 300.0f, 300.0f }, { -4.5, 4.5, false }, { -4.5, 4.5, false });
+            stairs.drawFrame (g, stepTicks (-4, 4), stepTicks (-4, 4));
+            stairs.drawTitle (g, "12 Bit: the staircase near zero");
+            stairs.drawXTitle (g, "input, in 12-bit steps (1 step = 2/4095 of full scale)");
+            stairs.drawYTitle (g, "output, in steps");
+            stairs.strokeCurve (g, { -4.5, 4.5 }, { -4.5, 4.5 }, style::quietText, 1.0f, true);
+            stairs.strokeCurve (g, xs, ys, style::blue, 2.5f);
+            const auto zero = stairs.pixel (0.0, silenceOut);
+            g.setColour (style::orange);
+            g.fillEllipse (zero.x - 4.0f, zero.y - 4.0f, 8.0f, 8.0f);
+            drawLabel (g, "silence comes out", zero + juce::Point<float> (10.0f, 4.0f), juce::Justification::topLeft,
+                       font, style::orange);
+            drawLabel (g, "half a step low", zero + juce::Point<float> (10.0f, 19.0f), juce::Justification::topLeft,
+                       font, style::orange);
+            drawKey (g, { { "12 Bit on", style::blue }, { "off", style::quietText, true } },
+                     stairs.getArea().getTopLeft().translated (8.0f, 8.0f));
 
-        const Chart sine ({ 470.0f, 30.0f, 308.0f, 300.0f }, { 0.0, 20.0, false }, { -4.5, 4.5, false });
-        sine.drawFrame (g, { { 0, "0" }, { 5, "5" }, { 10, "10" }, { 15, "15" }, { 20, "20" } }, stepTicks (-4, 4));
-        sine.drawTitle (g, "A quiet 100 Hz tone (" + formatNumber (sineDb, 0) + " dBFS)");
-        sine.drawXTitle (g, "time (ms)");
-        sine.drawYTitle (g, "sample value, in steps");
-        sine.strokeCurve (g, ms, before, style::quietText, 1.5f, true);
-        sine.strokeCurve (g, ms, after, style::blue, 2.5f);
-        drawKey (g, { { "after 12 Bit", style::blue }, { "before", style::quietText, true } }, sine.getArea().getTopLeft().translated (8.0f, 8.0f));
-    });
+            const Chart sine ({ 470.0f, 30.0f, 308.0f, 300.0f }, { 0.0, 20.0, false }, { -4.5, 4.5, false });
+            sine.drawFrame (g, { { 0, "0" }, { 5, "5" }, { 10, "10" }, { 15, "15" }, { 20, "20" } }, stepTicks (-4, 4));
+            sine.drawTitle (g, "A quiet 100 Hz tone (" + formatNumber (sineDb, 0) + " dBFS)");
+            sine.drawXTitle (g, "time (ms)");
+            sine.drawYTitle (g, "sample value, in steps");
+            sine.strokeCurve (g, ms, before, style::quietText, 1.5f, true);
+            sine.strokeCurve (g, ms, after, style::blue, 2.5f);
+            drawKey (g, { { "after 12 Bit", style::blue }, { "before", style::quietText, true } },
+                     sine.getArea().getTopLeft().translated (8.0f, 8.0f));
+        });
 }
 } // namespace crvd::plots

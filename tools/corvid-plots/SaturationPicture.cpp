@@ -20,7 +20,10 @@ struct Knees
 Knees findKnees()
 {
     constexpr double step = 1.0e-6;
-    auto linearAt = [] (double x) { return saturate (float (x)) == float (x); };
+    auto linearAt = [] (double x)
+    {
+        return saturate (float (x)) == float (x);
+    };
     Knees knees {};
     double x = 0.5;
     while (linearAt (x + step))
@@ -64,47 +67,53 @@ juce::Image drawSaturationPicture (const PictureOptions& options)
         negative.push_back (-saturate (float (-m)));
     }
 
-    return paintPicture (800, 380, options.scale, [&] (juce::Graphics& g) {
-        const auto font = style::noteFont();
-        const Chart whole ({ 66.0f, 30.0f, 300.0f, 300.0f }, { -1.3, 1.3, false }, { -1.1, 1.1, false });
-        whole.drawFrame (g, ticks (-1.0, 1.0, 0.5, 1), ticks (-1.0, 1.0, 0.5, 1));
-        whole.drawTitle (g, "Saturation: input to output");
-        whole.drawXTitle (g, "input (full scale = 1)");
-        whole.drawYTitle (g, "output");
-        whole.strokeCurve (g, { -1.3, 1.3 }, { -1.3, 1.3 }, style::quietText, 1.0f, true);
-        whole.strokeCurve (g, xs, ys, style::blue, 2.5f);
-        drawKey (g, { { "Saturation", style::blue }, { "switched off", style::quietText, true } }, whole.getArea().getTopLeft().translated (8.0f, 8.0f));
+    return paintPicture (
+        800, 380, options.scale,
+        [&] (juce::Graphics& g)
+        {
+            const auto font = style::noteFont();
+            const Chart whole ({ 66.0f, 30.0f, 300.0f, 300.0f }, { -1.3, 1.3, false }, { -1.1, 1.1, false });
+            whole.drawFrame (g, ticks (-1.0, 1.0, 0.5, 1), ticks (-1.0, 1.0, 0.5, 1));
+            whole.drawTitle (g, "Saturation: input to output");
+            whole.drawXTitle (g, "input (full scale = 1)");
+            whole.drawYTitle (g, "output");
+            whole.strokeCurve (g, { -1.3, 1.3 }, { -1.3, 1.3 }, style::quietText, 1.0f, true);
+            whole.strokeCurve (g, xs, ys, style::blue, 2.5f);
+            drawKey (g, { { "Saturation", style::blue }, { "switched off", style::quietText, true } },
+                     whole.getArea().getTopLeft().translated (8.0f, 8.0f));
 
-        const Chart rails ({ 470.0f, 30.0f, 308.0f, 300.0f }, { 0.8, 1.3, false }, { 0.8, 1.0, false });
-        rails.drawFrame (g, ticks (0.8, 1.3, 0.1, 1), ticks (0.8, 1.0, 0.05, 2));
-        rails.drawTitle (g, "Near the rails: both halves as sizes");
-        rails.drawXTitle (g, "input size (full scale = 1)");
-        rails.drawYTitle (g, "output size");
-        rails.strokeCurve (g, { 0.8, 1.3 }, { 0.8, 1.3 }, style::quietText, 1.0f, true);
-        rails.horizontalLine (g, knees.positiveLimit, style::orange.withAlpha (0.6f), 1.0f, true);
-        rails.horizontalLine (g, -knees.negativeLimit, style::rose.withAlpha (0.6f), 1.0f, true);
-        rails.strokeCurve (g, magnitudes, negative, style::rose, 2.5f);
-        rails.strokeCurve (g, magnitudes, positive, style::orange, 2.5f);
-        drawKey (g, { { "positive half", style::orange }, { "negative half", style::rose } }, rails.getArea().getTopLeft().translated (8.0f, 8.0f));
+            const Chart rails ({ 470.0f, 30.0f, 308.0f, 300.0f }, { 0.8, 1.3, false }, { 0.8, 1.0, false });
+            rails.drawFrame (g, ticks (0.8, 1.3, 0.1, 1), ticks (0.8, 1.0, 0.05, 2));
+            rails.drawTitle (g, "Near the rails: both halves as sizes");
+            rails.drawXTitle (g, "input size (full scale = 1)");
+            rails.drawYTitle (g, "output size");
+            rails.strokeCurve (g, { 0.8, 1.3 }, { 0.8, 1.3 }, style::quietText, 1.0f, true);
+            rails.horizontalLine (g, knees.positiveLimit, style::orange.withAlpha (0.6f), 1.0f, true);
+            rails.horizontalLine (g, -knees.negativeLimit, style::rose.withAlpha (0.6f), 1.0f, true);
+            rails.strokeCurve (g, magnitudes, negative, style::rose, 2.5f);
+            rails.strokeCurve (g, magnitudes, positive, style::orange, 2.5f);
+            drawKey (g, { { "positive half", style::orange }, { "negative half", style::rose } },
+                     rails.getArea().getTopLeft().translated (8.0f, 8.0f));
 
-        // The knees, labelled on the side where no curve runs.
-        auto mark = [&] (double at, juce::Colour colour, const juce::String& text, juce::Point<float> offset,
-                         juce::Justification side) {
-            const auto p = rails.pixel (at, at);
-            g.setColour (colour);
-            g.fillEllipse (p.x - 4.0f, p.y - 4.0f, 8.0f, 8.0f);
-            drawLabel (g, text, p + offset, side, font, colour);
-        };
-        mark (knees.positiveKnee, style::orange, "bends at " + formatNumber (knees.positiveKnee, 3), { 10.0f, 8.0f },
-              juce::Justification::topLeft);
-        mark (-knees.negativeKnee, style::rose, "bends at " + formatNumber (-knees.negativeKnee, 3), { -10.0f, -8.0f },
-              juce::Justification::bottomRight);
-        drawLabel (g, "tops out at " + formatNumber (knees.positiveLimit, 3),
-                   rails.pixel (1.3, knees.positiveLimit) + juce::Point<float> (-4.0f, 3.0f), juce::Justification::topRight,
-                   font, style::orange);
-        drawLabel (g, "tops out at " + formatNumber (-knees.negativeLimit, 3),
-                   rails.pixel (1.3, -knees.negativeLimit) + juce::Point<float> (-4.0f, -3.0f),
-                   juce::Justification::bottomRight, font, style::rose);
-    });
+            // The knees, labelled on the side where no curve runs.
+            auto mark = [&] (double at, juce::Colour colour, const juce::String& text, juce::Point<float> offset,
+                             juce::Justification side)
+            {
+                const auto p = rails.pixel (at, at);
+                g.setColour (colour);
+                g.fillEllipse (p.x - 4.0f, p.y - 4.0f, 8.0f, 8.0f);
+                drawLabel (g, text, p + offset, side, font, colour);
+            };
+            mark (knees.positiveKnee, style::orange, "bends at " + formatNumber (knees.positiveKnee, 3),
+                  { 10.0f, 8.0f }, juce::Justification::topLeft);
+            mark (-knees.negativeKnee, style::rose, "bends at " + formatNumber (-knees.negativeKnee, 3),
+                  { -10.0f, -8.0f }, juce::Justification::bottomRight);
+            drawLabel (g, "tops out at " + formatNumber (knees.positiveLimit, 3),
+                       rails.pixel (1.3, knees.positiveLimit) + juce::Point<float> (-4.0f, 3.0f),
+                       juce::Justification::topRight, font, style::orange);
+            drawLabel (g, "tops out at " + formatNumber (-knees.negativeLimit, 3),
+                       rails.pixel (1.3, -knees.negativeLimit) + juce::Point<float> (-4.0f, -3.0f),
+                       juce::Justification::bottomRight, font, style::rose);
+        });
 }
 } // namespace crvd::plots

@@ -41,12 +41,24 @@ std::optional<Options> parse (const std::vector<std::string>& args)
     using crvd::tools::readNumber;
     Options options;
     std::string folder;
-    const bool read = crvd::tools::readArguments (
-        args,
-        { { "--sample-rate", [&] (const juce::String& v) { return readNumber (v, options.picture.sampleRate); } },
-          { "--scale", [&] (const juce::String& v) { return readNumber (v, options.picture.scale); } },
-          { "--only", [&] (const juce::String& v) { options.only = v; return true; } } },
-        folder);
+    const bool read = crvd::tools::readArguments (args,
+                                                  { { "--sample-rate",
+                                                      [&] (const juce::String& v)
+                                                      {
+                                                          return readNumber (v, options.picture.sampleRate);
+                                                      } },
+                                                    { "--scale",
+                                                      [&] (const juce::String& v)
+                                                      {
+                                                          return readNumber (v, options.picture.scale);
+                                                      } },
+                                                    { "--only",
+                                                      [&] (const juce::String& v)
+                                                      {
+                                                          options.only = v;
+                                                          return true;
+                                                      } } },
+                                                  folder);
     if (! read || folder.empty())
         return std::nullopt;
     options.folder = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (folder.c_str()));
@@ -80,13 +92,11 @@ int drawPictures (const Options& options)
             std::cerr << "corvid-plots: " << failure->message << "\n";
             return 1;
         }
-        std::cout << "Wrote " << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
+        std::cout << "Wrote " << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight()
+                  << ")\n";
     }
     return 0;
 }
 } // namespace
 
-int main (int argc, char** argv)
-{
-    return crvd::tools::runTool (argc, argv, kUsage, parse, drawPictures);
-}
+int main (int argc, char** argv) { return crvd::tools::runTool (argc, argv, kUsage, parse, drawPictures); }

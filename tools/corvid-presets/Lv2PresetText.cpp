@@ -30,7 +30,8 @@ std::string turtleDecimal (float value)
     return text.toStdString();
 }
 
-std::string lv2PresetsTtl (std::string_view pluginUri, std::string_view stateKeyUri, const std::vector<Lv2Preset>& presets)
+std::string lv2PresetsTtl (std::string_view pluginUri, std::string_view stateKeyUri,
+                           const std::vector<Lv2Preset>& presets)
 {
     std::string ttl = "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
                       "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
@@ -41,8 +42,8 @@ std::string lv2PresetsTtl (std::string_view pluginUri, std::string_view stateKey
         ttl += "\n<" + preset.uri + ">\n\ta pset:Preset ;\n\tlv2:appliesTo <" + std::string (pluginUri) + "> ;\n"
                + "\trdfs:label " + turtleString (preset.label) + " ;\n";
         for (const auto& port : preset.ports)
-            ttl += "\tlv2:port [ lv2:symbol " + turtleString (port.symbol) + " ; pset:value " + turtleDecimal (port.value)
-                   + " ] ;\n";
+            ttl += "\tlv2:port [ lv2:symbol " + turtleString (port.symbol) + " ; pset:value "
+                   + turtleDecimal (port.value) + " ] ;\n";
         ttl += "\tstate:state [ <" + std::string (stateKeyUri) + "> " + turtleString (preset.stateString) + " ; ] .\n";
     }
     return ttl;

@@ -21,7 +21,8 @@ struct Lv2Preset
 };
 
 // The presets' own file (presets.ttl): each preset's label, port values and state.
-std::string lv2PresetsTtl (std::string_view pluginUri, std::string_view stateKeyUri, const std::vector<Lv2Preset>& presets);
+std::string lv2PresetsTtl (std::string_view pluginUri, std::string_view stateKeyUri,
+                           const std::vector<Lv2Preset>& presets);
 
 // The bundle's manifest (whose prefixes the wrapper declares) with an entry for each preset that
 // points to presets.ttl, after what the wrapper wrote; entries an earlier run appended are

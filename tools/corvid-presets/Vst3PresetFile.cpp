@@ -80,7 +80,10 @@ juce::String vst3MetaInfo (const juce::String& presetName, const juce::String& p
 
 juce::String vst3ProcessorClassId (std::uint32_t manufacturerCode, std::uint32_t pluginCode)
 {
-    const auto hex = [] (std::uint32_t word) { return juce::String::toHexString (static_cast<int> (word)).paddedLeft ('0', 8); };
+    const auto hex = [] (std::uint32_t word)
+    {
+        return juce::String::toHexString (static_cast<int> (word)).paddedLeft ('0', 8);
+    };
     return (hex (0xABCDEF01u) + hex (0x9182FAEBu) + hex (manufacturerCode) + hex (pluginCode)).toUpperCase();
 }
 } // namespace crvd::presets

@@ -107,7 +107,10 @@ int main (int argc, char** argv)
 
     const juce::ScopedJuceInitialiser_GUI framework;
     crvd::replaceFeedBaseAddressForNewWorkers ({});
-    const auto absolute = [] (const juce::String& path) { return juce::File::getCurrentWorkingDirectory().getChildFile (path); };
+    const auto absolute = [] (const juce::String& path)
+    {
+        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    };
     if (lv2Bundle.isNotEmpty() && ! writeLv2 (absolute (lv2Bundle)))
         return 1;
     if (vst3Folder.isNotEmpty() && ! writeVst3 (absolute (vst3Folder)))

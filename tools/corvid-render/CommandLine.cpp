@@ -43,7 +43,8 @@ struct Parser
             fail ("--set expects ID=VALUE, got " + quoted (value));
             return;
         }
-        result.options.settings.push_back ({ std::string (value.substr (0, equals)), std::string (value.substr (equals + 1)) });
+        result.options.settings.push_back (
+            { std::string (value.substr (0, equals)), std::string (value.substr (equals + 1)) });
     }
 
     void parseBlockSize (std::string_view value)
@@ -214,9 +215,6 @@ struct Parser
 };
 } // namespace
 
-CommandLine parseCommandLine (const std::vector<std::string_view>& arguments)
-{
-    return Parser (arguments).run();
-}
+CommandLine parseCommandLine (const std::vector<std::string_view>& arguments) { return Parser (arguments).run(); }
 
 } // namespace crvd::render

@@ -36,7 +36,8 @@ InputOpened openThroughJuce (std::shared_ptr<const FileBytes> file, const std::s
         return refused (quoted (path) + " has no usable length");
     if (isFlac)
         if (const auto held = flacFramesHeld (*file, declared); held && *held < declared)
-            return refused (truncated (path, static_cast<std::uint64_t> (declared), static_cast<std::uint64_t> (*held)));
+            return refused (
+                truncated (path, static_cast<std::uint64_t> (declared), static_cast<std::uint64_t> (*held)));
     return { std::move (reader), {} };
 }
 } // namespace
@@ -48,8 +49,9 @@ std::string describeInputProblem (const OpenedFile& opened, const std::string& p
         case FileProblem::missing: return "cannot read " + quoted (path) + ": no such file";
         case FileProblem::folder: return quoted (path) + " is a folder, not an audio file";
         case FileProblem::pipe:
-            return quoted (path) + " is a pipe or FIFO; corvid-render reads INPUT from a file, which it can seek in: "
-                                   "save the stream to a file first";
+            return quoted (path)
+                   + " is a pipe or FIFO; corvid-render reads INPUT from a file, which it can seek in: "
+                     "save the stream to a file first";
         case FileProblem::device: return quoted (path) + " is a device, not an audio file";
         case FileProblem::none:
         case FileProblem::other: break;

@@ -108,7 +108,8 @@ std::string formatParameterList (const std::vector<ParameterInfo>& parameters)
     };
     std::vector<Row> rows { { "ID", "NAME", "RANGE", "DEFAULT", "UNIT" } };
     for (const auto& p : parameters)
-        rows.push_back ({ p.id, p.name, rangeWithoutUnit (p), formatNumber (p.defaultValue), p.unit.empty() ? "-" : p.unit });
+        rows.push_back (
+            { p.id, p.name, rangeWithoutUnit (p), formatNumber (p.defaultValue), p.unit.empty() ? "-" : p.unit });
 
     std::size_t widths[4] = {};
     for (const auto& r : rows)
@@ -148,7 +149,10 @@ ReadSetting readSetting (const ParameterInfo& info, const std::string& text)
     const auto number = tools::parseNumber (trimmed (text));
     const bool beyondEveryNumber = ! number && tools::isBeyondEveryDouble (trimmed (text));
     // Compared as the float the parameter will hold, so "0.2" is within 0.01 to 0.2.
-    const auto within = [&info] (float v) { return v >= info.start && v <= info.end; };
+    const auto within = [&info] (float v)
+    {
+        return v >= info.start && v <= info.end;
+    };
     std::optional<float> value;
     if (number)
         value = static_cast<float> (*number);
@@ -169,8 +173,7 @@ ReadSetting readSetting (const ParameterInfo& info, const std::string& text)
 }
 } // namespace
 
-SettingCheck checkSettings (const std::vector<ParameterInfo>& parameters,
-                            const std::vector<ParameterSetting>& settings)
+SettingCheck checkSettings (const std::vector<ParameterInfo>& parameters, const std::vector<ParameterSetting>& settings)
 {
     SettingCheck check;
     for (const auto& setting : settings)
@@ -180,7 +183,8 @@ SettingCheck checkSettings (const std::vector<ParameterInfo>& parameters,
                                          [&] (const ParameterInfo& p) { return p.id == setting.id; });
         if (found == parameters.end())
         {
-            check.error = given + ": unknown parameter '" + setting.id + "' (parameters: " + knownIds (parameters) + ")";
+            check.error = given + ": unknown parameter '" + setting.id + "' (parameters: " + knownIds (parameters)
+                          + ")";
             return check;
         }
 

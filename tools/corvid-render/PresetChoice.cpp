@@ -14,7 +14,8 @@ std::string formatPresetList()
         width = std::max (width, std::strlen (preset.name));
     std::string list;
     for (const auto& preset : presets::factoryPresets())
-        list += std::string (preset.name) + std::string (width + 2 - std::strlen (preset.name), ' ') + preset.purpose + "\n";
+        list += std::string (preset.name) + std::string (width + 2 - std::strlen (preset.name), ' ') + preset.purpose
+                + "\n";
     return list;
 }
 

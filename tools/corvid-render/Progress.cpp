@@ -11,9 +11,11 @@ ProgressStyle chooseProgressStyle (bool quiet, bool stderrIsTerminal, std::int64
     return stderrIsTerminal ? ProgressStyle::bar : ProgressStyle::lines;
 }
 
-Progress::Progress (ProgressStyle s, std::int64_t total, std::FILE* stream) : style (s), totalFrames (total), out (stream)
-{
-}
+Progress::Progress (ProgressStyle s, std::int64_t total, std::FILE* stream)
+    : style (s),
+      totalFrames (total),
+      out (stream)
+{}
 
 void Progress::update (std::int64_t framesDone)
 {

@@ -39,8 +39,8 @@ struct OutputOpened
     std::string error;
 };
 
-OutputOpened openAudioOutput (const OutputTarget& target, const std::string& given, double sampleRate,
-                              int numChannels, int bitDepth, juce::int64 frames)
+OutputOpened openAudioOutput (const OutputTarget& target, const std::string& given, double sampleRate, int numChannels,
+                              int bitDepth, juce::int64 frames)
 {
     OutputOpened out;
     out.file = tools::openOutput (target, given);
@@ -52,14 +52,13 @@ OutputOpened openAudioOutput (const OutputTarget& target, const std::string& giv
 
     std::unique_ptr<juce::OutputStream> stream = std::move (out.file.stream);
     if (out.file.writesThrough())
-        stream = std::make_unique<HeaderFirstStream> (std::move (stream),
-                                                      finalWavHeader (sampleRate, numChannels, bitDepth, frames),
-                                                      out.file.status);
+        stream = std::make_unique<HeaderFirstStream> (
+            std::move (stream), finalWavHeader (sampleRate, numChannels, bitDepth, frames), out.file.status);
 
     out.writer = createWavWriter (std::move (stream), sampleRate, numChannels, bitDepth);
     if (out.writer == nullptr)
-        out.error = "cannot write " + quoted (given) + " as a " + std::to_string (bitDepth)
-                    + "-bit WAV file at " + formatNumber (static_cast<float> (sampleRate)) + " Hz";
+        out.error = "cannot write " + quoted (given) + " as a " + std::to_string (bitDepth) + "-bit WAV file at "
+                    + formatNumber (static_cast<float> (sampleRate)) + " Hz";
     return out;
 }
 
@@ -125,8 +124,8 @@ std::optional<RenderFailure> render (const RenderJob& job)
             return sameFileAsState (*job.stateOut, "OUTPUT", job.outputName);
     }
 
-    auto output
-        = openAudioOutput (outputTarget, job.outputName, reader.sampleRate, numChannels, job.bitDepth, totalFrames);
+    auto output = openAudioOutput (outputTarget, job.outputName, reader.sampleRate, numChannels, job.bitDepth,
+                                   totalFrames);
     if (output.writer == nullptr)
         return fileFailure (output.error);
     // Opened now, so that a state file that cannot be written costs no render.

@@ -12,10 +12,10 @@ namespace crvd::render
 {
 struct RenderJob
 {
-    std::string input; // as given: a path's bytes, which reach the file system untouched
-    std::string outputName; // as given on the command line; OUTPUT is written by this name
-    std::optional<std::string> stateIn; // as given, like `input`
-    std::optional<std::string> preset;  // a factory preset's name, restored as a state is
+    std::string input;                   // as given: a path's bytes, which reach the file system untouched
+    std::string outputName;              // as given on the command line; OUTPUT is written by this name
+    std::optional<std::string> stateIn;  // as given, like `input`
+    std::optional<std::string> preset;   // a factory preset's name, restored as a state is
     std::optional<std::string> stateOut; // as given, and written by that name
     std::vector<ParameterSetting> settings;
     int blockSize = kDefaultBlockSize;

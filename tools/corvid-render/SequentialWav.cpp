@@ -26,7 +26,8 @@ public:
     {
         if (headerEnd < 0 || position < headerEnd)
         {
-            const auto keep = headerEnd < 0 ? numBytes : std::min (numBytes, static_cast<size_t> (headerEnd - position));
+            const auto keep = headerEnd < 0 ? numBytes
+                                            : std::min (numBytes, static_cast<size_t> (headerEnd - position));
             if (static_cast<size_t> (position) + keep > captured.getSize())
                 captured.setSize (static_cast<size_t> (position) + keep);
             captured.copyFrom (data, static_cast<int> (position), keep);
@@ -72,9 +73,10 @@ juce::MemoryBlock finalWavHeader (double sampleRate, int numChannels, int bitDep
 
 HeaderFirstStream::HeaderFirstStream (std::unique_ptr<juce::OutputStream> sequential, juce::MemoryBlock finalHeader,
                                       std::shared_ptr<tools::WriteStatus> s)
-    : inner (std::move (sequential)), header (std::move (finalHeader)), status (std::move (s))
-{
-}
+    : inner (std::move (sequential)),
+      header (std::move (finalHeader)),
+      status (std::move (s))
+{}
 
 bool HeaderFirstStream::setPosition (juce::int64 newPosition)
 {
@@ -97,9 +99,12 @@ bool HeaderFirstStream::write (const void* data, size_t numBytes)
         const auto overlap = std::min (end, headerSize) - position;
         const bool isRewrite = position < sent;
         if (isRewrite
-            && std::memcmp (bytes, static_cast<const char*> (header.getData()) + position, static_cast<size_t> (overlap)) != 0)
+            && std::memcmp (bytes, static_cast<const char*> (header.getData()) + position,
+                            static_cast<size_t> (overlap))
+                   != 0)
             status->note (false, "the finished file's header differs from the one sent before its samples");
-        if (! isRewrite && ! inner->write (static_cast<const char*> (header.getData()) + position, static_cast<size_t> (overlap)))
+        if (! isRewrite
+            && ! inner->write (static_cast<const char*> (header.getData()) + position, static_cast<size_t> (overlap)))
             return false;
         sent = std::max (sent, position + overlap);
         bytes += overlap;

@@ -85,8 +85,7 @@ class CompletedHeaderStream final : public juce::OutputStream
 {
 public:
     explicit CompletedHeaderStream (std::unique_ptr<juce::OutputStream> destination) : inner (std::move (destination))
-    {
-    }
+    {}
 
     void flush() override { inner->flush(); }
 
@@ -116,7 +115,8 @@ public:
             if (position == static_cast<juce::int64> (kHeaderSize))
             {
                 const auto completed = withCompleteFormatChunk (header);
-                if ((inner->getPosition() != 0 && ! inner->setPosition (0)) || ! inner->write (completed.data(), kHeaderSize))
+                if ((inner->getPosition() != 0 && ! inner->setPosition (0))
+                    || ! inner->write (completed.data(), kHeaderSize))
                     return false;
             }
         }
@@ -136,8 +136,8 @@ private:
 };
 } // namespace
 
-std::unique_ptr<juce::AudioFormatWriter> createWavWriter (std::unique_ptr<juce::OutputStream> stream,
-                                                          double sampleRate, int numChannels, int bitDepth)
+std::unique_ptr<juce::AudioFormatWriter> createWavWriter (std::unique_ptr<juce::OutputStream> stream, double sampleRate,
+                                                          int numChannels, int bitDepth)
 {
     if (bitDepth == 32)
         stream = std::make_unique<CompletedHeaderStream> (std::move (stream));

@@ -16,6 +16,6 @@ namespace crvd::render
 //
 // Null when JUCE has no writer for the format; `stream` is deleted then, otherwise owned by the
 // writer.
-std::unique_ptr<juce::AudioFormatWriter> createWavWriter (std::unique_ptr<juce::OutputStream> stream,
-                                                          double sampleRate, int numChannels, int bitDepth);
+std::unique_ptr<juce::AudioFormatWriter> createWavWriter (std::unique_ptr<juce::OutputStream> stream, double sampleRate,
+                                                          int numChannels, int bitDepth);
 } // namespace crvd::render

@@ -15,8 +15,9 @@
 
 namespace
 {
-const std::string kUsage = std::string (
-    R"(Usage: corvid-snapshot [--width N] [--meter-peak DB] [--envelope-lamp on|off] [--set ID=VALUE]... OUTPUT.png
+const std::string kUsage =
+    std::string (
+        R"(Usage: corvid-snapshot [--width N] [--meter-peak DB] [--envelope-lamp on|off] [--set ID=VALUE]... OUTPUT.png
 
 Renders the Corvid editor, as a host would show it, into OUTPUT.png. No display is needed.
   --width N          editor width in pixels (460 to 920, default 920; the height follows the panel's aspect)
@@ -30,7 +31,7 @@ Renders the Corvid editor, as a host would show it, into OUTPUT.png. No display 
 OUTPUT.png is written under a hidden temporary name beside it and renamed when the picture is
 complete, so a failed or interrupted run leaves no truncated file and an existing one untouched.
 )") + crvd::tools::kOutputRulesHelp
-                           + R"(
+    + R"(
 Exit status: 0 written; 1 OUTPUT.png could not be written; 2 bad arguments or an unknown
 parameter; ended by a signal, the shell reports it as usual (130 for Ctrl-C) and nothing was
 replaced.
@@ -58,19 +59,31 @@ std::optional<Options> parse (const std::vector<std::string>& args)
         options.settings.emplace_back (s.upToFirstOccurrenceOf ("=", false, false), value);
         return true;
     };
-    const bool read = crvd::tools::readArguments (
-        args,
-        { { "--width", [&] (const juce::String& v) { return readNumber (v, options.width); } },
-          { "--update-notice", [&] (const juce::String& v) { options.noticeVersion = v; return true; } },
-          { "--meter-peak", [&] (const juce::String& v) { return readNumber (v, options.meterPeakDb); } },
-          { "--envelope-lamp",
-            [&] (const juce::String& v)
-            {
-                options.envelopeLampLit = v == "on";
-                return v == "on" || v == "off";
-            } },
-          { "--set", setting } },
-        options.output);
+    const bool read = crvd::tools::readArguments (args,
+                                                  { { "--width",
+                                                      [&] (const juce::String& v)
+                                                      {
+                                                          return readNumber (v, options.width);
+                                                      } },
+                                                    { "--update-notice",
+                                                      [&] (const juce::String& v)
+                                                      {
+                                                          options.noticeVersion = v;
+                                                          return true;
+                                                      } },
+                                                    { "--meter-peak",
+                                                      [&] (const juce::String& v)
+                                                      {
+                                                          return readNumber (v, options.meterPeakDb);
+                                                      } },
+                                                    { "--envelope-lamp",
+                                                      [&] (const juce::String& v)
+                                                      {
+                                                          options.envelopeLampLit = v == "on";
+                                                          return v == "on" || v == "off";
+                                                      } },
+                                                    { "--set", setting } },
+                                                  options.output);
     if (! read || options.output.empty() || options.width < 460 || options.width > 920)
         return std::nullopt;
     return options;
@@ -130,7 +143,4 @@ int render (const Options& options)
 }
 } // namespace
 
-int main (int argc, char** argv)
-{
-    return crvd::tools::runTool (argc, argv, kUsage.c_str(), parse, render);
-}
+int main (int argc, char** argv) { return crvd::tools::runTool (argc, argv, kUsage.c_str(), parse, render); }

@@ -25,8 +25,8 @@ struct SharedSamples
     static constexpr int kLength = 64;
     float cutoff[kLength], resonance[kLength], depth[kLength];
     alignas (16) float noise[2 * kLength]; // channel 0 at 2k, further channels at 2k + 1
-    bool cutoffAndResonanceSteady; // neither smoother moves in this chunk
-    SweepCache* sweep;             // the processor's, or none
+    bool cutoffAndResonanceSteady;         // neither smoother moves in this chunk
+    SweepCache* sweep;                     // the processor's, or none
 };
 
 struct ChannelSettings
@@ -46,11 +46,15 @@ struct ChannelLocals
     float cachedCutoff, cachedResonance, sampleRate, maxCutoff;
 
     explicit ChannelLocals (const ChannelState& state) noexcept
-        : section1 (state.section1), section2 (state.section2), shelf (state.shelf), follower (state.follower),
-          cachedCutoff (state.cachedCutoff), cachedResonance (state.cachedResonance), sampleRate (state.sampleRate),
+        : section1 (state.section1),
+          section2 (state.section2),
+          shelf (state.shelf),
+          follower (state.follower),
+          cachedCutoff (state.cachedCutoff),
+          cachedResonance (state.cachedResonance),
+          sampleRate (state.sampleRate),
           maxCutoff (kMaxCutoffFraction * state.sampleRate)
-    {
-    }
+    {}
 
     // Out of line: keeps the per-sample loop small; its own cost is the sine and cosine anyway.
     [[gnu::noinline]] void retune (float cutoff, float resonance) noexcept

@@ -4,7 +4,12 @@ namespace crvd::chain::lanes
 {
 // The instruction encodings the two-lane chain is compiled in (see LaneChain.h): SSE2, and AVX
 // where the processor has it, on x86-64; NEON, which every arm64 processor has, on arm64.
-enum class Encoding { sse2, avx, neon };
+enum class Encoding
+{
+    sse2,
+    avx,
+    neon
+};
 
 #if defined(__aarch64__)
 inline constexpr Encoding kCompiledEncodings[] = { Encoding::neon };

@@ -6,13 +6,13 @@
 // the registers Floats and Ints and the operations on them (LaneOpsSse2.h lists them; LaneOpsNeon.h
 // gives the same bits on arm64). Without one the processor runs the per-channel chain.
 #if defined(__SSE2__)
-  #define CRVD_HAS_LANE_CHAIN 1
-  #include "LaneOpsSse2.h"
+#define CRVD_HAS_LANE_CHAIN 1
+#include "LaneOpsSse2.h"
 #elif defined(__aarch64__)
-  #define CRVD_HAS_LANE_CHAIN 1
-  #include "LaneOpsNeon.h"
+#define CRVD_HAS_LANE_CHAIN 1
+#include "LaneOpsNeon.h"
 #else
-  #define CRVD_HAS_LANE_CHAIN 0
+#define CRVD_HAS_LANE_CHAIN 0
 #endif
 
 #if CRVD_HAS_LANE_CHAIN
@@ -31,7 +31,10 @@ inline int anyOfBothLanes (Floats mask) noexcept { return laneBits (mask) & kBot
 inline int anyOfBothLanes (Ints mask) noexcept { return laneBits (mask) & kBothChannels; }
 
 // mask ? a : b, lane by lane.
-inline Floats select (Floats mask, Floats a, Floats b) noexcept { return bitOr (bitAnd (mask, a), clearWhere (mask, b)); }
+inline Floats select (Floats mask, Floats a, Floats b) noexcept
+{
+    return bitOr (bitAnd (mask, a), clearWhere (mask, b));
+}
 inline Ints select (Ints mask, Ints a, Ints b) noexcept { return bitOr (bitAnd (mask, a), clearWhere (mask, b)); }
 
 inline Floats absolute (Floats v) noexcept { return bitAnd (v, asFloats (splatInts (0x7fffffff))); }

@@ -40,7 +40,8 @@ inline Floats toFloats (Ints v) noexcept { return vcvtq_f32_s32 (v); }
 // (NEON's own conversion saturates and gives 0 for a NaN).
 inline Ints truncated (Floats v) noexcept
 {
-    const uint32x4_t inRange = vandq_u32 (vcgeq_f32 (v, vdupq_n_f32 (-2147483648.0f)), vcltq_f32 (v, vdupq_n_f32 (2147483648.0f)));
+    const uint32x4_t inRange = vandq_u32 (vcgeq_f32 (v, vdupq_n_f32 (-2147483648.0f)),
+                                          vcltq_f32 (v, vdupq_n_f32 (2147483648.0f)));
     return vbslq_s32 (inRange, vcvtq_s32_f32 (v), vdupq_n_s32 (INT32_MIN));
 }
 
@@ -74,9 +75,18 @@ inline Floats isNaN (Floats v) noexcept { return neon::fromBits (vmvnq_u32 (vceq
 inline Ints equal (Ints a, Ints b) noexcept { return vreinterpretq_s32_u32 (vceqq_s32 (a, b)); }
 inline Ints greaterThan (Ints a, Ints b) noexcept { return vreinterpretq_s32_u32 (vcgtq_s32 (a, b)); }
 
-inline Floats bitAnd (Floats a, Floats b) noexcept { return neon::fromBits (vandq_u32 (neon::bits (a), neon::bits (b))); }
-inline Floats bitOr (Floats a, Floats b) noexcept { return neon::fromBits (vorrq_u32 (neon::bits (a), neon::bits (b))); }
-inline Floats clearWhere (Floats mask, Floats v) noexcept { return neon::fromBits (vbicq_u32 (neon::bits (v), neon::bits (mask))); }
+inline Floats bitAnd (Floats a, Floats b) noexcept
+{
+    return neon::fromBits (vandq_u32 (neon::bits (a), neon::bits (b)));
+}
+inline Floats bitOr (Floats a, Floats b) noexcept
+{
+    return neon::fromBits (vorrq_u32 (neon::bits (a), neon::bits (b)));
+}
+inline Floats clearWhere (Floats mask, Floats v) noexcept
+{
+    return neon::fromBits (vbicq_u32 (neon::bits (v), neon::bits (mask)));
+}
 inline Ints bitAnd (Ints a, Ints b) noexcept { return vandq_s32 (a, b); }
 inline Ints bitOr (Ints a, Ints b) noexcept { return vorrq_s32 (a, b); }
 inline Ints clearWhere (Ints mask, Ints v) noexcept { return vbicq_s32 (v, mask); }
@@ -89,14 +99,26 @@ inline int laneBits (Floats mask) noexcept
 }
 inline int laneBits (Ints mask) noexcept { return laneBits (asFloats (mask)); }
 
-inline Floats joinLower (Floats a, Floats b) noexcept { return vcombine_f32 (vget_low_f32 (a), vget_low_f32 (b)); } // [a0, a1, b0, b1]
-inline Floats joinUpper (Floats a, Floats b) noexcept { return vcombine_f32 (vget_high_f32 (a), vget_high_f32 (b)); } // [a2, a3, b2, b3]
+inline Floats joinLower (Floats a, Floats b) noexcept
+{
+    return vcombine_f32 (vget_low_f32 (a), vget_low_f32 (b));
+} // [a0, a1, b0, b1]
+inline Floats joinUpper (Floats a, Floats b) noexcept
+{
+    return vcombine_f32 (vget_high_f32 (a), vget_high_f32 (b));
+} // [a2, a3, b2, b3]
 inline Ints joinLower (Ints a, Ints b) noexcept { return asInts (joinLower (asFloats (a), asFloats (b))); }
 inline Ints joinUpper (Ints a, Ints b) noexcept { return asInts (joinUpper (asFloats (a), asFloats (b))); }
 inline Floats interleaveLower (Floats a, Floats b) noexcept { return vzip1q_f32 (a, b); } // [a0, b0, a1, b1]
 inline Floats interleaveUpper (Floats a, Floats b) noexcept { return vzip2q_f32 (a, b); } // [a2, b2, a3, b3]
 inline Floats swapHalves (Floats v) noexcept { return vextq_f32 (v, v, 2); }
-inline Floats swapMiddle (Floats v) noexcept { return vcopyq_laneq_f32 (vcopyq_laneq_f32 (v, 1, v, 2), 2, v, 1); } // [v0, v2, v1, v3]
+inline Floats swapMiddle (Floats v) noexcept
+{
+    return vcopyq_laneq_f32 (vcopyq_laneq_f32 (v, 1, v, 2), 2, v, 1);
+} // [v0, v2, v1, v3]
 inline Floats broadcastLane1 (Floats v) noexcept { return vdupq_laneq_f32 (v, 1); }
-inline Floats withLane0Of (Floats v, Floats from) noexcept { return vcopyq_laneq_f32 (v, 0, from, 0); } // [from0, v1, v2, v3]
+inline Floats withLane0Of (Floats v, Floats from) noexcept
+{
+    return vcopyq_laneq_f32 (v, 0, from, 0);
+} // [from0, v1, v2, v3]
 } // namespace crvd::chain::lanes

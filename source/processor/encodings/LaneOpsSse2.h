@@ -34,7 +34,10 @@ inline Ints truncated (Floats v) noexcept { return _mm_cvttps_epi32 (v); }
 // Memory: four floats at any address or at a 16-byte boundary, two floats, one float.
 inline Floats loadFour (const float* p) noexcept { return _mm_loadu_ps (p); }
 inline Floats loadFourAligned (const float* p) noexcept { return _mm_load_ps (p); }
-inline Floats loadTwo (const float* p) noexcept { return _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (p)); }
+inline Floats loadTwo (const float* p) noexcept
+{
+    return _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (p));
+}
 inline void storeFourAligned (float* p, Floats v) noexcept { _mm_store_ps (p, v); }
 inline void storeFourAligned (int* p, Ints v) noexcept { _mm_store_si128 (reinterpret_cast<__m128i*> (p), v); }
 inline void storeLowerTwo (float* p, Floats v) noexcept { _mm_storel_pi (reinterpret_cast<__m64*> (p), v); }
@@ -80,7 +83,10 @@ inline Ints joinUpper (Ints a, Ints b) noexcept { return asInts (joinUpper (asFl
 inline Floats interleaveLower (Floats a, Floats b) noexcept { return _mm_unpacklo_ps (a, b); } // [a0, b0, a1, b1]
 inline Floats interleaveUpper (Floats a, Floats b) noexcept { return _mm_unpackhi_ps (a, b); } // [a2, b2, a3, b3]
 inline Floats swapHalves (Floats v) noexcept { return _mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 0, 3, 2)); }
-inline Floats swapMiddle (Floats v) noexcept { return _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 1, 2, 0)); } // [v0, v2, v1, v3]
+inline Floats swapMiddle (Floats v) noexcept
+{
+    return _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 1, 2, 0));
+} // [v0, v2, v1, v3]
 inline Floats broadcastLane1 (Floats v) noexcept { return _mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1)); }
 inline Floats withLane0Of (Floats v, Floats from) noexcept { return _mm_move_ss (v, from); } // [from0, v1, v2, v3]
 } // namespace crvd::chain::lanes

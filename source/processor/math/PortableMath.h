@@ -126,7 +126,8 @@ template <typename Bits>
 inline SinAndCos<Bits> placedInQuadrant (const Bits& quadrant, const Bits& sinBits, const Bits& cosBits) noexcept
 {
     const auto odd = (quadrant & 1) != 0; // a bool, or a mask of lanes
-    return { (odd ? cosBits : sinBits) ^ ((quadrant & 2) << 30), (odd ? sinBits : cosBits) ^ (((quadrant + 1) & 2) << 30) };
+    return { (odd ? cosBits : sinBits) ^ ((quadrant & 2) << 30),
+             (odd ? sinBits : cosBits) ^ (((quadrant + 1) & 2) << 30) };
 }
 
 // 2^v = 2^k e^r, r = (v - k) ln 2.

@@ -5,20 +5,20 @@
 #include <type_traits>
 
 #if defined(__SSE2__)
-  #include <immintrin.h>
+#include <immintrin.h>
 #elif defined(__aarch64__)
-  #include <arm_neon.h>
+#include <arm_neon.h>
 #endif
 
 #if defined(__SSE2__) || defined(__aarch64__)
 namespace crvd::portable::lanes
 {
 // A register of four floats: SSE's, or NEON's on arm64.
-  #if defined(__SSE2__)
+#if defined(__SSE2__)
 using Floats = __m128;
-  #else
+#else
 using Floats = float32x4_t;
-  #endif
+#endif
 } // namespace crvd::portable::lanes
 #endif
 
@@ -50,7 +50,7 @@ inline __m128 exp2 (__m128 x) noexcept
 {
     using namespace detail;
     __m128d v = widened (x);
-    v = _mm_max_pd (v, splat (kExp2Lowest)); // v > lowest ? v : lowest
+    v = _mm_max_pd (v, splat (kExp2Lowest));  // v > lowest ? v : lowest
     v = _mm_min_pd (v, splat (kExp2Highest)); // v < highest ? v : highest
     const auto [t, r] = powerOfTwoParts (v);
     return narrowed (_mm_mul_pd (expOfReduced (r), powerOfTwoFrom (t)));
@@ -134,14 +134,17 @@ inline Both<Vector> operator* (double a, const Both<Vector>& b) noexcept
 // places them.
 inline void quadrantsApplied (FourDoubles t, FourDoubles s, FourDoubles c, Floats& sinOut, Floats& cosOut) noexcept
 {
-    const FourInts quadrant = __builtin_convertvector (t - kRoundingShift, FourInts);
-    const auto placed = placedInQuadrant (quadrant, reinterpret_cast<FourInts> (__builtin_convertvector (s, FourFloats)),
-                                          reinterpret_cast<FourInts> (__builtin_convertvector (c, FourFloats)));
+    const FourInts quadrant = __builtin_convertvector(t - kRoundingShift, FourInts);
+    const auto placed = placedInQuadrant (quadrant, reinterpret_cast<FourInts> (__builtin_convertvector(s, FourFloats)),
+                                          reinterpret_cast<FourInts> (__builtin_convertvector(c, FourFloats)));
     sinOut = reinterpret_cast<Floats> (placed.sin);
     cosOut = reinterpret_cast<Floats> (placed.cos);
 }
 
-inline FourDoubles widenedFour (Floats x) noexcept { return __builtin_convertvector (static_cast<FourFloats> (x), FourDoubles); }
+inline FourDoubles widenedFour (Floats x) noexcept
+{
+    return __builtin_convertvector(static_cast<FourFloats> (x), FourDoubles);
+}
 
 inline FourDoubles exp2Limited (Floats x) noexcept
 {
@@ -156,7 +159,8 @@ inline FourDoubles exp2Limited (Floats x) noexcept
 inline Floats exp2Assembled (FourDoubles t, FourDoubles e) noexcept
 {
     const FourLongs exponent = reinterpret_cast<FourLongs> (t) - kRoundingShiftBits + 1023;
-    return reinterpret_cast<Floats> (__builtin_convertvector (e * reinterpret_cast<FourDoubles> (exponent << 52), FourFloats));
+    return reinterpret_cast<Floats> (
+        __builtin_convertvector(e * reinterpret_cast<FourDoubles> (exponent << 52), FourFloats));
 }
 } // namespace detail
 
@@ -194,13 +198,13 @@ inline void exp2OfEight (Floats a, Floats b, Floats& outA, Floats& outB) noexcep
     outB = exp2Assembled (t.second, e.second);
 }
 
-  #if defined(__aarch64__)
+#if defined(__aarch64__)
 // NEON's two-lane form is the four-lane one with lanes 2 and 3 cleared: the same bits in lanes 0
 // and 1.
 inline Floats withUpperHalfCleared (Floats v) noexcept { return vcombine_f32 (vget_low_f32 (v), vdup_n_f32 (0.0f)); }
 
 inline Floats exp2 (Floats x) noexcept { return withUpperHalfCleared (exp2OfFour (x)); }
-  #endif
+#endif
 
 #pragma GCC diagnostic pop
 } // namespace crvd::portable::lanes

@@ -14,9 +14,9 @@ class PanelScaledParameter : public juce::AudioParameterFloat
 public:
     template <typename... Args>
     explicit PanelScaledParameter (float scaleToShow, Args&&... args)
-        : juce::AudioParameterFloat (std::forward<Args> (args)...), scale (scaleToShow)
-    {
-    }
+        : juce::AudioParameterFloat (std::forward<Args> (args)...),
+          scale (scaleToShow)
+    {}
 
     float getHostValueScale() const noexcept override { return scale; }
 

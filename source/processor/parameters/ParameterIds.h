@@ -14,6 +14,6 @@ inline constexpr const char* monoSum = "monoSum";
 inline constexpr const char* saturation = "saturation";
 inline constexpr const char* noise = "noise";
 
-inline constexpr const char* all[] = { cutoff, resonance, envelopeAmount, threshold, outputLevel,
-                                       bypass, bit12, monoSum, saturation, noise };
+inline constexpr const char* all[] = { cutoff, resonance, envelopeAmount, threshold,  outputLevel,
+                                       bypass, bit12,     monoSum,        saturation, noise };
 } // namespace crvd::ids

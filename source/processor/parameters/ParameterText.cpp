@@ -47,9 +47,9 @@ float decibelsFromText (const juce::String& text) { return text.dropLastCharacte
 const TextRules* textRulesFor (std::string_view parameterID)
 {
     static constexpr TextRules cutoff { cutoffToText, cutoffFromText },
-                               resonance { resonanceToText, resonanceFromText, kPanelScale },
-                               envelopeAmount { envelopeAmountToText, envelopeAmountFromText, kPanelScale },
-                               decibels { decibelsToText, decibelsFromText };
+        resonance { resonanceToText, resonanceFromText, kPanelScale },
+        envelopeAmount { envelopeAmountToText, envelopeAmountFromText, kPanelScale },
+        decibels { decibelsToText, decibelsFromText };
     if (parameterID == ids::cutoff)
         return &cutoff;
     if (parameterID == ids::resonance)

@@ -6,7 +6,14 @@
 // round lens on a transparent ground, in the colour of its lamp.
 namespace
 {
-enum class Hue { redPink, green, yellow, red, amber };
+enum class Hue
+{
+    redPink,
+    green,
+    yellow,
+    red,
+    amber
+};
 
 struct LampCase
 {
@@ -65,8 +72,10 @@ TEST (LampImages, areRoundLitLensesOnTransparentGround)
 
 TEST (LampImages, meterRedIsTheSwitchLampAsItsOwnAsset)
 {
-    const auto switchLamp = juce::ImageCache::getFromMemory (BinaryData::lamp_switch_png, BinaryData::lamp_switch_pngSize);
-    const auto meterRed = juce::ImageCache::getFromMemory (BinaryData::lamp_meter_red_png, BinaryData::lamp_meter_red_pngSize);
+    const auto switchLamp = juce::ImageCache::getFromMemory (BinaryData::lamp_switch_png,
+                                                             BinaryData::lamp_switch_pngSize);
+    const auto meterRed = juce::ImageCache::getFromMemory (BinaryData::lamp_meter_red_png,
+                                                           BinaryData::lamp_meter_red_pngSize);
     ASSERT_TRUE (switchLamp.isValid() && meterRed.isValid());
     ASSERT_EQ (switchLamp.getBounds(), meterRed.getBounds());
     for (int y = 0; y < switchLamp.getHeight(); ++y)

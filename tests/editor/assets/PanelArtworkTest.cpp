@@ -18,10 +18,7 @@ using crvd::panel::Bounds;
 using testsupport::luma;
 namespace panel = crvd::panel;
 
-juce::Image loadPanel()
-{
-    return juce::ImageCache::getFromMemory (BinaryData::panel_jpg, BinaryData::panel_jpgSize);
-}
+juce::Image loadPanel() { return juce::ImageCache::getFromMemory (BinaryData::panel_jpg, BinaryData::panel_jpgSize); }
 
 struct Point
 {
@@ -55,7 +52,12 @@ constexpr float kCapDark = 60.0f;
 
 // The plates of the panel: the light grey aluminium strip at the top, the blue-grey field of the
 // filter and envelope sections, the darker aluminium strip at the bottom.
-enum class Plate { lightGreyStrip, blueGreyField, greyStrip };
+enum class Plate
+{
+    lightGreyStrip,
+    blueGreyField,
+    greyStrip
+};
 
 bool isPlate (juce::Colour c, Plate plate)
 {
@@ -99,7 +101,10 @@ TEST_F (PanelArtwork, knobCapsFillTheKnobBounds)
         { "threshold", panel::kThresholdKnob, Plate::blueGreyField },
         { "output", panel::kOutputKnob, Plate::lightGreyStrip },
     };
-    auto isCap = [] (juce::Colour c) { return luma (c) < 125.0f && std::abs (c.getBlue() - c.getRed()) < 12; };
+    auto isCap = [] (juce::Colour c)
+    {
+        return luma (c) < 125.0f && std::abs (c.getBlue() - c.getRed()) < 12;
+    };
     ASSERT_TRUE (image.isValid());
     for (const auto& c : cases)
     {
@@ -191,7 +196,13 @@ TEST_F (PanelArtwork, switchCapsFillTheSwitchBounds)
 // envelope lamp in the field is amber.
 TEST_F (PanelArtwork, unlitLampsSitUnderTheLampBounds)
 {
-    enum class Tint { green, yellow, orange, red };
+    enum class Tint
+    {
+        green,
+        yellow,
+        orange,
+        red
+    };
     struct Case
     {
         const char* name;
@@ -202,11 +213,16 @@ TEST_F (PanelArtwork, unlitLampsSitUnderTheLampBounds)
     const auto& meter = panel::kMeterLamps;
     constexpr auto top = Plate::lightGreyStrip, bottom = Plate::greyStrip;
     const Case cases[] = {
-        { "meter 0", meter[0], Tint::green, top },  { "meter 1", meter[1], Tint::green, top },
-        { "meter 2", meter[2], Tint::green, top },  { "meter 3", meter[3], Tint::yellow, top },
-        { "meter 4", meter[4], Tint::yellow, top }, { "meter 5", meter[5], Tint::orange, top },
-        { "meter 6", meter[6], Tint::red, top },    { "effect off", panel::kEffectOffLamp, Tint::red, bottom },
-        { "effect on", panel::kEffectOnLamp, Tint::red, bottom }, { "mono", panel::kMonoSumLamp, Tint::red, bottom },
+        { "meter 0", meter[0], Tint::green, top },
+        { "meter 1", meter[1], Tint::green, top },
+        { "meter 2", meter[2], Tint::green, top },
+        { "meter 3", meter[3], Tint::yellow, top },
+        { "meter 4", meter[4], Tint::yellow, top },
+        { "meter 5", meter[5], Tint::orange, top },
+        { "meter 6", meter[6], Tint::red, top },
+        { "effect off", panel::kEffectOffLamp, Tint::red, bottom },
+        { "effect on", panel::kEffectOnLamp, Tint::red, bottom },
+        { "mono", panel::kMonoSumLamp, Tint::red, bottom },
         { "12 bit", panel::kBit12Lamp, Tint::red, bottom },
         { "envelope", panel::kEnvelopeLamp, Tint::orange, Plate::blueGreyField },
     };

@@ -75,7 +75,10 @@ protected:
         editor.reset();
     }
 
-    static void settle (int milliseconds = 30) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+    static void settle (int milliseconds = 30)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
 
     // Runs the message loop until `condition` holds, for at most two seconds.
     template <typename Condition>
@@ -103,18 +106,25 @@ protected:
         // The keys held, as the X11 peer records them from each event before handing it on: a
         // mouse event's modifiers take the keys from there, the buttons from the event.
         juce::ModifierKeys::currentModifiers = mods;
-        editor->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
-                                             at * editor->getDesktopScaleFactor(), mods,
-                                             juce::MouseInputSource::defaultPressure,
-                                             juce::MouseInputSource::defaultOrientation, time);
+        editor->getPeer()->handleMouseEvent (
+            juce::MouseInputSource::InputSourceType::mouse, at * editor->getDesktopScaleFactor(), mods,
+            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
         settle (5);
     }
 
     void moveTo (juce::Point<float> at) { pointer (at); }
     void press (juce::Point<float> at) { pointer (at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)); }
     void release (juce::Point<float> at) { pointer (at); }
-    void click (juce::Point<float> at) { press (at); release (at); }
-    void doubleClick (juce::Point<float> at) { click (at); click (at); }
+    void click (juce::Point<float> at)
+    {
+        press (at);
+        release (at);
+    }
+    void doubleClick (juce::Point<float> at)
+    {
+        click (at);
+        click (at);
+    }
 
     // A drag in eight moves, with the keys held (`keys`: Ctrl, Shift...) as the user holds them.
     void drag (juce::Point<float> from, juce::Point<float> to, int keys = 0)
@@ -122,7 +132,8 @@ protected:
         moveTo (from);
         pointer (from, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | keys));
         for (int step = 1; step <= 8; ++step)
-            pointer (from + (to - from) * (static_cast<float> (step) / 8.0f), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | keys));
+            pointer (from + (to - from) * (static_cast<float> (step) / 8.0f),
+                     juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | keys));
         release (to);
     }
 
@@ -136,7 +147,12 @@ protected:
     // Gives `c` keyboard focus (bounded), as a click or Tab would.
     testing::AssertionResult focus (juce::Component& c)
     {
-        if (waitFor ([&] { c.grabKeyboardFocus(); return c.hasKeyboardFocus (true); }))
+        if (waitFor (
+                [&]
+                {
+                    c.grabKeyboardFocus();
+                    return c.hasKeyboardFocus (true);
+                }))
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "no keyboard focus within 2 s";
     }
@@ -157,7 +173,7 @@ protected:
     // switches from the left.
     std::vector<juce::Component*> controlsInPanelOrder()
     {
-        auto knobs = childrenOfType<crvd::PanelKnob>();     // cutoff, resonance, envelope, threshold, output
+        auto knobs = childrenOfType<crvd::PanelKnob>();      // cutoff, resonance, envelope, threshold, output
         auto switches = childrenOfType<crvd::PanelSwitch>(); // bypass, 12 bit, mono
         return { knobs[4], knobs[0], knobs[1], knobs[2], knobs[3], switches[0], switches[2], switches[1] };
     }

@@ -34,9 +34,11 @@ protected:
             return;
         editor->setSize (GetParam().width, juce::roundToInt (crvd::panel::kPanelHeight * GetParam().width
                                                              / static_cast<double> (crvd::panel::kCanvasWidth)));
-        moveTo ({ 1.0f, static_cast<float> (editor->getHeight()) * 0.6f }); // the pointer on no control, so no value tag shows
-        pixels = testsupport::WindowPixels::open (testsupport::processDisplay().server->displayName(),
-                                                  reinterpret_cast<unsigned long> (editor->getPeer()->getNativeHandle()));
+        moveTo ({ 1.0f, static_cast<float> (editor->getHeight())
+                            * 0.6f }); // the pointer on no control, so no value tag shows
+        pixels = testsupport::WindowPixels::open (
+            testsupport::processDisplay().server->displayName(),
+            reinterpret_cast<unsigned long> (editor->getPeer()->getNativeHandle()));
         ASSERT_NE (pixels, nullptr);
 
         // The window manager gives the new window the focus; JUCE hands it to the first control.
@@ -111,7 +113,8 @@ protected:
             {
                 const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
                 changed += std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                       std::abs (p.getBlue() - q.getBlue()) }) > 12;
+                                       std::abs (p.getBlue() - q.getBlue()) })
+                           > 12;
             }
         return changed;
     }
@@ -185,7 +188,8 @@ TEST_P (FocusMark, AClickFocusesAControlWithoutAMarkAndTabAfterItMarksTheNext)
     {
         const auto& control = *order[clicked];
         ASSERT_TRUE (clickOn (control)) << control.getTitle();
-        EXPECT_EQ (marked (unmarked, shown()), std::vector<juce::String>()) << "after a click on " << control.getTitle();
+        EXPECT_EQ (marked (unmarked, shown()), std::vector<juce::String>())
+            << "after a click on " << control.getTitle();
 
         key (juce::KeyPress (juce::KeyPress::tabKey));
         const auto& next = *order[clicked + 1];
@@ -225,6 +229,5 @@ const Size kSizes[] = {
     { "SmallestOnDoubleDensity", 460, 2.0f },
 };
 
-INSTANTIATE_TEST_SUITE_P (Sizes, FocusMark, testing::ValuesIn (kSizes),
-                          testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P (Sizes, FocusMark, testing::ValuesIn (kSizes), testsupport::CaseName());
 } // namespace

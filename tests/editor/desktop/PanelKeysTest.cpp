@@ -16,9 +16,15 @@ TEST_F (PanelKeys, ArrowKeysMoveTheFocusedKnobBySmallAndShiftedLargeSteps)
     ASSERT_TRUE (focus (threshold));
 
     // Threshold runs linearly over 70 dB: a step is 0.7 dB, a Shift step 7 dB.
-    struct Case { int keyCode; bool shift; float expected; };
-    for (const auto& c : { Case { juce::KeyPress::upKey, false, -34.3f }, Case { juce::KeyPress::rightKey, false, -33.6f },
-                           Case { juce::KeyPress::downKey, true, -40.6f }, Case { juce::KeyPress::leftKey, false, -41.3f } })
+    struct Case
+    {
+        int keyCode;
+        bool shift;
+        float expected;
+    };
+    for (const auto& c :
+         { Case { juce::KeyPress::upKey, false, -34.3f }, Case { juce::KeyPress::rightKey, false, -33.6f },
+           Case { juce::KeyPress::downKey, true, -40.6f }, Case { juce::KeyPress::leftKey, false, -41.3f } })
     {
         host.events.clear();
         const auto mods = c.shift ? juce::ModifierKeys (juce::ModifierKeys::shiftModifier) : juce::ModifierKeys();
@@ -88,7 +94,11 @@ TEST_F (PanelKeys, TabMovesBetweenTheControlsInPanelOrderAndShiftTabBack)
 TEST_F (PanelKeys, EveryControlHasAnAccessibleTitleAndValueText)
 {
     harness.set ("bit12", 1.0f);
-    struct Case { const char* title; const char* value; };
+    struct Case
+    {
+        const char* title;
+        const char* value;
+    };
     const Case cases[] = {
         { "Output Level", "0.0 dB" }, { "Cutoff", "500.0 Hz" }, { "Resonance", "3.2" }, { "Attack", "100" },
         { "Threshold", "-35.0 dB" },  { "Bypass", "Off" },      { "Mono Sum", "Off" },  { "12bit", "On" },

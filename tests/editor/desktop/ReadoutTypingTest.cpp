@@ -17,7 +17,11 @@ protected:
     juce::TextEditor* open (panel::Bounds window, juce::Label& label)
     {
         doubleClick (centreOf (window));
-        if (! waitFor ([&] { return label.getCurrentTextEditor() != nullptr && label.getCurrentTextEditor()->hasKeyboardFocus (false); }))
+        if (! waitFor (
+                [&] {
+                    return label.getCurrentTextEditor() != nullptr
+                           && label.getCurrentTextEditor()->hasKeyboardFocus (false);
+                }))
             return nullptr;
         return label.getCurrentTextEditor();
     }
@@ -31,7 +35,15 @@ protected:
 
 TEST_F (ReadoutTyping, ReturnAppliesTheTypedValueAsOneGesture)
 {
-    struct Case { panel::Bounds window; size_t readout; const char* id; const char* typed; float value; const char* shown; };
+    struct Case
+    {
+        panel::Bounds window;
+        size_t readout;
+        const char* id;
+        const char* typed;
+        float value;
+        const char* shown;
+    };
     const Case cases[] = {
         { panel::kCutoffWindow, 0, "cutoff", "1.2 kHz", 1200.0f, "1.2 KHz" },
         { panel::kResonanceWindow, 1, "resonance", "12", 0.12f, "12.0" },
@@ -47,7 +59,8 @@ TEST_F (ReadoutTyping, ReturnAppliesTheTypedValueAsOneGesture)
         auto& label = readout (c.readout);
         auto* textEditor = open (c.window, label);
         ASSERT_NE (textEditor, nullptr) << c.id;
-        EXPECT_EQ (textEditor->getHighlightedText(), label.getText()) << "the old text is selected, ready to be typed over";
+        EXPECT_EQ (textEditor->getHighlightedText(), label.getText())
+            << "the old text is selected, ready to be typed over";
         type (*textEditor, c.typed);
         key (juce::KeyPress (juce::KeyPress::returnKey));
         ASSERT_TRUE (waitFor ([&] { return ! label.isBeingEdited(); })) << c.id;

@@ -28,7 +28,11 @@ TEST_F (ValueBubbleOnThePanel, RestingOnAKnobShowsItsValueInTheParametersText)
     harness.set ("cutoff", 1200.0f);
     harness.set ("envelopeAmount", 0.0f);
 
-    struct Case { panel::Bounds knob; const char* text; };
+    struct Case
+    {
+        panel::Bounds knob;
+        const char* text;
+    };
     for (const auto& c : { Case { panel::kOutputKnob, "0.0 dB" }, Case { panel::kCutoffKnob, "1.2 KHz" },
                            Case { panel::kResonanceKnob, "3.2" }, Case { panel::kEnvelopeKnob, "OFF" },
                            Case { panel::kThresholdKnob, "-35.0 dB" } })
@@ -38,7 +42,9 @@ TEST_F (ValueBubbleOnThePanel, RestingOnAKnobShowsItsValueInTheParametersText)
         ASSERT_TRUE (shown()) << c.text;
         EXPECT_EQ (shownText(), c.text);
         // Beside its knob, clear of it, and inside the panel.
-        const auto knob = juce::Rectangle<float> ((float) c.knob.x, (float) c.knob.y, (float) c.knob.width, (float) c.knob.height) * kScale;
+        const auto knob = juce::Rectangle<float> ((float) c.knob.x, (float) c.knob.y, (float) c.knob.width,
+                                                  (float) c.knob.height)
+                          * kScale;
         EXPECT_FALSE (bubbleOnScreen().intersects (knob)) << c.text;
         EXPECT_LT (std::abs (bubbleOnScreen().getCentreX() - knob.getCentreX()), 1.0f) << c.text;
         EXPECT_TRUE (editor->getLocalBounds().toFloat().contains (bubbleOnScreen())) << c.text;
@@ -78,7 +84,9 @@ TEST_F (ValueBubbleOnThePanel, DoubleClickOnTheOutputBubbleTypesAValue)
     host.events.clear();
     doubleClick (onBubble);
     auto& label = bubble().getValueLabel();
-    ASSERT_TRUE (waitFor ([&] { return label.getCurrentTextEditor() != nullptr && label.getCurrentTextEditor()->hasKeyboardFocus (false); }));
+    ASSERT_TRUE (waitFor (
+        [&]
+        { return label.getCurrentTextEditor() != nullptr && label.getCurrentTextEditor()->hasKeyboardFocus (false); }));
     label.getCurrentTextEditor()->setText ("-6", true);
     settle();
     key (juce::KeyPress (juce::KeyPress::returnKey));

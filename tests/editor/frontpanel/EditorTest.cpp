@@ -77,11 +77,18 @@ TEST_F (EditorFixture, ReadoutsFollowTheParameters)
 {
     EXPECT_EQ (readouts(), (std::vector<juce::String> { "500.0 Hz", "3.2", "100", "-35.0 dB" }));
 
-    struct Case { const char* id; float value; size_t readout; const char* text; };
+    struct Case
+    {
+        const char* id;
+        float value;
+        size_t readout;
+        const char* text;
+    };
     const Case cases[] = {
-        { "cutoff", 999.9f, 0, "999.9 Hz" },  { "cutoff", 1000.0f, 0, "1.0 KHz" }, { "cutoff", 20000.0f, 0, "20.0 KHz" },
-        { "resonance", 0.2f, 1, "20.0" },     { "envelopeAmount", 0.0f, 2, "OFF" }, { "envelopeAmount", 0.37f, 2, "37" },
-        { "envelopeAmount", 0.01f, 2, "1" },  { "threshold", -24.0f, 3, "-24.0 dB" },
+        { "cutoff", 999.9f, 0, "999.9 Hz" },   { "cutoff", 1000.0f, 0, "1.0 KHz" },
+        { "cutoff", 20000.0f, 0, "20.0 KHz" }, { "resonance", 0.2f, 1, "20.0" },
+        { "envelopeAmount", 0.0f, 2, "OFF" },  { "envelopeAmount", 0.37f, 2, "37" },
+        { "envelopeAmount", 0.01f, 2, "1" },   { "threshold", -24.0f, 3, "-24.0 dB" },
     };
     for (const auto& c : cases)
     {
@@ -111,7 +118,11 @@ TEST_F (EditorFixture, SwitchLampsFollowClicksAndAutomation)
 
 TEST_F (EditorFixture, MeterLightsLampsFromTheLeftOnTheTimer)
 {
-    struct Case { float peak; int lamps; };
+    struct Case
+    {
+        float peak;
+        int lamps;
+    };
     for (const auto& c : { Case { 0.0f, 0 }, Case { 1.0f, 7 }, Case { juce::Decibels::decibelsToGain (-7.5f), 5 },
                            Case { juce::Decibels::decibelsToGain (-30.0f), 2 }, Case { 0.0f, 0 } })
     {

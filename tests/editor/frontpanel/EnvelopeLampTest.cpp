@@ -79,18 +79,19 @@ FollowerStages followerStages (const Channels& input, float thresholdDb, bool by
     auto buffer = toBuffer (input);
     FollowerStages stages;
     bool wasRunning[2] = { false, false };
-    crvd::offline::processInBlocks (*reference.processor, buffer, 1, [&] (int)
-    {
-        bool started = false;
-        for (int channel : { 0, 1 })
-        {
-            const bool now = envelopeRuns (*reference.processor, channel);
-            started = started || (now && ! wasRunning[channel]);
-            wasRunning[channel] = now;
-        }
-        stages.running.push_back (wasRunning[0] || wasRunning[1]);
-        stages.onset.push_back (started);
-    });
+    crvd::offline::processInBlocks (*reference.processor, buffer, 1,
+                                    [&] (int)
+                                    {
+                                        bool started = false;
+                                        for (int channel : { 0, 1 })
+                                        {
+                                            const bool now = envelopeRuns (*reference.processor, channel);
+                                            started = started || (now && ! wasRunning[channel]);
+                                            wasRunning[channel] = now;
+                                        }
+                                        stages.running.push_back (wasRunning[0] || wasRunning[1]);
+                                        stages.onset.push_back (started);
+                                    });
     return stages;
 }
 
@@ -147,24 +148,26 @@ TEST_P (EnvelopeLamp, LightsAtEachOnsetTheFollowerFiresOnAndAtNoOther)
     auto buffer = toBuffer (input);
     int blocks = 0, tickedAt = 0, ticksLit = 0;
     bool wasLit = false;
-    crvd::offline::processInBlocks (*harness.processor, buffer, c.blockSize, [&] (int done)
-    {
-        if (++blocks % c.blocksPerTick != 0 && done < buffer.getNumSamples())
-            return;
-        editorTick (*editor);
-        const bool lit = isLit (*lamp);
-        const bool ran = FollowerStages::any (stages.running, tickedAt, done);
-        const bool ranThroughout = FollowerStages::every (stages.running, tickedAt, done);
-        const bool onset = FollowerStages::any (stages.onset, tickedAt, done);
-        const auto since = "the tick after samples " + std::to_string (tickedAt) + " to " + std::to_string (done);
-        EXPECT_TRUE (! lit || ran) << "lit with no envelope running, " << since;
-        EXPECT_TRUE (lit || ! onset) << "dark after an onset, " << since;
-        EXPECT_TRUE (lit || ! ranThroughout) << "dark while an envelope runs, " << since;
-        EXPECT_TRUE (wasLit || ! lit || onset) << "came on with no onset, " << since;
-        ticksLit += lit ? 1 : 0;
-        wasLit = lit;
-        tickedAt = done;
-    });
+    crvd::offline::processInBlocks (
+        *harness.processor, buffer, c.blockSize,
+        [&] (int done)
+        {
+            if (++blocks % c.blocksPerTick != 0 && done < buffer.getNumSamples())
+                return;
+            editorTick (*editor);
+            const bool lit = isLit (*lamp);
+            const bool ran = FollowerStages::any (stages.running, tickedAt, done);
+            const bool ranThroughout = FollowerStages::every (stages.running, tickedAt, done);
+            const bool onset = FollowerStages::any (stages.onset, tickedAt, done);
+            const auto since = "the tick after samples " + std::to_string (tickedAt) + " to " + std::to_string (done);
+            EXPECT_TRUE (! lit || ran) << "lit with no envelope running, " << since;
+            EXPECT_TRUE (lit || ! onset) << "dark after an onset, " << since;
+            EXPECT_TRUE (lit || ! ranThroughout) << "dark while an envelope runs, " << since;
+            EXPECT_TRUE (wasLit || ! lit || onset) << "came on with no onset, " << since;
+            ticksLit += lit ? 1 : 0;
+            wasLit = lit;
+            tickedAt = done;
+        });
     EXPECT_EQ (ticksLit > 0, c.onsets > 0);
 }
 
@@ -186,13 +189,14 @@ TEST_F (EditorFixture, EnvelopeLampFollowsOnlyTheChannelsThatPlay)
     harness.prepare (kRate, 512, 1);
     auto mono = toBuffer ({ std::vector<float> (static_cast<size_t> (0.5 * kRate), 0.0f) });
     int blocks = 0;
-    crvd::offline::processInBlocks (*harness.processor, mono, 512, [&] (int done)
-    {
-        if (++blocks % 3 != 0)
-            return;
-        editorTick (*editor);
-        EXPECT_FALSE (isLit (*lamp)) << "mono silence, the tick after sample " << done;
-    });
+    crvd::offline::processInBlocks (*harness.processor, mono, 512,
+                                    [&] (int done)
+                                    {
+                                        if (++blocks % 3 != 0)
+                                            return;
+                                        editorTick (*editor);
+                                        EXPECT_FALSE (isLit (*lamp)) << "mono silence, the tick after sample " << done;
+                                    });
     EXPECT_TRUE (envelopeRuns (*harness.processor, 1)) << "the second channel's envelope stays where it stopped";
 }
 
@@ -211,7 +215,9 @@ TEST_F (EditorFixture, EnvelopeLampIsLitAndDarkAtTheSmallestAndLargestSize)
         const auto onScreen = lamp->getBounds().toFloat().transformedBy (toScreen);
         const auto lampArea = onScreen.expanded (1.0f).getSmallestIntegerContainer();
         const auto section = juce::Rectangle<int> (kEnvelopeSection.x, kEnvelopeSection.y, kEnvelopeSection.width,
-                                                    kEnvelopeSection.height).toFloat().transformedBy (toScreen);
+                                                   kEnvelopeSection.height)
+                                 .toFloat()
+                                 .transformedBy (toScreen);
 
         harness.processor->releaseResources();
         auto quiet = toBuffer (Channels (2, std::vector<float> (4096, 0.0f)));

@@ -6,7 +6,12 @@ namespace
 {
 TEST (LevelMeter, LampCountsAtTheBoundaries)
 {
-    struct Case { bool bypassed; float dB; int lamps; };
+    struct Case
+    {
+        bool bypassed;
+        float dB;
+        int lamps;
+    };
     const Case cases[] = {
         { false, -60.0f, 0 }, { false, -48.01f, 0 }, { false, -48.0f, 1 }, { false, -36.01f, 1 },
         { false, -36.0f, 2 }, { false, -24.01f, 2 }, { false, -24.0f, 3 }, { false, -12.01f, 3 },

@@ -52,7 +52,7 @@ std::vector<float> areaAverageLuma (const juce::Image& image, int width, int hei
         return out;
     };
     const auto rows = reduce (source, sw, width, sh, true); // width x sh
-    return reduce (rows, sh, height, width, false);          // width x height
+    return reduce (rows, sh, height, width, false);         // width x height
 }
 
 // Canvas-pixel boxes around printed captions: the name plate and its subtitle, OUTPUT, the four
@@ -99,7 +99,8 @@ double meanDifference (const juce::Image& image, Placement panel, const std::vec
     double sum = 0.0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            sum += std::abs (luma (image.getPixelAt (panel.x + x, panel.y + y)) - reference[(size_t) (y * panel.width + x)]);
+            sum += std::abs (luma (image.getPixelAt (panel.x + x, panel.y + y))
+                             - reference[(size_t) (y * panel.width + x)]);
     return sum / ((x1 - x0) * (y1 - y0));
 }
 
@@ -178,4 +179,3 @@ TEST_F (PanelSnapshot, AtTwiceTheDesktopScaleTheDefaultSizeIsDrawnFromTheFullArt
     host.removeChildComponent (editor.get());
 }
 } // namespace
-

@@ -23,7 +23,10 @@ struct UpdateNoticeFixture : ::testing::Test
         crvd::updateInfo.store (nullptr);
         crvd::updateNoticeDismissed = false;
         savedOpener = crvd::CorvidAudioProcessorEditor::downloadLinkOpener();
-        crvd::CorvidAudioProcessorEditor::downloadLinkOpener() = [this] (const juce::URL& url) { openedLinks.push_back (url); };
+        crvd::CorvidAudioProcessorEditor::downloadLinkOpener() = [this] (const juce::URL& url)
+        {
+            openedLinks.push_back (url);
+        };
     }
 
     void TearDown() override
@@ -54,7 +57,8 @@ struct UpdateNoticeFixture : ::testing::Test
     static juce::TextButton* buttonOf (qlk::ui::UpdateNoticeBar& bar, const juce::String& text)
     {
         for (auto* child : bar.getChildren())
-            if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == text)
+            if (auto* button = dynamic_cast<juce::TextButton*> (child);
+                button != nullptr && button->getButtonText() == text)
                 return button;
         return nullptr;
     }

@@ -107,12 +107,7 @@ TEST (ParseHardened, AByteOrderMarkIsRejectedAlthoughTheLibraryWouldSkipIt)
 TEST (ParseHardened, ANulByteAnywhereIsRejected)
 {
     const std::string cases[] = {
-        "\0{\"a\":1}"s,
-        "{\"a\":\"x\0y\"}"s,
-        "{\"a\":1}\0"s,
-        "{\"a\":1}   \0   "s,
-        "{\"a\":\0 1}"s,
-        "\0"s,
+        "\0{\"a\":1}"s, "{\"a\":\"x\0y\"}"s, "{\"a\":1}\0"s, "{\"a\":1}   \0   "s, "{\"a\":\0 1}"s, "\0"s,
     };
     for (const auto& text : cases)
         EXPECT_TRUE (parse (text).is_discarded()) << "NUL at " << text.find ('\0');
@@ -130,16 +125,11 @@ TEST (ParseHardened, AKeyMayAppearOnlyOncePerObject)
         const char* text;
         bool accepted;
     } cases[] = {
-        { R"({"a":1,"a":1})", false },
-        { R"({"a":1,"b":2,"a":3})", false },
-        { R"({"x":{"a":1,"a":2}})", false },
-        { R"([{"a":1,"a":1}])", false },
-        { R"({"a":{"a":1},"a":2})", false },
-        { R"({"a":1,"b":{"a":2}})", true },
-        { R"([{"a":1},{"a":2}])", true },
-        { R"({"x":{"a":1},"y":{"a":1}})", true },
-        { R"({"x":{"k":1},"k":1})", true },
-        { R"({"x":{"y":{"k":1},"k":2},"k":3})", true },
+        { R"({"a":1,"a":1})", false },       { R"({"a":1,"b":2,"a":3})", false },
+        { R"({"x":{"a":1,"a":2}})", false }, { R"([{"a":1,"a":1}])", false },
+        { R"({"a":{"a":1},"a":2})", false }, { R"({"a":1,"b":{"a":2}})", true },
+        { R"([{"a":1},{"a":2}])", true },    { R"({"x":{"a":1},"y":{"a":1}})", true },
+        { R"({"x":{"k":1},"k":1})", true },  { R"({"x":{"y":{"k":1},"k":2},"k":3})", true },
         { R"({"A":1,"a":2})", true },
     };
     for (const auto& c : cases)
@@ -153,16 +143,11 @@ TEST (ParseHardened, OnlyOneStrictValueIsAccepted)
         std::string text;
         bool accepted;
     } cases[] = {
-        { "{\"a\":1} // note", false },
-        { "/* note */ {\"a\":1}", false },
-        { "{\"a\":/* note */1}", false },
-        { "{\"a\":1}\n# note", false },
-        { "{\"a\":1} {\"b\":2}", false },
-        { "{\"a\":1}x", false },
-        { "{\"a\":1},", false },
-        { "1 2", false },
-        { "{\"a\":1} \n\t\r ", true },
-        { " \n{\"a\":1}", true },
+        { "{\"a\":1} // note", false },   { "/* note */ {\"a\":1}", false },
+        { "{\"a\":/* note */1}", false }, { "{\"a\":1}\n# note", false },
+        { "{\"a\":1} {\"b\":2}", false }, { "{\"a\":1}x", false },
+        { "{\"a\":1},", false },          { "1 2", false },
+        { "{\"a\":1} \n\t\r ", true },    { " \n{\"a\":1}", true },
     };
     for (const auto& c : cases)
         EXPECT_EQ (! parse (c.text).is_discarded(), c.accepted) << c.text;

@@ -20,7 +20,8 @@ TEST (HideTextButtonsLabelled, HidesOnlyDirectTextButtonChildrenWithExactlyThatT
     juce::ToggleButton optionsToggle ("Options");
     juce::Component inner;
     juce::TextButton nestedOptions ("Options");
-    for (auto* child : std::initializer_list<juce::Component*> { &options, &optionsWithSpace, &settings, &optionsToggle, &inner })
+    for (auto* child :
+         std::initializer_list<juce::Component*> { &options, &optionsWithSpace, &settings, &optionsToggle, &inner })
         window.addAndMakeVisible (child);
     inner.addAndMakeVisible (nestedOptions);
 
@@ -60,16 +61,26 @@ TEST (WindowPlacement, SavedPositionIsClampedIntoTheUserArea)
 TEST (WindowPlacement, CentresOnTheUserArea)
 {
     EXPECT_EQ (centredWindowPosition (736, 391, { 0, 0, 1280, 1024 }), juce::Point<int> (272, 317));
-    EXPECT_EQ (centredWindowPosition (737, 392, { 1280, 40, 1920, 1040 }), juce::Point<int> (1280 + 960 - 368, 40 + 520 - 196));
+    EXPECT_EQ (centredWindowPosition (737, 392, { 1280, 40, 1920, 1040 }),
+               juce::Point<int> (1280 + 960 - 368, 40 + 520 - 196));
 }
 
 TEST (WindowPlacement, SavedWidthIsAPositiveWholeNumberOrNothing)
 {
     constexpr int largest = std::numeric_limits<int>::max();
     const std::pair<const char*, std::optional<int>> cases[] = {
-        { "736", 736 },       { "1", 1 },           { "0736", 736 },   { "99999999999999999999", largest },
-        { "", std::nullopt }, { "0", std::nullopt }, { "-300", std::nullopt }, { "+736", std::nullopt },
-        { "736px", std::nullopt }, { " 736", std::nullopt }, { "736.0", std::nullopt }, { "1e3", std::nullopt },
+        { "736", 736 },
+        { "1", 1 },
+        { "0736", 736 },
+        { "99999999999999999999", largest },
+        { "", std::nullopt },
+        { "0", std::nullopt },
+        { "-300", std::nullopt },
+        { "+736", std::nullopt },
+        { "736px", std::nullopt },
+        { " 736", std::nullopt },
+        { "736.0", std::nullopt },
+        { "1e3", std::nullopt },
         { "wide", std::nullopt },
     };
     for (const auto& [text, expected] : cases)
@@ -124,7 +135,9 @@ TEST (WindowPlacement, RestoredEditorSizeWithoutAFixedAspectRatioKeepsTheHeightT
 {
     juce::ComponentBoundsConstrainer limits;
     limits.setSizeLimits (200, 100, 2000, 2000);
-    EXPECT_EQ (restoredEditorSize (900, { 0, 0, 500, 400 }, { 0, 30 }, { 0, 0, 1280, 1024 }, limits), juce::Rectangle<int> (900, 400));
-    EXPECT_EQ (restoredEditorSize (900, { 0, 0, 500, 400 }, { 0, 30 }, { 0, 0, 1280, 300 }, limits), juce::Rectangle<int> (900, 270));
+    EXPECT_EQ (restoredEditorSize (900, { 0, 0, 500, 400 }, { 0, 30 }, { 0, 0, 1280, 1024 }, limits),
+               juce::Rectangle<int> (900, 400));
+    EXPECT_EQ (restoredEditorSize (900, { 0, 0, 500, 400 }, { 0, 30 }, { 0, 0, 1280, 300 }, limits),
+               juce::Rectangle<int> (900, 270));
 }
 } // namespace

@@ -17,7 +17,8 @@ struct PathEntry
 
     bool operator== (const PathEntry& other) const
     {
-        return type == other.type && permissions == other.permissions && bytes == other.bytes && linkTarget == other.linkTarget;
+        return type == other.type && permissions == other.permissions && bytes == other.bytes
+               && linkTarget == other.linkTarget;
     }
     bool operator!= (const PathEntry& other) const { return ! operator== (other); }
 };

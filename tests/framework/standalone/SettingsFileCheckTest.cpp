@@ -58,9 +58,13 @@ void writeSettings (const juce::File& settings, const juce::String& filterState)
     ASSERT_TRUE (file.save());
 }
 
-juce::String encodedBlock (const std::string& bytes) { return juce::MemoryBlock (bytes.data(), bytes.size()).toBase64Encoding(); }
+juce::String encodedBlock (const std::string& bytes)
+{
+    return juce::MemoryBlock (bytes.data(), bytes.size()).toBase64Encoding();
+}
 
-const std::string kWholeState = statetest::block (statetest::kDeclaration + "<State><PARAM id=\"gain\" value=\"0.5\"/></State>");
+const std::string kWholeState = statetest::block (statetest::kDeclaration
+                                                  + "<State><PARAM id=\"gain\" value=\"0.5\"/></State>");
 
 void makeReadOnly (const juce::File& path) { ASSERT_EQ (::chmod (path.getFullPathName().toRawUTF8(), 0444), 0); }
 void makeReadOnlyFolder (const juce::File& path) { ASSERT_EQ (::chmod (path.getFullPathName().toRawUTF8(), 0555), 0); }
@@ -84,7 +88,8 @@ struct Case
 const Case cases[] = {
     { "Absent", [] (const juce::File&, const juce::File&) {}, Expect::usable },
     { "SavedSettings",
-      [] (const juce::File& settings, const juce::File&) {
+      [] (const juce::File& settings, const juce::File&)
+      {
           juce::PropertiesFile file (settings, xmlOptions());
           file.setValue ("windowX", 120);
           juce::XmlElement setup ("DEVICESETUP");
@@ -93,111 +98,129 @@ const Case cases[] = {
           file.save();
       },
       Expect::usable },
-    { "WholeFilterState", [] (const juce::File& s, const juce::File&) { writeSettings (s, encodedBlock (kWholeState)); }, Expect::usable },
+    { "WholeFilterState",
+      [] (const juce::File& s, const juce::File&) { writeSettings (s, encodedBlock (kWholeState)); }, Expect::usable },
     { "RandomBytes",
-      [] (const juce::File& settings, const juce::File&) {
+      [] (const juce::File& settings, const juce::File&)
+      {
           const auto bytes = randomBytes();
           settings.replaceWithData (bytes.getData(), bytes.getSize());
       },
       Expect::setAside },
     { "TruncatedXml",
-      [] (const juce::File& settings, const juce::File&) {
-          settings.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"windowX\" val=\"5\"/>\n  <VAL");
+      [] (const juce::File& settings, const juce::File&)
+      {
+          settings.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE "
+                                    "name=\"windowX\" val=\"5\"/>\n  <VAL");
       },
       Expect::setAside },
     { "XmlOfAnotherKind",
-      [] (const juce::File& settings, const juce::File&) { settings.replaceWithText ("<SOMETHINGELSE windowX=\"5\"/>"); },
+      [] (const juce::File& settings, const juce::File&)
+      { settings.replaceWithText ("<SOMETHINGELSE windowX=\"5\"/>"); },
       Expect::setAside },
     { "Empty", [] (const juce::File& settings, const juce::File&) { settings.create(); }, Expect::setAside },
     // JUCE's XML reader expanded this entity into itself, and recursed through the nesting, until
     // the stack ran out.
     { "EntityExpandingIntoItself",
-      [] (const juce::File& settings, const juce::File&) {
-          settings.replaceWithText ("<!DOCTYPE PROPERTIES [<!ENTITY a \"&.a;\">]><PROPERTIES><VALUE name=\"windowX\" val=\"&a;\"/></PROPERTIES>");
+      [] (const juce::File& settings, const juce::File&)
+      {
+          settings.replaceWithText ("<!DOCTYPE PROPERTIES [<!ENTITY a \"&.a;\">]><PROPERTIES><VALUE name=\"windowX\" "
+                                    "val=\"&a;\"/></PROPERTIES>");
       },
       Expect::setAside },
     { "ElementsNested30000Deep",
-      [] (const juce::File& settings, const juce::File&) {
+      [] (const juce::File& settings, const juce::File&)
+      {
           settings.replaceWithText ("<PROPERTIES><VALUE name=\"audioSetup\">" + statetest::repeated ("<A>", 30000)
                                     + statetest::repeated ("</A>", 30000) + "</VALUE></PROPERTIES>");
       },
       Expect::setAside },
     { "FilterStateOfAnEntityExpandingIntoItself",
-      [] (const juce::File& s, const juce::File&) {
-          writeSettings (s, encodedBlock (statetest::block (
-                                "<!DOCTYPE Corvid [<!ENTITY a \"&.a;\">]><Corvid><PARAM id=\"cutoff\" value=\"&a;\"/></Corvid>")));
+      [] (const juce::File& s, const juce::File&)
+      {
+          writeSettings (
+              s, encodedBlock (statetest::block (
+                     "<!DOCTYPE Corvid [<!ENTITY a \"&.a;\">]><Corvid><PARAM id=\"cutoff\" value=\"&a;\"/></Corvid>")));
       },
       Expect::setAside },
     { "UnparsableOverAnEarlierBadFile",
-      [] (const juce::File& settings, const juce::File& bad) {
+      [] (const juce::File& settings, const juce::File& bad)
+      {
           settings.replaceWithText ("not settings, the newer");
           bad.replaceWithText ("not settings, the older");
       },
       Expect::setAside },
     // JUCE 7.0.5's decoder takes -5 for a size and throws std::bad_alloc out of the program.
-    { "FilterStateOfNegativeLength", [] (const juce::File& s, const juce::File&) { writeSettings (s, "-5.AAAA"); }, Expect::setAside },
-    { "FilterStateOfAbsurdLength", [] (const juce::File& s, const juce::File&) { writeSettings (s, "4000000000.AAAA"); }, Expect::setAside },
+    { "FilterStateOfNegativeLength", [] (const juce::File& s, const juce::File&) { writeSettings (s, "-5.AAAA"); },
+      Expect::setAside },
+    { "FilterStateOfAbsurdLength",
+      [] (const juce::File& s, const juce::File&) { writeSettings (s, "4000000000.AAAA"); }, Expect::setAside },
     { "FilterStateLongerThanItsCount",
-      [] (const juce::File& s, const juce::File&) { writeSettings (s, encodedBlock (kWholeState) + "AAAA"); }, Expect::setAside },
-    { "FilterStateNotBase64", [] (const juce::File& s, const juce::File&) { writeSettings (s, "%%% not base64 %%%"); }, Expect::setAside },
+      [] (const juce::File& s, const juce::File&) { writeSettings (s, encodedBlock (kWholeState) + "AAAA"); },
+      Expect::setAside },
+    { "FilterStateNotBase64", [] (const juce::File& s, const juce::File&) { writeSettings (s, "%%% not base64 %%%"); },
+      Expect::setAside },
     { "FilterStateOfACutShortBlock",
-      [] (const juce::File& s, const juce::File&) { writeSettings (s, encodedBlock (kWholeState.substr (0, kWholeState.size() / 2))); },
+      [] (const juce::File& s, const juce::File&)
+      { writeSettings (s, encodedBlock (kWholeState.substr (0, kWholeState.size() / 2))); },
       Expect::setAside },
     { "FilterStateOfForeignBytes",
-      [] (const juce::File& s, const juce::File&) { writeSettings (s, encodedBlock ("not a state block at all")); }, Expect::setAside },
+      [] (const juce::File& s, const juce::File&) { writeSettings (s, encodedBlock ("not a state block at all")); },
+      Expect::setAside },
     { "Folder",
-      [] (const juce::File& settings, const juce::File&) {
+      [] (const juce::File& settings, const juce::File&)
+      {
           settings.createDirectory();
           settings.getChildFile ("inside").replaceWithText ("kept");
       },
       Expect::leftAlone },
     { "OpenFails",
-      [] (const juce::File& settings, const juce::File&) {
-          ASSERT_TRUE (standalone_fixtures::createSocketFileAt (settings.getFullPathName().toStdString()));
-      },
+      [] (const juce::File& settings, const juce::File&)
+      { ASSERT_TRUE (standalone_fixtures::createSocketFileAt (settings.getFullPathName().toStdString())); },
       Expect::leftAlone },
     { "ReadFails",
-      [] (const juce::File& settings, const juce::File&) {
-          ASSERT_TRUE (standalone_fixtures::linkToUnreadableFile (settings.getFullPathName().toStdString()));
-      },
+      [] (const juce::File& settings, const juce::File&)
+      { ASSERT_TRUE (standalone_fixtures::linkToUnreadableFile (settings.getFullPathName().toStdString())); },
       Expect::leftAlone },
     { "Fifo",
-      [] (const juce::File& settings, const juce::File&) {
-          ASSERT_TRUE (standalone_fixtures::createFifoAt (settings.getFullPathName().toStdString()));
-      },
+      [] (const juce::File& settings, const juce::File&)
+      { ASSERT_TRUE (standalone_fixtures::createFifoAt (settings.getFullPathName().toStdString())); },
       Expect::leftAlone },
     { "LinkToAnEndlessDevice",
-      [] (const juce::File& settings, const juce::File&) {
-          ASSERT_TRUE (standalone_fixtures::linkToEndlessDevice (settings.getFullPathName().toStdString()));
-      },
+      [] (const juce::File& settings, const juce::File&)
+      { ASSERT_TRUE (standalone_fixtures::linkToEndlessDevice (settings.getFullPathName().toStdString())); },
       Expect::leftAlone },
     { "UnparsableWhereTheBadFileCannotGo",
-      [] (const juce::File& settings, const juce::File& bad) {
+      [] (const juce::File& settings, const juce::File& bad)
+      {
           settings.replaceWithText ("not settings");
           bad.createDirectory();
           bad.getChildFile ("inside").replaceWithText ("in the way");
       },
       Expect::leftAlone },
     { "UnparsableInAReadOnlyFolder",
-      [] (const juce::File& settings, const juce::File&) {
+      [] (const juce::File& settings, const juce::File&)
+      {
           settings.replaceWithText ("not settings");
           makeReadOnlyFolder (settings.getParentDirectory());
       },
       Expect::leftAlone },
     { "ReadOnlyFile",
-      [] (const juce::File& s, const juce::File&) {
+      [] (const juce::File& s, const juce::File&)
+      {
           writeSettings (s, encodedBlock (kWholeState));
           makeReadOnly (s);
       },
       Expect::readOnly },
     { "FileInAReadOnlyFolder",
-      [] (const juce::File& s, const juce::File&) {
+      [] (const juce::File& s, const juce::File&)
+      {
           writeSettings (s, encodedBlock (kWholeState));
           makeReadOnlyFolder (s.getParentDirectory());
       },
       Expect::readOnly },
-    { "AbsentFromAReadOnlyFolder", [] (const juce::File& s, const juce::File&) { makeReadOnlyFolder (s.getParentDirectory()); },
-      Expect::readOnly },
+    { "AbsentFromAReadOnlyFolder",
+      [] (const juce::File& s, const juce::File&) { makeReadOnlyFolder (s.getParentDirectory()); }, Expect::readOnly },
 };
 
 class CheckSettingsFile : public testing::TestWithParam<Case>
@@ -223,22 +246,23 @@ class FifoRelease
 {
 public:
     explicit FifoRelease (const juce::File& path)
-        : releaser ([this, p = path.getFullPathName().toStdString()] {
-              const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (3);
-              while (! done && std::chrono::steady_clock::now() < deadline)
-                  std::this_thread::sleep_for (std::chrono::milliseconds (20));
-              while (! done)
-              {
-                  if (const int fd = ::open (p.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
-                  {
-                      released = true;
-                      ::close (fd);
-                  }
-                  std::this_thread::sleep_for (std::chrono::milliseconds (20));
-              }
-          })
-    {
-    }
+        : releaser (
+            [this, p = path.getFullPathName().toStdString()]
+            {
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (3);
+                while (! done && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for (std::chrono::milliseconds (20));
+                while (! done)
+                {
+                    if (const int fd = ::open (p.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                    {
+                        released = true;
+                        ::close (fd);
+                    }
+                    std::this_thread::sleep_for (std::chrono::milliseconds (20));
+                }
+            })
+    {}
     ~FifoRelease()
     {
         done = true;
@@ -304,7 +328,8 @@ TEST_P (CheckSettingsFile, NeverLosesWhatTheFileHeld)
 
         case Expect::readOnly:
             EXPECT_FALSE (check.mayWrite);
-            EXPECT_TRUE (check.notice.contains ("cannot write settings file " + settings.getFullPathName())) << check.notice;
+            EXPECT_TRUE (check.notice.contains ("cannot write settings file " + settings.getFullPathName()))
+                << check.notice;
             EXPECT_TRUE (check.notice.contains ("read-only")) << check.notice;
             EXPECT_TRUE (entryAt (settings) == before);
             EXPECT_EQ (entryAt (bad).type, std::filesystem::file_type::not_found);
@@ -315,7 +340,8 @@ TEST_P (CheckSettingsFile, NeverLosesWhatTheFileHeld)
 }
 
 INSTANTIATE_TEST_SUITE_P (Files, CheckSettingsFile, testing::ValuesIn (cases),
-                          [] (const testing::TestParamInfo<Case>& paramInfo) { return std::string (paramInfo.param.label); });
+                          [] (const testing::TestParamInfo<Case>& paramInfo)
+                          { return std::string (paramInfo.param.label); });
 
 TEST (CheckSettingsFileBehindALink, KeepsAnUnusableTargetAsideBesideItAndTheLinkAsItIs)
 {

@@ -26,7 +26,8 @@ inline bool linkToUnreadableFile (const std::string& path)
 inline bool isLinkToUnreadableFile (const std::string& path)
 {
     std::error_code error;
-    return std::filesystem::is_symlink (path, error) && std::filesystem::read_symlink (path, error) == kUnreadableTarget;
+    return std::filesystem::is_symlink (path, error)
+           && std::filesystem::read_symlink (path, error) == kUnreadableTarget;
 }
 
 // Opening fails (ENXIO): a Unix socket. The socket itself is closed at once; the file stays.

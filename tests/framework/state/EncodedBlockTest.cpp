@@ -40,7 +40,9 @@ TEST (EncodedBlock, WhatJucesEncoderWritesIsWellFormedAndDecodesToItsCount)
         ASSERT_TRUE (decoded.fromBase64Encoding (text));
         // As bytes: JUCE's own comparison hands memcmp the null data of an empty block.
         const auto bytesOf = [] (const juce::MemoryBlock& b)
-        { return b.isEmpty() ? std::string() : std::string (static_cast<const char*> (b.getData()), b.getSize()); };
+        {
+            return b.isEmpty() ? std::string() : std::string (static_cast<const char*> (b.getData()), b.getSize());
+        };
         EXPECT_EQ (bytesOf (decoded), bytesOf (block));
     }
     // All ones and all zeros: the alphabet's ends and the spare bits around them.
@@ -83,9 +85,11 @@ TEST (EncodedBlock, RefusesEveryTextJucesEncoderNeverWrites)
         { "standard base64's slash", three.substr (0, 5) + "/", EncodedBlockFault::characterOutsideAlphabet },
         { "standard base64's padding", three.substr (0, 5) + "=", EncodedBlockFault::characterOutsideAlphabet },
         // JUCE's decoder reads ':' to '@' as 0 and skips what lies outside.
-        { "a character the decoder reads as zero", three.substr (0, 5) + ":", EncodedBlockFault::characterOutsideAlphabet },
+        { "a character the decoder reads as zero", three.substr (0, 5) + ":",
+          EncodedBlockFault::characterOutsideAlphabet },
         { "a byte above ASCII", three.substr (0, 5) + "\xC3\xA9", EncodedBlockFault::characterOutsideAlphabet },
-        { "a NUL inside", three.substr (0, 4) + std::string (1, '\0') + three.substr (5), EncodedBlockFault::characterOutsideAlphabet },
+        { "a NUL inside", three.substr (0, 4) + std::string (1, '\0') + three.substr (5),
+          EncodedBlockFault::characterOutsideAlphabet },
         { "spare bits set", four.substr (0, four.size() - 1) + "+", EncodedBlockFault::spareBitsSet },
         { "the lowest spare bit set", "1.AD", EncodedBlockFault::spareBitsSet },
     };

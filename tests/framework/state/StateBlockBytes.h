@@ -10,7 +10,8 @@ namespace statetest
 // A state block around the given text: magic, the text's length (or the one given), the text, a zero.
 inline std::string block (const std::string& text, std::int64_t declaredLength = -1)
 {
-    const auto length = static_cast<std::uint32_t> (declaredLength < 0 ? static_cast<std::int64_t> (text.size()) : declaredLength);
+    const auto length = static_cast<std::uint32_t> (declaredLength < 0 ? static_cast<std::int64_t> (text.size())
+                                                                       : declaredLength);
     std::string bytes = "VC2!";
     for (int i = 0; i < 4; ++i)
         bytes.push_back (static_cast<char> (length >> (8 * i)));

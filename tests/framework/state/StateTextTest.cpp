@@ -17,10 +17,7 @@ using qlk::state::readStateText;
 using statetest::kDeclaration;
 using statetest::repeated;
 
-std::string nested (std::size_t depth)
-{
-    return repeated ("<a>", depth) + repeated ("</a>", depth);
-}
+std::string nested (std::size_t depth) { return repeated ("<a>", depth) + repeated ("</a>", depth); }
 
 TEST (StateText, RefusesWhatCouldExpandRecurseOrIsNotWellFormed)
 {
@@ -41,8 +38,10 @@ TEST (StateText, RefusesWhatCouldExpandRecurseOrIsNotWellFormed)
               + "<Corvid><PARAM id=\"cutoff\" value=\"&b;\"/></Corvid>",
           "declares a document type" },
         { "a document type after a comment", "<!-- saved --><!DOCTYPE Corvid><Corvid/>", "declares a document type" },
-        { "a declaration inside the root", "<Corvid><!ENTITY a \"b\"></Corvid>", "a declaration stands inside an element" },
-        { "an entity nothing defines", "<Corvid><PARAM id=\"cutoff\" value=\"&a;\"/></Corvid>", "an entity it does not define" },
+        { "a declaration inside the root", "<Corvid><!ENTITY a \"b\"></Corvid>",
+          "a declaration stands inside an element" },
+        { "an entity nothing defines", "<Corvid><PARAM id=\"cutoff\" value=\"&a;\"/></Corvid>",
+          "an entity it does not define" },
         { "an entity in text", "<Corvid>&nbsp;</Corvid>", "an entity it does not define" },
         { "an ampersand alone", "<Corvid>salt & pepper</Corvid>", "starts no reference" },
         { "30,000 nested elements", "<Corvid>" + nested (30000) + "</Corvid>", "nests elements more than 32 deep" },
@@ -67,7 +66,8 @@ TEST (StateText, RefusesWhatCouldExpandRecurseOrIsNotWellFormed)
         { "an unclosed value", "<Corvid><PARAM id=\"cutoff/></Corvid>", "not closed" },
         { "an attribute without a value", "<Corvid><PARAM id/></Corvid>", "has no value" },
         { "attributes run together", "<Corvid><PARAM id=\"cutoff\"value=\"1\"/></Corvid>", "not separated by space" },
-        { "an id given twice", "<Corvid><PARAM id=\"cutoff\" id=\"noise\" value=\"1\"/></Corvid>", "the same attribute twice" },
+        { "an id given twice", "<Corvid><PARAM id=\"cutoff\" id=\"noise\" value=\"1\"/></Corvid>",
+          "the same attribute twice" },
         { "a comment never closed", "<Corvid><!-- " + param + "</Corvid>", "a comment is not closed" },
         { "a CDATA section never closed", "<Corvid><![CDATA[" + param + "</Corvid>", "a CDATA section is not closed" },
         { "a value that is not a number", "<Corvid><PARAM id=\"cutoff\" value=\"nan\"/></Corvid>",
@@ -99,7 +99,8 @@ void expectEntries (const std::string& text, const char* rootTag, const std::vec
     ASSERT_EQ (reading.document->entries.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_TRUE (expected[i] == reading.document->entries[i])
-            << i << ": " << reading.document->entries[i].id << " = " << reading.document->entries[i].value.value_or (-1.0);
+            << i << ": " << reading.document->entries[i].id << " = "
+            << reading.document->entries[i].value.value_or (-1.0);
 }
 
 TEST (StateText, TakesTheTreeJuceWrites)
@@ -119,7 +120,8 @@ TEST (StateText, TakesTheXmlFormsAroundTheTree)
     };
     const Case cases[] = {
         { "a byte order mark, no declaration, single quotes and space around '='",
-          "\xEF\xBB\xBF<Corvid>\n\t<PARAM id = 'cutoff'\r\n value= '800' />\n</Corvid>\n", { { "cutoff", 800.0 } } },
+          "\xEF\xBB\xBF<Corvid>\n\t<PARAM id = 'cutoff'\r\n value= '800' />\n</Corvid>\n",
+          { { "cutoff", 800.0 } } },
         { "comments, processing instructions, CDATA and text",
           "<?xml version=\"1.0\"?><!-- a --><?app x?><Corvid>text<!-- b --><![CDATA[<PARAM id=\"no\"/>]]>"
           "<?app y?><PARAM id=\"noise\" value=\"0\">inner text</PARAM></Corvid><!-- c --> ",
@@ -127,11 +129,14 @@ TEST (StateText, TakesTheXmlFormsAroundTheTree)
         { "references decoded in ids and values",
           "<Corvid><PARAM id=\"a&amp;b&#x41;&#66;&lt;&gt;&quot;&apos;\" value=\"&#x35;0&#48;\"/></Corvid>",
           { { "a&bAB<>\"'", 500.0 } } },
-        { "UTF-8 names and values", "<Corvid n\xC3\xA9=\"\xE2\x82\xAC\"><P\xC3\xA9 id=\"caf\xC3\xA9\"/></Corvid>",
+        { "UTF-8 names and values",
+          "<Corvid n\xC3\xA9=\"\xE2\x82\xAC\"><P\xC3\xA9 id=\"caf\xC3\xA9\"/></Corvid>",
           { { "caf\xC3\xA9", std::nullopt } } },
         { "a child without a value, and one without an id",
-          "<Corvid><PARAM id=\"bypass\"/><PARAM value=\"3\"/></Corvid>", { { "bypass", std::nullopt } } },
-        { "only the root's children, whatever their tag", "<Corvid><X id=\"cutoff\" value=\"1\"><PARAM id=\"deeper\" value=\"nan\"/></X></Corvid>",
+          "<Corvid><PARAM id=\"bypass\"/><PARAM value=\"3\"/></Corvid>",
+          { { "bypass", std::nullopt } } },
+        { "only the root's children, whatever their tag",
+          "<Corvid><X id=\"cutoff\" value=\"1\"><PARAM id=\"deeper\" value=\"nan\"/></X></Corvid>",
           { { "cutoff", 1.0 } } },
         { "an empty root", "<Corvid/>", {} },
     };
@@ -156,7 +161,8 @@ TEST (StateText, KeepsNothingOfWhatItDoesNotKnow)
     std::string attributes;
     for (int i = 0; i < 200000; ++i)
         attributes += " a" + std::to_string (i) + "=\"x&amp;y\"";
-    const auto text = "<Corvid" + attributes + ">" + statetest::repeated ("<Foreign" + attributes.substr (0, 200) + "/>", 20000)
+    const auto text = "<Corvid" + attributes + ">"
+                      + statetest::repeated ("<Foreign" + attributes.substr (0, 200) + "/>", 20000)
                       + "<PARAM id=\"cutoff\" value=\"1000\"" + attributes + "/></Corvid>";
     expectEntries (text, "Corvid", { { "cutoff", 1000.0 } });
 }

@@ -24,7 +24,7 @@ void put32 (Bytes& b, std::size_t at, std::uint32_t v)
 std::uint32_t tag (const std::string& name)
 {
     return (std::uint32_t (std::uint8_t (name[0])) << 24) | (std::uint32_t (std::uint8_t (name[1])) << 16)
-         | (std::uint32_t (std::uint8_t (name[2])) << 8) | std::uint32_t (std::uint8_t (name[3]));
+           | (std::uint32_t (std::uint8_t (name[2])) << 8) | std::uint32_t (std::uint8_t (name[3]));
 }
 
 struct Table
@@ -72,8 +72,9 @@ std::size_t recordOf (const Bytes& b, const std::string& name)
 {
     const auto numTables = std::size_t ((b[4] << 8) | b[5]);
     for (std::size_t i = 0; i < numTables; ++i)
-        if (tag (name) == ((std::uint32_t (b[12 + 16 * i]) << 24) | (std::uint32_t (b[13 + 16 * i]) << 16)
-                           | (std::uint32_t (b[14 + 16 * i]) << 8) | b[15 + 16 * i]))
+        if (tag (name)
+            == ((std::uint32_t (b[12 + 16 * i]) << 24) | (std::uint32_t (b[13 + 16 * i]) << 16)
+                | (std::uint32_t (b[14 + 16 * i]) << 8) | b[15 + 16 * i]))
             return 12 + 16 * i;
     ADD_FAILURE() << name << " not found";
     return 0;
@@ -106,8 +107,10 @@ TEST (FontData, DirectoryShapesAreCheckedStructurally)
     } cases[] = {
         { "TrueType 1.0", makeFace (0x00010000, kTrueTypeTables), true },
         { "Apple 'true'", makeFace (tag ("true"), kTrueTypeTables), true },
-        { "CFF outlines", makeFace (tag ("OTTO"), { { "CFF ", 40 }, { "cmap", 4 }, { "head", 54 }, { "hhea", 36 },
-                                                    { "hmtx", 4 }, { "maxp", 6 } }), true },
+        { "CFF outlines",
+          makeFace (tag ("OTTO"),
+                    { { "CFF ", 40 }, { "cmap", 4 }, { "head", 54 }, { "hhea", 36 }, { "hmtx", 4 }, { "maxp", 6 } }),
+          true },
         { "collection", makeFace (tag ("ttcf"), kTrueTypeTables), false },
         { "unknown version", makeFace (0x00020000, kTrueTypeTables), false },
         { "no tables", makeFace (0x00010000, {}), false },
@@ -117,8 +120,15 @@ TEST (FontData, DirectoryShapesAreCheckedStructurally)
         { "no hmtx", makeFace (0x00010000, withoutTable ("hmtx")), false },
         { "no maxp", makeFace (0x00010000, withoutTable ("maxp")), false },
         { "glyf without loca", makeFace (0x00010000, withoutTable ("loca")), false },
-        { "short head", makeFace (0x00010000, { { "cmap", 20 }, { "glyf", 10 }, { "head", 20 }, { "hhea", 36 },
-                                                { "hmtx", 8 }, { "loca", 6 }, { "maxp", 6 } }), false },
+        { "short head",
+          makeFace (0x00010000, { { "cmap", 20 },
+                                  { "glyf", 10 },
+                                  { "head", 20 },
+                                  { "hhea", 36 },
+                                  { "hmtx", 8 },
+                                  { "loca", 6 },
+                                  { "maxp", 6 } }),
+          false },
         { "header only", Bytes { 0, 1, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0 }, false },
         { "eleven bytes", Bytes { 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0 }, false },
         { "empty", Bytes {}, false },

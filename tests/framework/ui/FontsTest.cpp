@@ -63,13 +63,15 @@ TEST (EmbeddedFonts, FacesDrawLatin1Text)
 {
     for (auto font : { getRegularFont (20.0f), getBoldFont (20.0f) })
     {
-        const auto image = testsupport::paintImage (200, 30, [&] (juce::Graphics& g)
-        {
-            g.setColour (juce::Colours::white);
-            g.setFont (font);
-            g.drawText (juce::CharPointer_UTF8 ("Gr\xc3\xbc\xc3\x9f" "e 12 dB"), 0, 0, 200, 30,
-                        juce::Justification::centred);
-        });
+        const auto image = testsupport::paintImage (200, 30,
+                                                    [&] (juce::Graphics& g)
+                                                    {
+                                                        g.setColour (juce::Colours::white);
+                                                        g.setFont (font);
+                                                        g.drawText (juce::CharPointer_UTF8 ("Gr\xc3\xbc\xc3\x9f"
+                                                                                            "e 12 dB"),
+                                                                    0, 0, 200, 30, juce::Justification::centred);
+                                                    });
 
         const auto painted = testsupport::paintedBounds (image);
         EXPECT_GT (painted.getWidth(), 40);
@@ -81,12 +83,14 @@ TEST (EmbeddedFonts, BoldFaceIsHeavierThanRegular)
 {
     const auto inkOf = [] (const juce::Font& font)
     {
-        const auto image = testsupport::paintImage (200, 30, [&] (juce::Graphics& g)
-        {
-            g.setColour (juce::Colours::white);
-            g.setFont (font);
-            g.drawText ("Output 12 dB", 0, 0, 200, 30, juce::Justification::centredLeft);
-        });
+        const auto image = testsupport::paintImage (200, 30,
+                                                    [&] (juce::Graphics& g)
+                                                    {
+                                                        g.setColour (juce::Colours::white);
+                                                        g.setFont (font);
+                                                        g.drawText ("Output 12 dB", 0, 0, 200, 30,
+                                                                    juce::Justification::centredLeft);
+                                                    });
 
         double ink = 0;
         for (int y = 0; y < image.getHeight(); ++y)
@@ -142,10 +146,9 @@ TEST (CreateTypeface, DataThatIsNoFontGivesNullAndSoTheFallbackFont)
     const std::array<char, 64> garbage { "this is not a TrueType file, only some bytes of text" };
     const std::array<char, 4> truncated { 0, 1, 0, 0 }; // a TrueType signature and nothing more
 
-    for (auto typeface : { createTypeface (garbage.data(), garbage.size()),
-                           createTypeface (truncated.data(), truncated.size()),
-                           createTypeface (KeelFonts::RobotoCondensedRegular_ttf, 0),
-                           createTypeface (nullptr, 100) })
+    for (auto typeface :
+         { createTypeface (garbage.data(), garbage.size()), createTypeface (truncated.data(), truncated.size()),
+           createTypeface (KeelFonts::RobotoCondensedRegular_ttf, 0), createTypeface (nullptr, 100) })
     {
         EXPECT_EQ (typeface, nullptr);
         EXPECT_EQ (makeFont (typeface, 13.0f).getTypefaceName(), juce::Font::getDefaultSansSerifFontName());

@@ -35,10 +35,10 @@ protected:
         button.setToggleState (c.toggledOn, juce::dontSendNotification);
         button.setEnabled (c.enabled);
 
-        return testsupport::paintImage (kWidth, kHeight, [&] (juce::Graphics& g)
-        {
-            lookAndFeel.drawButtonBackground (g, button, juce::Colour (c.buttonColour), c.highlighted, c.down);
-        });
+        return testsupport::paintImage (
+            kWidth, kHeight,
+            [&] (juce::Graphics& g)
+            { lookAndFeel.drawButtonBackground (g, button, juce::Colour (c.buttonColour), c.highlighted, c.down); });
     }
 
     KeelLookAndFeel lookAndFeel;
@@ -58,8 +58,10 @@ TEST_P (KeelButtonBackground, FillsFlatWithOnePixelOutline)
 
     // The outer ring of pixels, corners included (square corners), is the outline over the fill.
     const auto edge = image.getPixelAt (1, 1).overlaidWith (outline);
-    const juce::Point<int> ring[] = { { 0, 0 }, { kWidth / 2, 0 }, { kWidth - 1, kHeight / 2 },
-                                      { kWidth - 1, kHeight - 1 }, { 0, kHeight / 2 }, { kWidth / 2, kHeight - 1 } };
+    const juce::Point<int> ring[] = {
+        { 0, 0 },           { kWidth / 2, 0 },          { kWidth - 1, kHeight / 2 }, { kWidth - 1, kHeight - 1 },
+        { 0, kHeight / 2 }, { kWidth / 2, kHeight - 1 }
+    };
     for (auto p : ring)
         EXPECT_TRUE (coloursMatch (image.getPixelAt (p.x, p.y), edge, 2)) << "at " << p.x << "," << p.y;
 }
@@ -97,10 +99,10 @@ TEST (KeelButtonBackgroundDisabled, ParentDisabledCountsAsDisabled)
     button.setBounds (0, 0, kWidth, kHeight);
     parent.setEnabled (false);
 
-    const auto image = testsupport::paintImage (kWidth, kHeight, [&] (juce::Graphics& g)
-    {
-        lookAndFeel.drawButtonBackground (g, button, juce::Colour (0xff445566), false, false);
-    });
+    const auto image = testsupport::paintImage (
+        kWidth, kHeight,
+        [&] (juce::Graphics& g)
+        { lookAndFeel.drawButtonBackground (g, button, juce::Colour (0xff445566), false, false); });
 
     EXPECT_TRUE (coloursMatch (image.getPixelAt (kWidth / 2, kHeight / 2), juce::Colour (0xff424547), 2));
     EXPECT_TRUE (coloursMatch (image.getPixelAt (0, kHeight / 2),
@@ -116,7 +118,7 @@ TEST (KeelTextButtonFont, HalfTheHeightClampedTo12And18InTheRegularFace)
     {
         int buttonHeight;
         float fontHeight;
-    } cases[] = { { 0, 12.0f }, { 10, 12.0f }, { 20, 12.0f }, { 24, 12.0f }, { 25, 12.5f },
+    } cases[] = { { 0, 12.0f },  { 10, 12.0f }, { 20, 12.0f }, { 24, 12.0f }, { 25, 12.5f },
                   { 30, 15.0f }, { 35, 17.5f }, { 36, 18.0f }, { 80, 18.0f } };
 
     for (const auto& c : cases)

@@ -13,11 +13,13 @@ using testsupport::coloursMatch;
 
 juce::Image paintComboBox (KeelLookAndFeel& lookAndFeel, juce::ComboBox& box, float scale = 1.0f)
 {
-    return testsupport::paintScaled (box.getWidth(), box.getHeight(), scale, [&] (juce::Graphics& g)
-    {
-        // The button arguments and the button-down flag are ignored; pass values that would show.
-        lookAndFeel.drawComboBox (g, box.getWidth(), box.getHeight(), true, 3, 4, 5, 6, box);
-    });
+    return testsupport::paintScaled (box.getWidth(), box.getHeight(), scale,
+                                     [&] (juce::Graphics& g)
+                                     {
+                                         // The button arguments and the button-down flag are ignored; pass values that would show.
+                                         lookAndFeel.drawComboBox (g, box.getWidth(), box.getHeight(), true, 3, 4, 5, 6,
+                                                                   box);
+                                     });
 }
 
 TEST (KeelComboBox, UnfocusedBoxIsFlatWithOnePixelMutedOutline)
@@ -89,7 +91,8 @@ TEST (KeelComboBox, ArrowSizeAndPositionFollowTheHeight)
 
         // Open chevron: the point between its two arms, just above the tip, stays unpainted.
         const auto tipX = (float) width - 6.0f - 0.5f * c.arrowSize;
-        const auto inside = testsupport::pixelAtLogical (image, scale, tipX, (float) c.height * 0.5f - 0.25f * c.arrowSize);
+        const auto inside = testsupport::pixelAtLogical (image, scale, tipX,
+                                                         (float) c.height * 0.5f - 0.25f * c.arrowSize);
         EXPECT_TRUE (coloursMatch (inside, palette::surface)) << c.height;
 
         // Along the arm the stroke is solid accent.

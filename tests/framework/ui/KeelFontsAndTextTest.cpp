@@ -76,7 +76,8 @@ TEST (KeelLabelFont, ExplicitlyChosenTypefaceIsKept)
 // The outline the look and feel draws around an 80 x 24 editor.
 juce::Image outlineOf (juce::TextEditor& editor, KeelLookAndFeel& lookAndFeel)
 {
-    return testsupport::paintImage (80, 24, [&] (juce::Graphics& g) { lookAndFeel.drawTextEditorOutline (g, 80, 24, editor); });
+    return testsupport::paintImage (80, 24,
+                                    [&] (juce::Graphics& g) { lookAndFeel.drawTextEditorOutline (g, 80, 24, editor); });
 }
 
 // A disabled parent counts as disabling the editor too.

@@ -20,10 +20,10 @@ TEST (KeelPopupMenuBackground, RoundedSurfaceWithMutedOutline)
     lookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xffff0000));
 
     constexpr int width = 100, height = 60;
-    const auto image = testsupport::paintImage (width, height, [&] (juce::Graphics& g)
-    {
-        lookAndFeel.drawPopupMenuBackgroundWithOptions (g, width, height, juce::PopupMenu::Options());
-    });
+    const auto image = testsupport::paintImage (
+        width, height,
+        [&] (juce::Graphics& g)
+        { lookAndFeel.drawPopupMenuBackgroundWithOptions (g, width, height, juce::PopupMenu::Options()); });
 
     EXPECT_TRUE (coloursMatch (image.getPixelAt (50, 30), palette::surface));
     EXPECT_TRUE (coloursMatch (image.getPixelAt (1, 30), palette::surface));
@@ -80,8 +80,10 @@ TEST (KeelPopupMenuItemSize, ItemsAreAtLeast34HighSeparatorsAreNot)
         int width = -1, height = -1;
         lookAndFeel.getIdealPopupMenuItemSize (c.text, c.isSeparator, c.standardHeight, width, height);
 
-        EXPECT_EQ (width, c.expectedWidth) << '"' << c.text << "\" separator " << c.isSeparator << " std " << c.standardHeight;
-        EXPECT_EQ (height, c.expectedHeight) << '"' << c.text << "\" separator " << c.isSeparator << " std " << c.standardHeight;
+        EXPECT_EQ (width, c.expectedWidth)
+            << '"' << c.text << "\" separator " << c.isSeparator << " std " << c.standardHeight;
+        EXPECT_EQ (height, c.expectedHeight)
+            << '"' << c.text << "\" separator " << c.isSeparator << " std " << c.standardHeight;
     }
 }
 } // namespace

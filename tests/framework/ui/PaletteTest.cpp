@@ -15,9 +15,9 @@ TEST (Palette, NamedColoursHaveTheirArgbValues)
         juce::Colour colour;
         juce::uint32 argb;
     } cases[] = {
-        { "surface", palette::surface, 0xff333333 },     { "barFill", palette::barFill, 0xff262626 },
+        { "surface", palette::surface, 0xff333333 },       { "barFill", palette::barFill, 0xff262626 },
         { "windowFill", palette::windowFill, 0xff1e1e1e }, { "muted", palette::muted, 0xff888888 },
-        { "accent", palette::accent, 0xff2796dd },       { "text", palette::text, 0xffcccccc },
+        { "accent", palette::accent, 0xff2796dd },         { "text", palette::text, 0xffcccccc },
     };
 
     for (const auto& c : cases)

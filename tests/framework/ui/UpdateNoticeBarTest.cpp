@@ -136,7 +136,13 @@ TEST (UpdateNoticeBar, ButtonColoursByState)
     auto& lnf = parts.download->getLookAndFeel();
     EXPECT_NE (dynamic_cast<qlk::ui::KeelLookAndFeel*> (&lnf), nullptr);
 
-    struct Case { juce::TextButton* button; bool enabled, over, down; juce::uint32 fill; juce::uint8 outlineAlpha; };
+    struct Case
+    {
+        juce::TextButton* button;
+        bool enabled, over, down;
+        juce::uint32 fill;
+        juce::uint8 outlineAlpha;
+    };
     const Case cases[] = {
         { parts.dismiss, true, false, false, 0xff333333, 0x80 },
         { parts.dismiss, true, true, false, 0xff4d4d4d, 0x80 },
@@ -149,13 +155,15 @@ TEST (UpdateNoticeBar, ButtonColoursByState)
         juce::Image image (juce::Image::ARGB, c.button->getWidth(), c.button->getHeight(), true);
         {
             juce::Graphics g (image);
-            lnf.drawButtonBackground (g, *c.button, c.button->findColour (juce::TextButton::buttonColourId), c.over, c.down);
+            lnf.drawButtonBackground (g, *c.button, c.button->findColour (juce::TextButton::buttonColourId), c.over,
+                                      c.down);
         }
         EXPECT_EQ (image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2), juce::Colour (c.fill))
             << std::hex << c.fill;
         // The one-pixel outline lies over the fill along the edge.
         const auto edge = image.getPixelAt (0, image.getHeight() / 2);
-        const auto expectedEdge = juce::Colour (c.fill).overlaidWith (juce::Colour (0xff888888).withAlpha (c.outlineAlpha));
+        const auto expectedEdge = juce::Colour (c.fill).overlaidWith (
+            juce::Colour (0xff888888).withAlpha (c.outlineAlpha));
         EXPECT_NEAR (edge.getRed(), expectedEdge.getRed(), 6) << std::hex << c.fill;
         EXPECT_NEAR (edge.getGreen(), expectedEdge.getGreen(), 6) << std::hex << c.fill;
     }

@@ -51,18 +51,25 @@ TEST (EvaluateFeed, OffersOnlyAStrictlyNewerReleaseWithAUsableLink)
     const EvaluationCase cases[] = {
         { "newer patch", "1.0.1", feedWith ("1.0.2", { { kWindows, windows } }), "corvid", windowsBuild, windows },
         { "newer minor", "1.0.1", feedWith ("1.1.0", { { kWindows, windows } }), "corvid", windowsBuild, windows },
-        { "build metadata kept", "1.0.1", feedWith ("1.1.0+build.7", { { kWindows, windows } }), "corvid", windowsBuild, windows },
-        { "newer than a pre-release", "1.0.1-rc.1", feedWith ("1.0.1", { { kWindows, windows } }), "corvid", windowsBuild, windows },
+        { "build metadata kept", "1.0.1", feedWith ("1.1.0+build.7", { { kWindows, windows } }), "corvid", windowsBuild,
+          windows },
+        { "newer than a pre-release", "1.0.1-rc.1", feedWith ("1.0.1", { { kWindows, windows } }), "corvid",
+          windowsBuild, windows },
         { "equal", "1.0.1", feedWith ("1.0.1", { { kWindows, windows } }), "corvid", windowsBuild, "" },
-        { "equal but for build metadata", "1.0.1", feedWith ("1.0.1+build.9", { { kWindows, windows } }), "corvid", windowsBuild, "" },
+        { "equal but for build metadata", "1.0.1", feedWith ("1.0.1+build.9", { { kWindows, windows } }), "corvid",
+          windowsBuild, "" },
         { "older", "1.0.1", feedWith ("1.0.0", { { kWindows, windows } }), "corvid", windowsBuild, "" },
         { "pre-release", "1.0.1", feedWith ("1.1.0-beta.1", { { kWindows, windows } }), "corvid", windowsBuild, "" },
-        { "current version invalid", "v1.0.1", feedWith ("1.0.2", { { kWindows, windows } }), "corvid", windowsBuild, "" },
+        { "current version invalid", "v1.0.1", feedWith ("1.0.2", { { kWindows, windows } }), "corvid", windowsBuild,
+          "" },
         { "feed version invalid", "1.0.1", feedWith ("1.0", { { kWindows, windows } }), "corvid", windowsBuild, "" },
         { "sku differs", "1.0.1", feedWith ("1.0.2", { { kWindows, windows } }, "other"), "corvid", windowsBuild, "" },
-        { "no sku expected", "1.0.1", feedWith ("1.0.2", { { kWindows, windows } }, "other"), "", windowsBuild, windows },
-        { "windows-only feed on linux", "1.0.1", feedWith ("1.0.2", { { kWindows, windows } }), "corvid", linuxBuild, "" },
-        { "mac-only feed on windows", "1.0.1", feedWith ("1.0.2", { { kMacX64, windows } }), "corvid", windowsBuild, "" },
+        { "no sku expected", "1.0.1", feedWith ("1.0.2", { { kWindows, windows } }, "other"), "", windowsBuild,
+          windows },
+        { "windows-only feed on linux", "1.0.1", feedWith ("1.0.2", { { kWindows, windows } }), "corvid", linuxBuild,
+          "" },
+        { "mac-only feed on windows", "1.0.1", feedWith ("1.0.2", { { kMacX64, windows } }), "corvid", windowsBuild,
+          "" },
         { "deb preferred", "1.0.1",
           feedWith ("1.0.2", { { kLinuxDeb, feeds::debLink }, { kLinuxAppImage, feeds::appImageLink } }), "corvid",
           linuxBuild, feeds::debLink },
@@ -71,7 +78,8 @@ TEST (EvaluateFeed, OffersOnlyAStrictlyNewerReleaseWithAUsableLink)
         { "a bad first link is not replaced", "1.0.1",
           feedWith ("1.0.2", { { kLinuxDeb, "ftp://example.com/c.deb" }, { kLinuxAppImage, feeds::appImageLink } }),
           "corvid", linuxBuild, "" },
-        { "no candidates", "1.0.1", feedWith ("1.0.2", { { kWindows, windows } }), "corvid", DownloadCandidates {}, "" },
+        { "no candidates", "1.0.1", feedWith ("1.0.2", { { kWindows, windows } }), "corvid", DownloadCandidates {},
+          "" },
         { "candidate out of range", "1.0.1", feedWith ("1.0.2", { { kWindows, windows } }), "corvid",
           DownloadCandidates { 42, kWindows }, windows },
     };
@@ -97,18 +105,19 @@ TEST (EvaluateFeed, ThisBuildTakesItsOwnDownloads)
 #if defined(_WIN32)
     EXPECT_EQ (evaluateFeed ("1.0.1", windowsOnly, "corvid").downloadUrl, feeds::windowsLink);
 #elif defined(__linux__) && (defined(__x86_64__) || defined(__aarch64__))
- #if defined(__x86_64__)
+#if defined(__x86_64__)
     const std::size_t deb = kLinuxDeb, appImage = kLinuxAppImage, otherArchDeb = 7;
- #else
+#else
     const std::size_t deb = 7, appImage = 8, otherArchDeb = kLinuxDeb;
- #endif
+#endif
     expectNothing (evaluateFeed ("1.0.1", windowsOnly, "corvid"), "windows-only feed");
     expectNothing (evaluateFeed ("1.0.1", feedWith ("1.0.2", { { otherArchDeb, feeds::debLink } }), "corvid"),
                    "the other architecture's package");
     EXPECT_EQ (evaluateFeed ("1.0.1", feedWith ("1.0.2", { { appImage, feeds::appImageLink } }), "corvid").downloadUrl,
                feeds::appImageLink);
     EXPECT_EQ (evaluateFeed ("1.0.1",
-                             feedWith ("1.0.2", { { deb, feeds::debLink }, { appImage, feeds::appImageLink } }), "corvid")
+                             feedWith ("1.0.2", { { deb, feeds::debLink }, { appImage, feeds::appImageLink } }),
+                             "corvid")
                    .downloadUrl,
                feeds::debLink);
 #else

@@ -28,7 +28,9 @@ TEST (ProductSlug, LowerCaseLettersDigitsDashAndUnderscore)
         { "corvid/", false },
         { "../corvid", false },
         { "corvid.", false },
-        { "corv\xC3\xAF" "d", false },
+        { "corv\xC3\xAF"
+          "d",
+          false },
     };
     for (const auto& c : cases)
         EXPECT_EQ (isValidProductSlug (c.slug), c.valid) << '"' << c.slug << '"';

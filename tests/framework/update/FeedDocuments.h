@@ -10,7 +10,7 @@ inline std::string document (const std::string& version, const std::string& down
                              const std::string& moreRootMembers = {}, const std::string& sku = "corvid")
 {
     return R"({"sku":")" + sku + R"(","desktop":{"version":")" + version + R"(","downloads":{)" + downloads + "}}"
-         + (moreRootMembers.empty() ? "" : "," + moreRootMembers) + "}";
+           + (moreRootMembers.empty() ? "" : "," + moreRootMembers) + "}";
 }
 
 inline const std::string windowsLink = "https://example.com/corvid-setup.exe";

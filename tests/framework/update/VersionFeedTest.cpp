@@ -17,9 +17,10 @@ TEST (VersionFeed, KeepsSkuVersionAndEachLinkAtItsKeyIndex)
     std::string members;
     for (const auto key : kDownloadPlatformKeys)
         members += std::string (members.empty() ? "" : ",") + "\"" + std::string (key) + "\":\"https://example.com/"
-                 + std::string (key) + "\"";
+                   + std::string (key) + "\"";
 
-    const auto feed = parseVersionFeed (document ("1.1.0+build.7", members, R"("mobile":{"version":"3.0.0"})"), "corvid");
+    const auto feed = parseVersionFeed (document ("1.1.0+build.7", members, R"("mobile":{"version":"3.0.0"})"),
+                                        "corvid");
     ASSERT_TRUE (feed.has_value());
     EXPECT_EQ (feed->sku, "corvid");
     EXPECT_EQ (feed->desktopVersion, "1.1.0+build.7");
@@ -72,10 +73,13 @@ TEST (VersionFeed, RejectsAnyDeviationAsAWhole)
         { "null", "null" },
         { "malformed", R"({"sku":"corvid")" },
         { "extra root key", document ("1.0.2", windows, R"("extra":1)") },
-        { "extra desktop key", R"({"sku":"corvid","desktop":{"version":"1.0.2","downloads":{)" + windows + R"(},"notes":""}})" },
+        { "extra desktop key",
+          R"({"sku":"corvid","desktop":{"version":"1.0.2","downloads":{)" + windows + R"(},"notes":""}})" },
         { "download key spelled Windows", document ("1.0.2", R"("Windows":"https://example.com/w.exe")") },
-        { "download key outside the nine", document ("1.0.2", windows + R"(,"windows_arm64":"https://example.com/a.exe")") },
-        { "mobile with a second key", document ("1.0.2", windows, R"("mobile":{"version":"2.0.0","url":"https://x.com"})") },
+        { "download key outside the nine",
+          document ("1.0.2", windows + R"(,"windows_arm64":"https://example.com/a.exe")") },
+        { "mobile with a second key",
+          document ("1.0.2", windows, R"("mobile":{"version":"2.0.0","url":"https://x.com"})") },
         { "mobile without version", document ("1.0.2", windows, R"("mobile":{})") },
         { "mobile version invalid", document ("1.0.2", windows, R"("mobile":{"version":"2.0"})") },
         { "mobile version a number", document ("1.0.2", windows, R"("mobile":{"version":2})") },

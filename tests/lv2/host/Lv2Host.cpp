@@ -28,7 +28,7 @@ std::vector<std::string> Lv2Host::pluginUris() const
     std::vector<std::string> result;
     const LilvPlugins* plugins = lilv_world_get_all_plugins (lilvWorld);
     LILV_FOREACH (plugins, i, plugins)
-        result.push_back (nodeText (lilv_plugin_get_uri (lilv_plugins_get (plugins, i))));
+    result.push_back (nodeText (lilv_plugin_get_uri (lilv_plugins_get (plugins, i))));
     return result;
 }
 
@@ -66,7 +66,7 @@ std::vector<std::string> Lv2Host::objects (const LilvNode* subject, const std::s
     LilvNodes* nodes = lilv_world_find_nodes (lilvWorld, subject, p.get(), nullptr);
     std::vector<std::string> result;
     LILV_FOREACH (nodes, i, nodes)
-        result.push_back (nodeText (lilv_nodes_get (nodes, i)));
+    result.push_back (nodeText (lilv_nodes_get (nodes, i)));
     lilv_nodes_free (nodes);
     return result;
 }

@@ -23,7 +23,8 @@ bool portIs (const LilvPlugin& plugin, const LilvPort* port, const Lv2Host& host
 }
 } // namespace
 
-Lv2Instance::Created Lv2Instance::create (Lv2Host& host, const LilvPlugin& plugin, double sampleRate, int maxBlockLength)
+Lv2Instance::Created Lv2Instance::create (Lv2Host& host, const LilvPlugin& plugin, double sampleRate,
+                                          int maxBlockLength)
 {
     Created created;
     std::unique_ptr<Lv2Instance> self (new Lv2Instance (host, plugin, sampleRate, maxBlockLength));
@@ -46,7 +47,9 @@ Lv2Instance::Created Lv2Instance::create (Lv2Host& host, const LilvPlugin& plugi
 }
 
 Lv2Instance::Lv2Instance (Lv2Host& h, const LilvPlugin& p, double rate, int maxBlock)
-    : host (h), plugin (p), maxBlockLength (maxBlock)
+    : host (h),
+      plugin (p),
+      maxBlockLength (maxBlock)
 {
     auto& map = host.urids();
     urid = { map.map (LV2_ATOM__Float),
@@ -66,7 +69,7 @@ Lv2Instance::Lv2Instance (Lv2Host& h, const LilvPlugin& p, double rate, int maxB
     {
         LilvNodes* sizes = lilv_port_get_value (&plugin, lilv_plugin_get_port_by_index (&plugin, i), minimumSize.get());
         LILV_FOREACH (nodes, it, sizes)
-            atomBytes = std::max (atomBytes, static_cast<std::size_t> (lilv_node_as_int (lilv_nodes_get (sizes, it))));
+        atomBytes = std::max (atomBytes, static_cast<std::size_t> (lilv_node_as_int (lilv_nodes_get (sizes, it))));
         lilv_nodes_free (sizes);
     }
     controlInputBuffer.assign ((atomBytes + 7) / 8, 0);
@@ -75,7 +78,8 @@ Lv2Instance::Lv2Instance (Lv2Host& h, const LilvPlugin& p, double rate, int maxB
     maxBlockValue = maxBlockLength;
     sequenceSizeValue = static_cast<int32_t> (controlInputBuffer.size() * 8);
     sampleRateValue = static_cast<float> (rate);
-    const auto option = [] (LV2_URID key, uint32_t type, uint32_t size, const void* value) {
+    const auto option = [] (LV2_URID key, uint32_t type, uint32_t size, const void* value)
+    {
         return LV2_Options_Option { LV2_OPTIONS_INSTANCE, 0, key, size, type, value };
     };
     options = { option (urid.minBlockLength, urid.atomInt, sizeof (int32_t), &minBlockValue),
@@ -171,7 +175,8 @@ Signal Lv2Instance::process (const Signal& input, int blockSize, const std::vect
         lilv_instance_run (instance, static_cast<uint32_t> (length));
 
         for (std::size_t c = 0; c < output.size(); ++c)
-            std::copy_n (audioOutputBuffers[c].begin(), length, output[c].begin() + static_cast<std::ptrdiff_t> (start));
+            std::copy_n (audioOutputBuffers[c].begin(), length,
+                         output[c].begin() + static_cast<std::ptrdiff_t> (start));
     }
     return output;
 }
@@ -196,7 +201,8 @@ std::optional<float> Lv2Instance::controlInput (const std::string& symbol) const
 void Lv2Instance::startSequences()
 {
     // An empty input sequence each block.
-    lv2_atom_forge_set_buffer (&forge, reinterpret_cast<uint8_t*> (controlInputBuffer.data()), controlInputBuffer.size() * 8);
+    lv2_atom_forge_set_buffer (&forge, reinterpret_cast<uint8_t*> (controlInputBuffer.data()),
+                               controlInputBuffer.size() * 8);
     LV2_Atom_Forge_Frame sequence;
     lv2_atom_forge_sequence_head (&forge, &sequence, 0);
     lv2_atom_forge_pop (&forge, &sequence);
@@ -253,7 +259,8 @@ std::string Lv2Instance::restore (LilvState* state, const std::string& source)
 
 LV2_State_Status Lv2Instance::restoreStringProperty (const std::string& property, const std::string& text)
 {
-    const auto* state = static_cast<const LV2_State_Interface*> (lilv_instance_get_extension_data (instance, LV2_STATE__interface));
+    const auto* state = static_cast<const LV2_State_Interface*> (
+        lilv_instance_get_extension_data (instance, LV2_STATE__interface));
     if (state == nullptr || state->restore == nullptr)
         return LV2_STATE_ERR_NO_FEATURE;
 
@@ -262,7 +269,8 @@ LV2_State_Status Lv2Instance::restoreStringProperty (const std::string& property
         LV2_URID key, type;
         const std::string& text;
     } stored { host.urids().map (property.c_str()), host.urids().map (LV2_ATOM__String), text };
-    const auto retrieve = [] (LV2_State_Handle handle, uint32_t key, size_t* size, uint32_t* type, uint32_t* flags) -> const void*
+    const auto retrieve = [] (LV2_State_Handle handle, uint32_t key, size_t* size, uint32_t* type,
+                              uint32_t* flags) -> const void*
     {
         const auto& s = *static_cast<const Stored*> (handle);
         if (key != s.key)
@@ -286,7 +294,8 @@ const void* Lv2Instance::portValueForState (const char* symbol, void* userData, 
     return &self.controlValues[it->second];
 }
 
-void Lv2Instance::setPortValueFromState (const char* symbol, void* userData, const void* value, uint32_t size, uint32_t type)
+void Lv2Instance::setPortValueFromState (const char* symbol, void* userData, const void* value, uint32_t size,
+                                         uint32_t type)
 {
     auto& self = *static_cast<Lv2Instance*> (userData);
     const auto it = self.controlInputs.find (symbol);

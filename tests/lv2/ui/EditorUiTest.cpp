@@ -138,7 +138,8 @@ protected:
         const auto window = uiWindow();
         int rootX = 0, rootY = 0;
         Window child = 0;
-        XTranslateCoordinates (display, ui->window(), DefaultRootWindow (display), x * window.width / crvd::panel::kCanvasWidth,
+        XTranslateCoordinates (display, ui->window(), DefaultRootWindow (display),
+                               x * window.width / crvd::panel::kCanvasWidth,
                                y * window.height / crvd::panel::kPanelHeight, &rootX, &rootY, &child);
         XTestFakeMotionEvent (display, -1, rootX, rootY, CurrentTime);
         XSync (display, False);
@@ -166,10 +167,13 @@ TEST_F (Lv2EditorTest, OpensInsideTheHostWindowAtItsOwnSizeAndPaintsThePanel)
     ASSERT_GT (ui->requestedHeight(), 0) << "the UI never asked the host for a size";
     EXPECT_NEAR (static_cast<double> (ui->requestedWidth()) / ui->requestedHeight(), kCanvasAspect, 0.01);
 
-    EXPECT_TRUE (idleUntil ([this] {
-        const auto a = uiWindow();
-        return a.map_state == IsViewable && a.width == ui->requestedWidth() && a.height == ui->requestedHeight();
-    })) << "the editor's window did not show at the size it asked for";
+    EXPECT_TRUE (idleUntil (
+        [this]
+        {
+            const auto a = uiWindow();
+            return a.map_state == IsViewable && a.width == ui->requestedWidth() && a.height == ui->requestedHeight();
+        }))
+        << "the editor's window did not show at the size it asked for";
 
     // The wrapper's own background is plain black; the panel artwork has many colours.
     EXPECT_TRUE (idleUntil ([this] { return coloursShown() > 64; })) << "the editor painted no panel";
@@ -178,10 +182,13 @@ TEST_F (Lv2EditorTest, OpensInsideTheHostWindowAtItsOwnSizeAndPaintsThePanel)
 TEST_F (Lv2EditorTest, FollowsTheHostResizingIt)
 {
     ASSERT_TRUE (ui->resizeTo (920, 421)) << "the UI offers no ui:resize to the host";
-    EXPECT_TRUE (idleUntil ([this] {
-        const auto a = uiWindow();
-        return a.map_state == IsViewable && a.width == 920 && a.height == 421;
-    })) << "the editor's window is " << uiWindow().width << " x " << uiWindow().height;
+    EXPECT_TRUE (idleUntil (
+        [this]
+        {
+            const auto a = uiWindow();
+            return a.map_state == IsViewable && a.width == 920 && a.height == 421;
+        }))
+        << "the editor's window is " << uiWindow().width << " x " << uiWindow().height;
 }
 
 // A host learns of a change in the editor from its UI alone (a plug-in cannot move its own input
@@ -208,7 +215,8 @@ TEST_F (Lv2EditorTest, AHostShowingOtherValuesIsToldThePluginsWhenTheEditorOpens
 {
     auto other = instantiate (48000.0, 512);
     ASSERT_NE (other, nullptr);
-    other->process (lv2host::Signal (2, std::vector<float> (64)), 64, lv2test::asPortValues (lv2test::kAwayFromDefaults));
+    other->process (lv2host::Signal (2, std::vector<float> (64)), 64,
+                    lv2test::asPortValues (lv2test::kAwayFromDefaults));
     ASSERT_EQ (other->saveState (file ("other.lv2"), "state.ttl"), "");
 
     ui.reset(); // restored with no editor open, as when a project loads
@@ -220,7 +228,10 @@ TEST_F (Lv2EditorTest, AHostShowingOtherValuesIsToldThePluginsWhenTheEditorOpens
     std::vector<lv2ui::EmbeddedUi::Write> expected;
     for (const auto& s : lv2test::kAwayFromDefaults)
         expected.push_back ({ portOf (s.id), lv2test::hostValueOf (s) });
-    const auto byPort = [] (auto a, auto b) { return a.portIndex < b.portIndex; };
+    const auto byPort = [] (auto a, auto b)
+    {
+        return a.portIndex < b.portIndex;
+    };
     std::sort (expected.begin(), expected.end(), byPort);
     auto written = ui->writes();
     std::sort (written.begin(), written.end(), byPort);

@@ -15,8 +15,8 @@ EmbeddedUi::Created EmbeddedUi::open (lv2host::Lv2Host& host, const LilvPlugin& 
     const auto x11 = host.uri (LV2_UI__X11UI);
     const LilvUI* chosen = nullptr;
     LILV_FOREACH (uis, i, uis)
-        if (lilv_ui_is_a (lilv_uis_get (uis, i), x11.get()))
-            chosen = lilv_uis_get (uis, i);
+    if (lilv_ui_is_a (lilv_uis_get (uis, i), x11.get()))
+        chosen = lilv_uis_get (uis, i);
     if (chosen == nullptr)
     {
         lilv_uis_free (uis);
@@ -56,14 +56,16 @@ EmbeddedUi::Created EmbeddedUi::open (lv2host::Lv2Host& host, const LilvPlugin& 
     }
 
     self->hostResize.handle = self.get();
-    self->hostResize.ui_resize = [] (LV2UI_Feature_Handle h, int width, int height) {
+    self->hostResize.ui_resize = [] (LV2UI_Feature_Handle h, int width, int height)
+    {
         auto& ui = *static_cast<EmbeddedUi*> (h);
         ui.requestWidth = width;
         ui.requestHeight = height;
         return 0;
     };
     self->hostTouch.handle = self.get();
-    self->hostTouch.touch = [] (LV2UI_Feature_Handle h, uint32_t portIndex, bool grabbed) {
+    self->hostTouch.touch = [] (LV2UI_Feature_Handle h, uint32_t portIndex, bool grabbed)
+    {
         static_cast<EmbeddedUi*> (h)->touched.push_back ({ portIndex, grabbed });
     };
     self->mapFeature = { LV2_URID__map, host.urids().mapFeatureData() };
@@ -81,9 +83,12 @@ EmbeddedUi::Created EmbeddedUi::open (lv2host::Lv2Host& host, const LilvPlugin& 
     self->features[6] = nullptr;
 
     // The UI reaches the processor through instance access; what it writes is the host's ports'.
-    const auto write = [] (LV2UI_Controller controller, uint32_t portIndex, uint32_t size, uint32_t protocol, const void* buffer) {
+    const auto write =
+        [] (LV2UI_Controller controller, uint32_t portIndex, uint32_t size, uint32_t protocol, const void* buffer)
+    {
         if (protocol == 0 && size == sizeof (float))
-            static_cast<EmbeddedUi*> (controller)->written.push_back ({ portIndex, *static_cast<const float*> (buffer) });
+            static_cast<EmbeddedUi*> (controller)
+                ->written.push_back ({ portIndex, *static_cast<const float*> (buffer) });
     };
     LV2UI_Widget widget = nullptr;
     self->handle = self->descriptor->instantiate (self->descriptor, lilv_node_as_uri (lilv_plugin_get_uri (&plugin)),
@@ -98,7 +103,8 @@ EmbeddedUi::Created EmbeddedUi::open (lv2host::Lv2Host& host, const LilvPlugin& 
 
     if (self->descriptor->extension_data != nullptr)
     {
-        self->idleInterface = static_cast<const LV2UI_Idle_Interface*> (self->descriptor->extension_data (LV2_UI__idleInterface));
+        self->idleInterface = static_cast<const LV2UI_Idle_Interface*> (
+            self->descriptor->extension_data (LV2_UI__idleInterface));
         self->uiResize = static_cast<const LV2UI_Resize*> (self->descriptor->extension_data (LV2_UI__resize));
     }
     created.ui = std::move (self);
@@ -113,10 +119,7 @@ EmbeddedUi::~EmbeddedUi()
         dlclose (library);
 }
 
-bool EmbeddedUi::idle()
-{
-    return idleInterface == nullptr || idleInterface->idle (handle) == 0;
-}
+bool EmbeddedUi::idle() { return idleInterface == nullptr || idleInterface->idle (handle) == 0; }
 
 void EmbeddedUi::portEvent (uint32_t portIndex, float value)
 {

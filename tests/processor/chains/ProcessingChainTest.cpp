@@ -114,7 +114,8 @@ TEST (ProcessingChain, ChannelsPastTheSecondAreSilenced)
     const auto expected = stereo.run ({ input[0], input[1] }, 4000);
     for (int ch = 0; ch < 4; ++ch)
         for (int k = 0; k < 4000; ++k)
-            ASSERT_EQ (buffer.getSample (ch, k), ch < 2 ? expected[size_t (ch)][size_t (k)] : 0.0f) << "channel " << ch << " sample " << k;
+            ASSERT_EQ (buffer.getSample (ch, k), ch < 2 ? expected[size_t (ch)][size_t (k)] : 0.0f)
+                << "channel " << ch << " sample " << k;
 }
 
 TEST (ProcessingChain, MonoSumOnAMonoBufferChangesNothing)
@@ -166,7 +167,13 @@ TEST (ProcessingChain, CutoffChangeRampsOverTwentyMilliseconds)
 }
 
 // How the controls reach a processor before its first block, and after it has played.
-enum class Arrival { setBeforePrepare, setAfterPrepare, restoredBeforePrepare, restoredAfterPrepare };
+enum class Arrival
+{
+    setBeforePrepare,
+    setAfterPrepare,
+    restoredBeforePrepare,
+    restoredAfterPrepare
+};
 
 struct ArrivalCase
 {
@@ -210,9 +217,9 @@ void arrive (const ProcessorHarness& h, const juce::MemoryBlock& state, bool res
 
 testsupport::ReferenceChain::Settings settingsOf (const ProcessorHarness& h)
 {
-    return { h.get ("cutoff"), h.get ("resonance"), h.get ("envelopeAmount"), h.get ("threshold"),
-             h.get ("outputLevel"), h.get ("bit12") > 0.5f, h.get ("monoSum") > 0.5f,
-             h.get ("saturation") > 0.5f, h.get ("noise") > 0.5f };
+    return { h.get ("cutoff"),         h.get ("resonance"),         h.get ("envelopeAmount"),
+             h.get ("threshold"),      h.get ("outputLevel"),       h.get ("bit12") > 0.5f,
+             h.get ("monoSum") > 0.5f, h.get ("saturation") > 0.5f, h.get ("noise") > 0.5f };
 }
 
 // Nothing to glide from yet: the first block plays the controls' own values from its first
@@ -225,7 +232,8 @@ TEST (ProcessingChain, FirstBlockStartsAtTheControlsItFinds)
     {
         SCOPED_TRACE (c.name);
         const bool restored = c.arrival == Arrival::restoredBeforePrepare || c.arrival == Arrival::restoredAfterPrepare;
-        const bool beforePrepare = c.arrival == Arrival::setBeforePrepare || c.arrival == Arrival::restoredBeforePrepare;
+        const bool beforePrepare = c.arrival == Arrival::setBeforePrepare
+                                   || c.arrival == Arrival::restoredBeforePrepare;
         const std::uint32_t instance = crvd::instanceCounter.load();
         ProcessorHarness h;
         if (beforePrepare)
@@ -249,7 +257,8 @@ TEST (ProcessingChain, FirstBlockStartsAtTheControlsItFinds)
         {
             Signal block (2);
             for (int ch = 0; ch < 2; ++ch)
-                block[size_t (ch)].assign (input[size_t (ch)].begin() + start, input[size_t (ch)].begin() + start + kBlock);
+                block[size_t (ch)].assign (input[size_t (ch)].begin() + start,
+                                           input[size_t (ch)].begin() + start + kBlock);
             reference.process (block, settings);
             for (int ch = 0; ch < 2; ++ch)
                 std::copy (block[size_t (ch)].begin(), block[size_t (ch)].end(), expected[size_t (ch)].begin() + start);
@@ -299,7 +308,12 @@ TEST (ProcessingChain, ChangesWhilePlayingGlideAndANewPrepareStartsAtTheControls
 
 TEST (ProcessingChain, CutoffIsHeldBelowNyquistAndAboveTwentyHertz)
 {
-    struct Case { double sr; float cutoff, envelopeAmount; float expected; };
+    struct Case
+    {
+        double sr;
+        float cutoff, envelopeAmount;
+        float expected;
+    };
     // With an envelope, the quiet spell and the burst drive the level to 1 at the rise's end.
     const Case cases[] = {
         { 44100.0, 20000.0f, 0.0f, 0.45f * 44100.0f },
@@ -373,8 +387,8 @@ TEST (ProcessingChain, DefaultSweepFallsBackToTheBaseCutoff)
 TEST (ProcessingChain, MemoryStaysBoundedWhateverRateTheHostAnnounces)
 {
     constexpr std::size_t kMostTableBytes = 10u << 20; // the table at 768 kHz, with room
-    for (const double rate : { 44100.0, 768000.0, 768000.5, 4.0e8, 2.147e9, 1.0e12, std::numeric_limits<double>::infinity(),
-                               std::numeric_limits<double>::quiet_NaN() })
+    for (const double rate : { 44100.0, 768000.0, 768000.5, 4.0e8, 2.147e9, 1.0e12,
+                               std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() })
     {
         SCOPED_TRACE (rate);
         ProcessorHarness h;
@@ -492,7 +506,10 @@ TEST (ProcessingChain, MidiIsLeftAlone)
 TEST (ProcessingChain, MatchesTheReferenceChainSampleForSample)
 {
     std::mt19937 rng (20261220);
-    auto uniform = [&rng] (float lo, float hi) { return std::uniform_real_distribution<float> (lo, hi) (rng); };
+    auto uniform = [&rng] (float lo, float hi)
+    {
+        return std::uniform_real_distribution<float> (lo, hi) (rng);
+    };
     const double rates[] = { 22050.0, 44100.0, 48000.0, 96000.0 };
 
     for (int session = 0; session < 12; ++session)
@@ -518,9 +535,9 @@ TEST (ProcessingChain, MatchesTheReferenceChainSampleForSample)
                 for (auto* id : { "bit12", "monoSum", "saturation", "noise" })
                     h.set (id, rng() % 2 ? 1.0f : 0.0f);
             }
-            settings = { h.get ("cutoff"), h.get ("resonance"), h.get ("envelopeAmount"), h.get ("threshold"),
-                         h.get ("outputLevel"), h.get ("bit12") > 0.5f, h.get ("monoSum") > 0.5f,
-                         h.get ("saturation") > 0.5f, h.get ("noise") > 0.5f };
+            settings = { h.get ("cutoff"),         h.get ("resonance"),         h.get ("envelopeAmount"),
+                         h.get ("threshold"),      h.get ("outputLevel"),       h.get ("bit12") > 0.5f,
+                         h.get ("monoSum") > 0.5f, h.get ("saturation") > 0.5f, h.get ("noise") > 0.5f };
             // The first block starts at the values set before it.
             if (block == 0)
                 reference.prepare (sr, crvd::noiseSeedForInstance (instance), settings);

@@ -36,7 +36,12 @@ struct ReferenceChain
             if (t == target)
                 return;
             target = t;
-            if (length <= 0) { current = t; stepsLeft = 0; return; }
+            if (length <= 0)
+            {
+                current = t;
+                stepsLeft = 0;
+                return;
+            }
             stepsLeft = length;
             step = (target - current) / float (length);
         }
@@ -87,10 +92,7 @@ struct ReferenceChain
         peak = 0.0f;
     }
 
-    float noise()
-    {
-        return table[size_t (noiseIndex++ % crvd::NoiseSource::kTableSize)] * crvd::NoiseSource::kScale;
-    }
+    float noise() { return table[size_t (noiseIndex++ % crvd::NoiseSource::kTableSize)] * crvd::NoiseSource::kScale; }
 
     void process (std::vector<std::vector<float>>& block, const Settings& s)
     {

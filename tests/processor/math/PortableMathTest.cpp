@@ -41,7 +41,8 @@ std::int64_t orderOf (float v)
 
 float floatAtOrder (std::int64_t order)
 {
-    return order < 0 ? floatOf (static_cast<std::uint32_t> (-order) | 0x80000000u) : floatOf (static_cast<std::uint32_t> (order));
+    return order < 0 ? floatOf (static_cast<std::uint32_t> (-order) | 0x80000000u)
+                     : floatOf (static_cast<std::uint32_t> (order));
 }
 
 // The spacing of floats around a value's magnitude.
@@ -57,7 +58,7 @@ struct Case
     const char* name;
     float (*function) (float);
     double (*reference) (double);
-    float from, to; // inclusive
+    float from, to;      // inclusive
     std::int64_t stride; // 1: every float of the range
 };
 
@@ -74,10 +75,14 @@ constexpr float kTwoToMinus24 = 5.96046448e-08f;
 // measured at every float of their ranges; ln and 10^x, computed once per table or control
 // change, at every third. Between 0 and 2^-24 the results only approach 1 and are sampled.
 const Case kCases[] = {
-    { "Sine", [] (float x) { return portable::sinCos (x).sin; }, [] (double x) { return std::sin (x); }, 4.8828125e-4f, kPi, 1 },
-    { "Cosine", [] (float x) { return portable::sinCos (x).cos; }, [] (double x) { return std::cos (x); }, 4.8828125e-4f, kPi, 1 },
-    { "SineNearZero", [] (float x) { return portable::sinCos (x).sin; }, [] (double x) { return std::sin (x); }, 1.0e-30f, 4.8828125e-4f, 101 },
-    { "CosineNearZero", [] (float x) { return portable::sinCos (x).cos; }, [] (double x) { return std::cos (x); }, 0.0f, 4.8828125e-4f, 101 },
+    { "Sine", [] (float x) { return portable::sinCos (x).sin; }, [] (double x) { return std::sin (x); }, 4.8828125e-4f,
+      kPi, 1 },
+    { "Cosine", [] (float x) { return portable::sinCos (x).cos; }, [] (double x) { return std::cos (x); },
+      4.8828125e-4f, kPi, 1 },
+    { "SineNearZero", [] (float x) { return portable::sinCos (x).sin; }, [] (double x) { return std::sin (x); },
+      1.0e-30f, 4.8828125e-4f, 101 },
+    { "CosineNearZero", [] (float x) { return portable::sinCos (x).cos; }, [] (double x) { return std::cos (x); }, 0.0f,
+      4.8828125e-4f, 101 },
     { "Exp2", portable::exp2, [] (double x) { return std::exp2 (x); }, kTwoToMinus24, 6.0f, 1 },
     { "Exp2NearZero", portable::exp2, [] (double x) { return std::exp2 (x); }, 0.0f, kTwoToMinus24, 101 },
     { "Exp", portable::exp, [] (double x) { return std::exp (x); }, -87.33f, -kTwoToMinus24, 1 },
@@ -85,7 +90,8 @@ const Case kCases[] = {
     { "Log", portable::log, [] (double x) { return std::log (x); }, 1.42108547e-14f, 0.99999994f, 3 },
     { "Pow10Negative", portable::pow10, [] (double x) { return std::pow (10.0, x); }, -4.0f, -kTwoToMinus24, 3 },
     { "Pow10Positive", portable::pow10, [] (double x) { return std::pow (10.0, x); }, kTwoToMinus24, 0.6f, 3 },
-    { "Pow10NearZero", portable::pow10, [] (double x) { return std::pow (10.0, x); }, -kTwoToMinus24, kTwoToMinus24, 101 },
+    { "Pow10NearZero", portable::pow10, [] (double x) { return std::pow (10.0, x); }, -kTwoToMinus24, kTwoToMinus24,
+      101 },
 };
 
 class PortableMathAccuracy : public testing::TestWithParam<Case>
@@ -117,13 +123,13 @@ TEST_P (PortableMathAccuracy, WithinOneUlpOfTheCorrectlyRoundedResult)
         ++count;
     }
     std::cout << c.name << ": " << count << " floats from " << c.from << " to " << c.to << ", at most " << maxFloats
-              << " float(s) from the correctly rounded result, error at most " << maxUlps << " ulp (at " << worst << ")\n";
+              << " float(s) from the correctly rounded result, error at most " << maxUlps << " ulp (at " << worst
+              << ")\n";
     EXPECT_LE (maxFloats, 1) << "at " << worst;
     EXPECT_LT (maxUlps, 0.501) << "at " << worst;
 }
 
-INSTANTIATE_TEST_SUITE_P (EngineArguments, PortableMathAccuracy, testing::ValuesIn (kCases),
-                          testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P (EngineArguments, PortableMathAccuracy, testing::ValuesIn (kCases), testsupport::CaseName());
 
 TEST (PortableMath, ExactWhereTheResultIsExact)
 {
@@ -182,7 +188,10 @@ TEST (PortableMathLanes, EachLaneIsTheScalarResult)
                 std::memcpy (&v, values, sizeof v);
                 return v;
             };
-            const auto store = [] (float (&values)[4], portable::lanes::Floats v) { std::memcpy (values, &v, sizeof v); };
+            const auto store = [] (float (&values)[4], portable::lanes::Floats v)
+            {
+                std::memcpy (values, &v, sizeof v);
+            };
             const float pairOfInputs[4] = { a, b, 0.0f, 0.0f };
             float s[4], c[4], e[4];
             store (e, portable::lanes::exp2 (registerOf (pairOfInputs)));
@@ -209,14 +218,15 @@ TEST (PortableMathLanes, EachLaneIsTheScalarResult)
             // The eight-lane forms: each register's lanes their own results, in their own outputs.
             const float laterFours[4] = { -b, a * 0.5f, a, -b * 1.25f };
             portable::lanes::Floats laterSinLanes, laterCosLanes, exp2Lanes, laterExp2Lanes;
-            portable::lanes::sinCosOfEight (registerOf (fours), registerOf (laterFours), sinLanes, cosLanes, laterSinLanes,
-                                            laterCosLanes);
+            portable::lanes::sinCosOfEight (registerOf (fours), registerOf (laterFours), sinLanes, cosLanes,
+                                            laterSinLanes, laterCosLanes);
             portable::lanes::exp2OfEight (registerOf (fours), registerOf (laterFours), exp2Lanes, laterExp2Lanes);
             const struct
             {
                 const float (&inputs)[4];
                 portable::lanes::Floats sin, cos, exp2;
-            } halves[] = { { fours, sinLanes, cosLanes, exp2Lanes }, { laterFours, laterSinLanes, laterCosLanes, laterExp2Lanes } };
+            } halves[] = { { fours, sinLanes, cosLanes, exp2Lanes },
+                           { laterFours, laterSinLanes, laterCosLanes, laterExp2Lanes } };
             for (const auto& half : halves)
             {
                 store (s, half.sin);

@@ -73,12 +73,12 @@ struct ToTextCase
 TEST (Parameters, ValueToText)
 {
     const ToTextCase cases[] = {
-        { "cutoff", 1000.0f, "1.0 KHz" },     { "cutoff", 999.9f, "999.9 Hz" },   { "cutoff", 20000.0f, "20.0 KHz" },
-        { "cutoff", 500.0f, "500.0 Hz" },     { "cutoff", 20.0f, "20.0 Hz" },     { "cutoff", 2345.0f, "2.3 KHz" },
-        { "resonance", 0.032f, "3.2" },       { "resonance", 0.2f, "20.0" },      { "resonance", 0.01f, "1.0" },
-        { "envelopeAmount", 0.0f, "OFF" },    { "envelopeAmount", 0.01f, "1" },   { "envelopeAmount", 1.0f, "100" },
-        { "envelopeAmount", 0.37f, "37" },    { "threshold", -35.0f, "-35.0 dB" }, { "threshold", -80.0f, "-80.0 dB" },
-        { "outputLevel", 0.0f, "0.0 dB" },    { "outputLevel", -6.5f, "-6.5 dB" }, { "outputLevel", 12.0f, "12.0 dB" },
+        { "cutoff", 1000.0f, "1.0 KHz" },  { "cutoff", 999.9f, "999.9 Hz" },    { "cutoff", 20000.0f, "20.0 KHz" },
+        { "cutoff", 500.0f, "500.0 Hz" },  { "cutoff", 20.0f, "20.0 Hz" },      { "cutoff", 2345.0f, "2.3 KHz" },
+        { "resonance", 0.032f, "3.2" },    { "resonance", 0.2f, "20.0" },       { "resonance", 0.01f, "1.0" },
+        { "envelopeAmount", 0.0f, "OFF" }, { "envelopeAmount", 0.01f, "1" },    { "envelopeAmount", 1.0f, "100" },
+        { "envelopeAmount", 0.37f, "37" }, { "threshold", -35.0f, "-35.0 dB" }, { "threshold", -80.0f, "-80.0 dB" },
+        { "outputLevel", 0.0f, "0.0 dB" }, { "outputLevel", -6.5f, "-6.5 dB" }, { "outputLevel", 12.0f, "12.0 dB" },
     };
 
     ProcessorHarness h;
@@ -100,17 +100,19 @@ struct FromTextCase
 TEST (Parameters, TextToValueIsClampedAndSnapped)
 {
     const FromTextCase cases[] = {
-        { "cutoff", "1.5 KHz", 1500.0f },     // unit stripped by length
+        { "cutoff", "1.5 KHz", 1500.0f }, // unit stripped by length
         { "cutoff", "250 Hz", 250.0f },
-        { "cutoff", "250", 20.0f },           // last three characters dropped: "" parses as 0
-        { "cutoff", "1.5kHz", 20.0f },        // lower-case k is not the kilo unit: 1.5, clamped
+        { "cutoff", "250", 20.0f },    // last three characters dropped: "" parses as 0
+        { "cutoff", "1.5kHz", 20.0f }, // lower-case k is not the kilo unit: 1.5, clamped
         { "cutoff", "30.0 KHz", 20000.0f },
         { "resonance", "3.2", 0.032f },
         { "resonance", "50", 0.2f },
-        { "envelopeAmount", "OFF", 0.0f },    { "envelopeAmount", "off", 0.0f }, { "envelopeAmount", "Off", 0.0f },
+        { "envelopeAmount", "OFF", 0.0f },
+        { "envelopeAmount", "off", 0.0f },
+        { "envelopeAmount", "Off", 0.0f },
         { "envelopeAmount", "50", 0.5f },
         { "threshold", "-35.0 dB", -35.0f },
-        { "threshold", "-35", -10.0f },       // parses as 0, clamped to the top of the range
+        { "threshold", "-35", -10.0f }, // parses as 0, clamped to the top of the range
         { "outputLevel", "-6.0 dB", -6.0f },
         { "outputLevel", "99.0 dB", 12.0f },
     };
@@ -120,7 +122,8 @@ TEST (Parameters, TextToValueIsClampedAndSnapped)
     {
         SCOPED_TRACE (juce::String (c.id) + " '" + c.text + "'");
         auto& p = h.parameter (c.id);
-        EXPECT_NEAR (p.convertFrom0to1 (p.getValueForText (c.text)), c.value, 1.0e-4f * std::max (1.0f, std::abs (c.value)));
+        EXPECT_NEAR (p.convertFrom0to1 (p.getValueForText (c.text)), c.value,
+                     1.0e-4f * std::max (1.0f, std::abs (c.value)));
     }
 }
 
@@ -142,7 +145,7 @@ TEST (Parameters, SwitchesReadExactlyOffOrOnAndRestoreSo)
     {
         float set, read;
     };
-    const Case cases[] = { { 0.0f, 0.0f }, { 0.2f, 0.0f }, { 0.4999f, 0.0f }, { 0.5f, 1.0f },
+    const Case cases[] = { { 0.0f, 0.0f },   { 0.2f, 0.0f },    { 0.4999f, 0.0f }, { 0.5f, 1.0f },
                            { 0.571f, 1.0f }, { 0.9999f, 1.0f }, { 1.0f, 1.0f } };
     for (const char* id : { "bypass", "bit12", "monoSum", "saturation", "noise" })
         for (const auto& c : cases)
@@ -210,10 +213,14 @@ TEST (Processor, BusLayouts)
 {
     using S = juce::AudioChannelSet;
     const LayoutCase cases[] = {
-        { S::stereo(), S::stereo(), true },          { S::mono(), S::mono(), true },
-        { S::mono(), S::stereo(), false },           { S::stereo(), S::mono(), false },
-        { S::create5point1(), S::create5point1(), false }, { S::quadraphonic(), S::quadraphonic(), false },
-        { S::disabled(), S::stereo(), false },       { S::stereo(), S::disabled(), false },
+        { S::stereo(), S::stereo(), true },
+        { S::mono(), S::mono(), true },
+        { S::mono(), S::stereo(), false },
+        { S::stereo(), S::mono(), false },
+        { S::create5point1(), S::create5point1(), false },
+        { S::quadraphonic(), S::quadraphonic(), false },
+        { S::disabled(), S::stereo(), false },
+        { S::stereo(), S::disabled(), false },
     };
 
     ProcessorHarness h;

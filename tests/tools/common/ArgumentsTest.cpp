@@ -40,7 +40,12 @@ TEST (Arguments, ReadsTheTablesOptionsAndOnePositionalArgument)
             line += a + " ";
         juce::String level;
         const std::vector<crvd::tools::Option> options {
-            { "--level", [&level] (const juce::String& v) { level = v; return v != "loud"; } },
+            { "--level",
+              [&level] (const juce::String& v)
+              {
+                  level = v;
+                  return v != "loud";
+              } },
         };
         std::string positional = "left over";
         const bool accepted = readArguments (args, options, positional);

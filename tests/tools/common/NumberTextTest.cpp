@@ -34,14 +34,14 @@ const Case kCases[] = {
     { "+2", 2.0, none }, // people write the sign; counts take none
     { "9223372036854775807", 9223372036854775807.0, std::numeric_limits<long long>::max() },
     { "9223372036854775808", 9223372036854775808.0, none }, // too large for a count
-    { "1e-400", 0.0, none },                                  // nearer zero than any double: zero
+    { "1e-400", 0.0, none },                                // nearer zero than any double: zero
     { "-1e-400", -0.0, none },
 };
 
 // Texts neither reader takes: empty, signs alone, spaces, units and other junk around the
 // number, out of range, not finite.
-constexpr std::string_view kRefused[] = { "", "+", "-", "+-2", "--2", " 12", "12 ", "1200Hz", "64k", "12,5", "0x10",
-                                          "1e999", "inf", "-inf", "infinity", "nan", "+nan" };
+constexpr std::string_view kRefused[] = { "",     "+",    "-",     "+-2", "--2",  " 12",      "12 ", "1200Hz", "64k",
+                                          "12,5", "0x10", "1e999", "inf", "-inf", "infinity", "nan", "+nan" };
 
 TEST (NumberText, ReadsWholeFiniteNumbersOnly)
 {

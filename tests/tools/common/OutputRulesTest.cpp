@@ -32,14 +32,20 @@ struct Writer
 const Writer kWriters[] = {
     { "RenderOutput", CORVID_RENDER_EXECUTABLE,
       [] (const std::string& target, const std::string&) -> std::vector<std::string>
-      { return { "--quiet", "in.wav", target }; } },
+      {
+          return { "--quiet", "in.wav", target };
+      } },
     // The render itself goes to a device, so that only the state file meets the rule under test.
     { "RenderStateOut", CORVID_RENDER_EXECUTABLE,
       [] (const std::string& target, const std::string& nullDevice) -> std::vector<std::string>
-      { return { "--quiet", "--state-out", target, "in.wav", nullDevice }; } },
+      {
+          return { "--quiet", "--state-out", target, "in.wav", nullDevice };
+      } },
     { "Snapshot", CORVID_SNAPSHOT_EXECUTABLE,
       [] (const std::string& target, const std::string&) -> std::vector<std::string>
-      { return { "--width", "460", target }; } },
+      {
+          return { "--width", "460", target };
+      } },
 };
 
 // Files by their names' bytes, which juce::File would not keep.
@@ -88,7 +94,9 @@ testing::AssertionResult holds (const std::string& path, const std::string& expe
     if (actual == expected)
         return testing::AssertionSuccess();
     const auto shown = [] (const std::string& bytes)
-    { return std::to_string (bytes.size()) + " bytes" + (bytes.size() < 100 ? " (" + bytes + ")" : std::string()); };
+    {
+        return std::to_string (bytes.size()) + " bytes" + (bytes.size() < 100 ? " (" + bytes + ")" : std::string());
+    };
     return testing::AssertionFailure() << path << " holds " << shown (actual) << ", expected " << shown (expected);
 }
 
@@ -208,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, ReplacedFiles,
 // What a failed run was asked to replace, and how it runs.
 struct Attempt
 {
-    std::string target; // as given, relative to the test's folder
+    std::string target;   // as given, relative to the test's folder
     std::string replaced; // the file holding kOld that must survive, relative to the test's folder
     RenderProcess::Options options;
 };
@@ -427,8 +435,7 @@ TEST_P (Targets, LinksStayAndTheirTargetIsReplaced)
     EXPECT_EQ (hidden(), std::vector<std::string>());
 }
 
-INSTANTIATE_TEST_SUITE_P (Writers, Targets, testing::ValuesIn (kWriters),
-                          testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P (Writers, Targets, testing::ValuesIn (kWriters), testsupport::CaseName());
 
 class Help : public testing::TestWithParam<const char*>
 {
@@ -448,6 +455,7 @@ TEST_P (Help, TellsTheRulesForTheFilesWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P (Programs, Help, testing::Values (CORVID_RENDER_EXECUTABLE, CORVID_SNAPSHOT_EXECUTABLE),
-                          [] (const auto& paramInfo) { return std::string (paramInfo.index == 0 ? "Render" : "Snapshot"); });
+                          [] (const auto& paramInfo)
+                          { return std::string (paramInfo.index == 0 ? "Render" : "Snapshot"); });
 } // namespace
 } // namespace rendertest

@@ -19,8 +19,9 @@ juce::Image gradientPicture (juce::Image::PixelFormat format, int width, int hei
         for (int x = 0; x < width; ++x)
         {
             const auto alpha = format == juce::Image::ARGB && x == 0 && y == 0 ? 0 : 255;
-            image.setPixelAt (x, y, juce::Colour (static_cast<juce::uint8> (x * 40), static_cast<juce::uint8> (y * 60),
-                                                  static_cast<juce::uint8> (200 - x * 10), static_cast<juce::uint8> (alpha)));
+            image.setPixelAt (x, y,
+                              juce::Colour (static_cast<juce::uint8> (x * 40), static_cast<juce::uint8> (y * 60),
+                                            static_cast<juce::uint8> (200 - x * 10), static_cast<juce::uint8> (alpha)));
         }
     return image;
 }
@@ -33,9 +34,9 @@ testing::AssertionResult samePixels (const juce::Image& actual, const juce::Imag
     for (int y = 0; y < expected.getHeight(); ++y)
         for (int x = 0; x < expected.getWidth(); ++x)
             if (actual.getPixelAt (x, y) != expected.getPixelAt (x, y))
-                return testing::AssertionFailure() << "pixel " << x << ", " << y << ": "
-                                                   << actual.getPixelAt (x, y).toDisplayString (true) << ", expected "
-                                                   << expected.getPixelAt (x, y).toDisplayString (true);
+                return testing::AssertionFailure()
+                       << "pixel " << x << ", " << y << ": " << actual.getPixelAt (x, y).toDisplayString (true)
+                       << ", expected " << expected.getPixelAt (x, y).toDisplayString (true);
     return testing::AssertionSuccess();
 }
 

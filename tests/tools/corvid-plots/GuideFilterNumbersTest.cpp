@@ -41,9 +41,12 @@ double passbandDb() { return gainDb (20000.0f, 0.032f, 1000.0); }
 // default resonance and the Cut-Off well above.
 TEST (GuideFilterNumbers, LowEndLiftRelativeToTheInput)
 {
-    struct Case { double hz, printedDb; };
-    for (const auto& c : { Case { 20.0, 8.0 }, Case { 30.0, 8.0 }, Case { 90.0, 6.0 }, Case { 200.0, 4.0 },
-                           Case { 1000.0, 4.0 } })
+    struct Case
+    {
+        double hz, printedDb;
+    };
+    for (const auto& c :
+         { Case { 20.0, 8.0 }, Case { 30.0, 8.0 }, Case { 90.0, 6.0 }, Case { 200.0, 4.0 }, Case { 1000.0, 4.0 } })
         EXPECT_NEAR (gainDb (20000.0f, 0.032f, c.hz), c.printedDb, 0.35) << c.hz << " Hz";
 }
 
@@ -105,7 +108,12 @@ TEST (GuideFilterNumbers, SoftestCornerAt300HzAgainstPassbandAndInput)
 // them differs.
 TEST (GuideFilterNumbers, CutoffRangeEndsAtThePrintedFrequencies)
 {
-    struct Case { double sampleRate; float knobHz, limitHz, insideHz; double probeHz; };
+    struct Case
+    {
+        double sampleRate;
+        float knobHz, limitHz, insideHz;
+        double probeHz;
+    };
     const Case cases[] = {
         { 44100.0, 20000.0f, 19845.0f, 19000.0f, 15000.0 },
         { 44100.0, 20.0f, 44.1f, 60.0f, 100.0 },

@@ -26,13 +26,18 @@ double dbfs (double linear) { return 20.0 * std::log10 (std::abs (linear)); }
 // "At 100 a hit lifts the cut-off by six octaves (x 64), at 50 by three octaves (x 8)".
 TEST (GuideStageNumbers, AttackSetsTheSweepInOctaves)
 {
-    struct Case { float attack; double factor; };
+    struct Case
+    {
+        float attack;
+        double factor;
+    };
     for (const auto& c : { Case { 1.0f, 64.0 }, Case { 0.5f, 8.0 } })
     {
         EngineSettings settings;
         settings.cutoffHz = 100.0f;
         settings.envelopeAmount = c.attack;
-        const auto trace = traceEnvelope (synthesiseDrums (demonstrationHits(), 0.5, kSampleRate), settings, kSampleRate);
+        const auto trace = traceEnvelope (synthesiseDrums (demonstrationHits(), 0.5, kSampleRate), settings,
+                                          kSampleRate);
         ASSERT_FALSE (trace.triggers.empty());
         EXPECT_NEAR (*std::max_element (trace.cutoffHz.begin(), trace.cutoffHz.end()), 100.0 * c.factor, 0.5)
             << "Attack " << c.attack * 100;
@@ -43,7 +48,8 @@ TEST (GuideStageNumbers, AttackSetsTheSweepInOctaves)
 // for 50 ms. Onsets can therefore fire at most about every 355 ms."
 TEST (GuideStageNumbers, OnsetsFireAtMostEvery355Ms)
 {
-    const auto trace = traceEnvelope (std::vector<float> (size_t (0.1 * kSampleRate), 0.0f), EngineSettings {}, kSampleRate);
+    const auto trace = traceEnvelope (std::vector<float> (size_t (0.1 * kSampleRate), 0.0f), EngineSettings {},
+                                      kSampleRate);
     EXPECT_NEAR ((trace.riseSamples + trace.fallSamples) / kSampleRate, 0.305, 0.0005);
     EXPECT_NEAR ((trace.riseSamples + trace.fallSamples + trace.holdSamples) / kSampleRate, 0.355, 0.0005);
 
@@ -107,7 +113,8 @@ TEST (GuideStageNumbers, MeterLampsLightAtThePrintedLevels)
     for (int lamp = 0; lamp < 7; ++lamp)
     {
         EXPECT_EQ (crvd::levelToLampCount (false, printed[lamp]), lamp + 1) << printed[lamp] << " dB";
-        EXPECT_EQ (crvd::levelToLampCount (false, printed[lamp] - 0.01f), lamp) << "just below " << printed[lamp] << " dB";
+        EXPECT_EQ (crvd::levelToLampCount (false, printed[lamp] - 0.01f), lamp)
+            << "just below " << printed[lamp] << " dB";
     }
     EXPECT_EQ (crvd::levelToLampCount (true, 6.0f), 0) << "bypassed";
 }

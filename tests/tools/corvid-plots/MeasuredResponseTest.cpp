@@ -10,7 +10,7 @@ namespace
 using namespace crvd::plots;
 
 constexpr double kSampleRate = 44100.0;
-const double kMakeUpDb = 20.0 * std::log10 (1.60766);                 // about +4.1 dB
+const double kMakeUpDb = 20.0 * std::log10 (1.60766);                        // about +4.1 dB
 const double kLowEndDb = 20.0 * std::log10 (std::pow (10.0, 0.2) * 1.60766); // shelf + make-up, about +8.1 dB
 
 // The response is measured once per setting; the cases below read several frequencies from it.
@@ -19,7 +19,11 @@ struct Measured
     float cutoffHz, resonance;
     std::vector<float> impulseResponse;
 
-    Measured (float cutoff, float r) : cutoffHz (cutoff), resonance (r), impulseResponse (measureImpulseResponse (cutoff, r, kSampleRate)) {}
+    Measured (float cutoff, float r)
+        : cutoffHz (cutoff),
+          resonance (r),
+          impulseResponse (measureImpulseResponse (cutoff, r, kSampleRate))
+    {}
     double at (double hz) const { return gainDbAt (impulseResponse, hz, kSampleRate); }
 };
 
@@ -45,7 +49,11 @@ TEST (MeasuredResponse, BetweenShelfAndCutoffOnlyTheMakeUpGainRemains)
 TEST (MeasuredResponse, AtTheCutoffEachSectionGivesItsQ)
 {
     // One section's gain at its cutoff is Q; the pair's is Q squared.
-    struct Case { float resonance; double q; };
+    struct Case
+    {
+        float resonance;
+        double q;
+    };
     for (const auto& c : { Case { 0.01f, 0.15 }, Case { 0.032f, 0.48 }, Case { 0.2f, 3.0 } })
     {
         const Measured m (2000.0f, c.resonance);

@@ -33,15 +33,16 @@ TEST_P (SnapshotEnvelopeLamp, ShowsTheLampAsAsked)
     const juce::TemporaryFile picture (".png");
     const juce::TemporaryFile log (".log");
     testsupport::ChildProcess::Options options;
-    options.arguments = { CORVID_SNAPSHOT_EXECUTABLE, "--width", std::to_string (c.width), "--envelope-lamp",
-                          c.lit ? "on" : "off", picture.getFile().getFullPathName().toStdString() };
+    options.arguments = { CORVID_SNAPSHOT_EXECUTABLE, "--width",
+                          std::to_string (c.width),   "--envelope-lamp",
+                          c.lit ? "on" : "off",       picture.getFile().getFullPathName().toStdString() };
     options.logFile = log.getFile().getFullPathName().toStdString();
     testsupport::ChildProcess snapshot (options);
     ASSERT_TRUE (snapshot.started());
     const auto status = snapshot.waitForExit (std::chrono::seconds (60));
     ASSERT_TRUE (status.has_value()) << "still running after a minute";
     ASSERT_TRUE (testsupport::exitedCleanly (*status)) << testsupport::describeWaitStatus (*status) << "\n"
-                                                      << snapshot.logText();
+                                                       << snapshot.logText();
     const auto image = juce::ImageFileFormat::loadFrom (picture.getFile());
     ASSERT_TRUE (image.isValid());
 

@@ -53,8 +53,8 @@ std::string iffChunk (std::string_view id, std::string_view body, ChunkOptions o
 std::string riffFile (const std::vector<std::string>& chunks, std::optional<std::uint32_t> declaredSize, bool form64)
 {
     const auto body = "WAVE" + joined (chunks);
-    return (form64 ? "RF64" : "RIFF") + littleEndian (declaredSize.value_or (static_cast<std::uint32_t> (body.size())), 4)
-           + body;
+    return (form64 ? "RF64" : "RIFF")
+           + littleEndian (declaredSize.value_or (static_cast<std::uint32_t> (body.size())), 4) + body;
 }
 
 std::string formFile (const std::vector<std::string>& chunks, std::string_view type)
@@ -93,8 +93,8 @@ std::string commChunk (const AiffCommon& c)
     const auto mantissa = static_cast<std::uint64_t> (std::ldexp (fraction, 64));
     const auto signAndExponent = (c.rate < 0 ? 0x8000 : 0) | (c.rate != 0 ? 16382 + exponent : 0);
     auto body = bigEndian (static_cast<std::uint16_t> (c.channels), 2) + bigEndian (c.frames, 4)
-                + bigEndian (static_cast<std::uint16_t> (c.bits), 2) + bigEndian (static_cast<std::uint64_t> (signAndExponent), 2)
-                + bigEndian (mantissa, 8);
+                + bigEndian (static_cast<std::uint16_t> (c.bits), 2)
+                + bigEndian (static_cast<std::uint64_t> (signAndExponent), 2) + bigEndian (mantissa, 8);
     if (! c.compression.empty())
         body += c.compression + std::string ("\x00\x00", 2); // an empty name, padded
     return iffChunk ("COMM", body);

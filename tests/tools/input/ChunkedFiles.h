@@ -34,10 +34,13 @@ struct WavFormat
     WavFormat (std::uint16_t formatTag = 1, std::uint16_t numChannels = 2, std::uint32_t sampleRate = 48000,
                std::uint16_t bitsPerSample = 16, std::optional<std::uint16_t> block = {},
                std::optional<std::uint32_t> perSecond = {})
-        : tag (formatTag), channels (numChannels), rate (sampleRate), bits (bitsPerSample), blockAlign (block),
+        : tag (formatTag),
+          channels (numChannels),
+          rate (sampleRate),
+          bits (bitsPerSample),
+          blockAlign (block),
           bytesPerSecond (perSecond)
-    {
-    }
+    {}
 
     std::uint16_t tag; // 1: PCM
     std::uint16_t channels;
@@ -55,10 +58,12 @@ struct AiffCommon
 {
     AiffCommon (std::int16_t numChannels, std::uint32_t numFrames, std::int16_t bitsPerSample, double sampleRate,
                 std::string compressionType = {})
-        : channels (numChannels), frames (numFrames), bits (bitsPerSample), rate (sampleRate),
+        : channels (numChannels),
+          frames (numFrames),
+          bits (bitsPerSample),
+          rate (sampleRate),
           compression (std::move (compressionType))
-    {
-    }
+    {}
 
     std::int16_t channels;
     std::uint32_t frames;

@@ -61,7 +61,7 @@ TEST_F (FileBytesTest, ReadsEveryRangeAsTheFileHoldsIt)
     ASSERT_EQ (bytes.size(), content.size());
 
     const std::pair<std::uint64_t, std::size_t> ranges[] = {
-        { 0, 8 }, { 4, 8 }, { 65530, 12 }, { 65536, 4 }, { 0, 100000 }, { 131000, 40000 }, { 299990, 8 },
+        { 0, 8 },      { 4, 8 },      { 65530, 12 }, { 65536, 4 },  { 0, 100000 }, { 131000, 40000 }, { 299990, 8 },
         { 299996, 8 }, { 300000, 8 }, { 400000, 8 }, { 20, 32768 }, { 20, 32769 }, { 1, 1 },
     };
     for (const auto& [offset, count] : ranges)

@@ -83,7 +83,8 @@ TEST_P (Encodings, ReadAsJucesOwnReaderReadsThem)
     EXPECT_EQ (ours.lengthInSamples, juces->lengthInSamples);
     EXPECT_EQ (ours.usesFloatingPointData, juces->usesFloatingPointData);
 
-    for (const auto& [start, frames] : { std::pair (0, kFrames), std::pair (1234, 5000), std::pair (kFrames - 100, 300) })
+    for (const auto& [start, frames] :
+         { std::pair (0, kFrames), std::pair (1234, 5000), std::pair (kFrames - 100, 300) })
     {
         SCOPED_TRACE (start);
         EXPECT_TRUE (sameSamples (readWith (ours, start, frames), readWith (*juces, start, frames)));
@@ -95,30 +96,48 @@ juce::AudioFormat* aiffFormat() { return new juce::AiffAudioFormat(); }
 
 std::function<std::string()> wav (int channels, int bits)
 {
-    return [=] { juce::WavAudioFormat f; return written (f, channels, bits); };
+    return [=]
+    {
+        juce::WavAudioFormat f;
+        return written (f, channels, bits);
+    };
 }
 
 std::function<std::string()> aiff (int channels, int bits)
 {
-    return [=] { juce::AiffAudioFormat f; return written (f, channels, bits); };
+    return [=]
+    {
+        juce::AiffAudioFormat f;
+        return written (f, channels, bits);
+    };
 }
 
 const Encoding kEncodings[] = {
-    { "Wav8Mono", wav (1, 8), wavFormat },        { "Wav16Stereo", wav (2, 16), wavFormat },
-    { "Wav24Stereo", wav (2, 24), wavFormat },    { "Wav32FloatStereo", wav (2, 32), wavFormat },
-    { "Wav32FloatMono", wav (1, 32), wavFormat }, { "Aiff8Stereo", aiff (2, 8), aiffFormat },
-    { "Aiff16Mono", aiff (1, 16), aiffFormat },   { "Aiff24Stereo", aiff (2, 24), aiffFormat },
+    { "Wav8Mono", wav (1, 8), wavFormat },
+    { "Wav16Stereo", wav (2, 16), wavFormat },
+    { "Wav24Stereo", wav (2, 24), wavFormat },
+    { "Wav32FloatStereo", wav (2, 32), wavFormat },
+    { "Wav32FloatMono", wav (1, 32), wavFormat },
+    { "Aiff8Stereo", aiff (2, 8), aiffFormat },
+    { "Aiff16Mono", aiff (1, 16), aiffFormat },
+    { "Aiff24Stereo", aiff (2, 24), aiffFormat },
     { "Aiff32Stereo",
-      [] {
+      []
+      {
           return chunked::formFile ({ chunked::commChunk ({ 2, kFrames, 32, 48000.0 }),
                                       chunked::ssndChunk (chunked::pcm16Samples (4, kFrames, true)) });
       },
       aiffFormat },
     { "Wav32IntegerStereo",
-      [] { return chunked::riffFile ({ chunked::fmtChunk ({ 1, 2, 48000, 32 }), chunked::riffChunk ("data", chunked::pcm16Samples (4, kFrames, false)) }); },
+      []
+      {
+          return chunked::riffFile ({ chunked::fmtChunk ({ 1, 2, 48000, 32 }),
+                                      chunked::riffChunk ("data", chunked::pcm16Samples (4, kFrames, false)) });
+      },
       wavFormat },
     { "AifcLittleEndian",
-      [] {
+      []
+      {
           return chunked::formFile ({ chunked::commChunk ({ 2, kFrames, 16, 48000.0, "sowt" }),
                                       chunked::ssndChunk (chunked::pcm16Samples (2, kFrames, false)) },
                                     "AIFC");

@@ -61,7 +61,8 @@ struct ClassId
     {
         static constexpr char digits[] = "0123456789ABCDEF";
         std::string out = "{";
-        const auto hex = [&] (std::uint32_t value, int numDigits) {
+        const auto hex = [&] (std::uint32_t value, int numDigits)
+        {
             for (int i = numDigits - 1; i >= 0; --i)
                 out += digits[(value >> (4 * i)) & 0xF];
         };

@@ -13,7 +13,10 @@ class ConnectionProxy final : public ComObject<Steinberg::Vst::IConnectionPoint>
 public:
     explicit ConnectionProxy (Steinberg::Vst::IConnectionPoint& destination) : target (&destination) {}
 
-    Steinberg::tresult PLUGIN_API connect (Steinberg::Vst::IConnectionPoint*) override { return Steinberg::kResultTrue; }
+    Steinberg::tresult PLUGIN_API connect (Steinberg::Vst::IConnectionPoint*) override
+    {
+        return Steinberg::kResultTrue;
+    }
 
     Steinberg::tresult PLUGIN_API disconnect (Steinberg::Vst::IConnectionPoint*) override
     {

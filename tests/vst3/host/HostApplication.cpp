@@ -51,7 +51,8 @@ tresult PLUGIN_API HostAttributeList::setString (AttrID id, const Vst::TChar* st
 tresult PLUGIN_API HostAttributeList::getString (AttrID id, Vst::TChar* string, uint32 sizeInBytes)
 {
     const auto it = values.find (id);
-    if (it == values.end() || ! std::holds_alternative<std::u16string> (it->second) || sizeInBytes < sizeof (Vst::TChar))
+    if (it == values.end() || ! std::holds_alternative<std::u16string> (it->second)
+        || sizeInBytes < sizeof (Vst::TChar))
         return kResultFalse;
     const auto& text = std::get<std::u16string> (it->second);
     const auto capacity = sizeInBytes / sizeof (Vst::TChar) - 1;
@@ -92,7 +93,8 @@ tresult PLUGIN_API HostApplication::getName (Vst::String128 name)
 tresult PLUGIN_API HostApplication::createInstance (TUID cid, TUID requested, void** obj)
 {
     *obj = nullptr;
-    const auto wants = [&] (const FUID& classId) {
+    const auto wants = [&] (const FUID& classId)
+    {
         return FUnknownPrivate::iidEqual (cid, classId) && FUnknownPrivate::iidEqual (requested, classId);
     };
 

@@ -8,9 +8,9 @@ namespace vst3host
 using namespace Steinberg;
 
 MemoryStream::MemoryStream (std::vector<std::uint8_t> initialContent, Kind streamKind)
-    : bytes (std::move (initialContent)), kind (streamKind)
-{
-}
+    : bytes (std::move (initialContent)),
+      kind (streamKind)
+{}
 
 tresult PLUGIN_API MemoryStream::queryInterface (const TUID iid, void** obj)
 {

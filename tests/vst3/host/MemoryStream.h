@@ -15,13 +15,18 @@ namespace vst3host
 class MemoryStream final : public ComObject<Steinberg::IBStream, Steinberg::ISizeableStream>
 {
 public:
-    enum class Kind { sized, unsized };
+    enum class Kind
+    {
+        sized,
+        unsized
+    };
 
     explicit MemoryStream (std::vector<std::uint8_t> initialContent = {}, Kind kind = Kind::sized);
 
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override;
 
-    Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override;
+    Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes,
+                                        Steinberg::int32* numBytesRead) override;
     Steinberg::tresult PLUGIN_API write (void* buffer, Steinberg::int32 numBytes,
                                          Steinberg::int32* numBytesWritten) override;
     Steinberg::tresult PLUGIN_API seek (Steinberg::int64 pos, Steinberg::int32 mode, Steinberg::int64* result) override;

@@ -26,7 +26,8 @@ template <typename Interface>
 IPtr<Interface> createFromFactory (IPluginFactory& factory, const TUID classId)
 {
     Interface* result = nullptr;
-    if (factory.createInstance (reinterpret_cast<FIDString> (classId), Interface::iid, reinterpret_cast<void**> (&result))
+    if (factory.createInstance (reinterpret_cast<FIDString> (classId), Interface::iid,
+                                reinterpret_cast<void**> (&result))
             == kResultOk
         && result != nullptr)
         return owned (result);

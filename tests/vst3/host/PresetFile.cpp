@@ -26,8 +26,9 @@ bool isId (const std::vector<std::uint8_t>& bytes, std::size_t at, const char* i
 
 std::string unescaped (std::string text)
 {
-    static const std::pair<const char*, char> entities[] = { { "&lt;", '<' }, { "&gt;", '>' }, { "&quot;", '"' },
-                                                             { "&apos;", '\'' }, { "&amp;", '&' } };
+    static const std::pair<const char*, char> entities[] = {
+        { "&lt;", '<' }, { "&gt;", '>' }, { "&quot;", '"' }, { "&apos;", '\'' }, { "&amp;", '&' }
+    };
     for (const auto& [entity, character] : entities)
         for (auto at = text.find (entity); at != std::string::npos; at = text.find (entity, at + 1))
             text.replace (at, std::strlen (entity), 1, character);
@@ -44,7 +45,8 @@ PresetFileRead readPresetFile (const std::vector<std::uint8_t>& bytes)
     file.version = littleEndian<std::int32_t> (bytes, 4);
     file.classId.assign (reinterpret_cast<const char*> (bytes.data() + 8), kClassIdLength);
     const auto listOffset = littleEndian<std::uint64_t> (bytes, 40);
-    if (listOffset < kHeaderSize || listOffset > bytes.size() - 8 || ! isId (bytes, static_cast<std::size_t> (listOffset), "List"))
+    if (listOffset < kHeaderSize || listOffset > bytes.size() - 8
+        || ! isId (bytes, static_cast<std::size_t> (listOffset), "List"))
         return { {}, "the header's chunk list offset names no \"List\"" };
     const auto list = static_cast<std::size_t> (listOffset);
     const auto count = littleEndian<std::int32_t> (bytes, list + 4);

@@ -12,9 +12,9 @@ namespace vst3host
 struct PresetFile
 {
     std::int32_t version = 0;
-    std::string classId; // 32 ASCII hex digits
+    std::string classId;                      // 32 ASCII hex digits
     std::vector<std::uint8_t> componentState; // the "Comp" chunk, for the component's setState
-    std::string metaInfo; // the "Info" chunk's XML; empty when there is none
+    std::string metaInfo;                     // the "Info" chunk's XML; empty when there is none
 };
 
 struct PresetFileRead

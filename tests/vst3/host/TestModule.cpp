@@ -1,7 +1,7 @@
 #include "TestModule.h"
 
 #ifndef CORVID_VST3_BUNDLE
- #error "The build passes the path of the Corvid.vst3 bundle it made as CORVID_VST3_BUNDLE"
+#error "The build passes the path of the Corvid.vst3 bundle it made as CORVID_VST3_BUNDLE"
 #endif
 
 namespace vst3host

@@ -16,6 +16,6 @@ const std::string& bundleUnderTest();
 Vst3Module* moduleUnderTest (std::string& error);
 
 // A new instance of the module's effect, or nullptr with the reason in `error`.
-std::unique_ptr<PluginInstance> createInstance (std::string& error,
-                                                PluginInstance::Connection connection = PluginInstance::Connection::direct);
+std::unique_ptr<PluginInstance>
+createInstance (std::string& error, PluginInstance::Connection connection = PluginInstance::Connection::direct);
 } // namespace vst3host

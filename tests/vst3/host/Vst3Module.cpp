@@ -6,7 +6,7 @@ namespace vst3host
 {
 namespace
 {
-using GetFactoryFunction = Steinberg::IPluginFactory* (PLUGIN_API*) ();
+using GetFactoryFunction = Steinberg::IPluginFactory*(PLUGIN_API*) ();
 
 // The bundle's name without its extension, whichever separator the path uses.
 std::string stem (const std::string& bundlePath)
@@ -23,7 +23,8 @@ std::string stem (const std::string& bundlePath)
 // The library a host of this system looks for inside a bundle.
 std::string libraryPathInBundle (const std::string& bundlePath)
 {
-    return bundlePath + "/Contents/" + platform::kArchitectureFolder + "/" + stem (bundlePath) + platform::kLibraryExtension;
+    return bundlePath + "/Contents/" + platform::kArchitectureFolder + "/" + stem (bundlePath)
+           + platform::kLibraryExtension;
 }
 } // namespace
 
@@ -38,11 +39,13 @@ Vst3Module::LoadResult Vst3Module::load (const std::string& bundlePath)
     if (handle == nullptr)
         return { nullptr, error };
 
-    if (platform::exported (handle, platform::kEntryName) == nullptr || platform::exported (handle, platform::kExitName) == nullptr
+    if (platform::exported (handle, platform::kEntryName) == nullptr
+        || platform::exported (handle, platform::kExitName) == nullptr
         || platform::exported (handle, "GetPluginFactory") == nullptr)
     {
         platform::closeLibrary (handle);
-        return { nullptr, std::string ("the module lacks ") + platform::kEntryName + ", " + platform::kExitName + " or GetPluginFactory" };
+        return { nullptr, std::string ("the module lacks ") + platform::kEntryName + ", " + platform::kExitName
+                              + " or GetPluginFactory" };
     }
 
     if (! platform::enterModule (handle))

@@ -12,7 +12,7 @@
 #include <string>
 
 #ifndef CORVID_VST3_BUNDLE
- #error "The build passes the path of the Corvid.vst3 bundle it made as CORVID_VST3_BUNDLE"
+#error "The build passes the path of the Corvid.vst3 bundle it made as CORVID_VST3_BUNDLE"
 #endif
 
 namespace
@@ -24,7 +24,8 @@ constexpr int kBlockSize = 256;
 // words, here first word, second word, manufacturer code, plug-in code.
 int juceUniqueId (std::uint32_t first, std::uint32_t second, const char* manufacturer, const char* plugin)
 {
-    const auto word = [] (const char* code) {
+    const auto word = [] (const char* code)
+    {
         return (std::uint32_t (std::uint8_t (code[0])) << 24) | (std::uint32_t (std::uint8_t (code[1])) << 16)
                | (std::uint32_t (std::uint8_t (code[2])) << 8) | std::uint32_t (std::uint8_t (code[3]));
     };
@@ -63,7 +64,8 @@ protected:
     static juce::AudioProcessorParameter* parameterWithId (juce::AudioPluginInstance& instance, const juce::String& id)
     {
         for (auto* p : instance.getParameters())
-            if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p); hosted != nullptr && hosted->getParameterID() == id)
+            if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p);
+                hosted != nullptr && hosted->getParameterID() == id)
                 return p;
         return nullptr;
     }
@@ -139,7 +141,7 @@ TEST_F (JuceVst3HostTest, ParametersAreTheTenByHashedIdThenTheHostBypass)
     ASSERT_NE (instance, nullptr);
 
     const std::pair<const char*, const char*> expected[] = {
-        { "cutoff", "Cutoff" },       { "resonance", "Resonance" },     { "envelopeAmount", "Attack" },
+        { "cutoff", "Cutoff" },       { "resonance", "Resonance" },      { "envelopeAmount", "Attack" },
         { "threshold", "Threshold" }, { "outputLevel", "Output Level" }, { "bypass", "Bypass" },
         { "bit12", "12bit" },         { "monoSum", "Mono Sum" },         { "saturation", "Saturation" },
         { "noise", "Noise" },
@@ -170,15 +172,19 @@ TEST_F (JuceVst3HostTest, AcceptsMatchingMonoOrStereoLayoutsOnly)
     auto instance = newInstance();
     ASSERT_NE (instance, nullptr);
 
-    const auto layout = [] (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out) {
+    const auto layout = [] (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+    {
         juce::AudioProcessor::BusesLayout result;
         result.inputBuses.add (in);
         result.outputBuses.add (out);
         return result;
     };
-    EXPECT_TRUE (instance->checkBusesLayoutSupported (layout (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo())));
-    EXPECT_TRUE (instance->checkBusesLayoutSupported (layout (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
-    EXPECT_FALSE (instance->checkBusesLayoutSupported (layout (juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo())));
+    EXPECT_TRUE (instance->checkBusesLayoutSupported (
+        layout (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo())));
+    EXPECT_TRUE (
+        instance->checkBusesLayoutSupported (layout (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
+    EXPECT_FALSE (
+        instance->checkBusesLayoutSupported (layout (juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo())));
 }
 
 TEST_F (JuceVst3HostTest, EitherBypassOrBothPassAudioUnchanged)
@@ -190,7 +196,8 @@ TEST_F (JuceVst3HostTest, EitherBypassOrBothPassAudioUnchanged)
     };
     for (const auto& set : { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono() })
     {
-        for (const auto& c : { Case { "host", true, false }, Case { "processor", false, true }, Case { "both", true, true } })
+        for (const auto& c :
+             { Case { "host", true, false }, Case { "processor", false, true }, Case { "both", true, true } })
         {
             SCOPED_TRACE (juce::String (c.name) + " bypass, " + set.getDescription());
             auto instance = newInstance();
@@ -200,7 +207,8 @@ TEST_F (JuceVst3HostTest, EitherBypassOrBothPassAudioUnchanged)
             ASSERT_FALSE (sameSamples (process (*instance, input), input)) << "the effect should colour the tone";
 
             instance->getBypassParameter()->setValueNotifyingHost (c.hostBypass ? 1.0f : 0.0f);
-            parameterWithId (*instance, vst3ParameterId ("bypass"))->setValueNotifyingHost (c.processorBypass ? 1.0f : 0.0f);
+            parameterWithId (*instance, vst3ParameterId ("bypass"))
+                ->setValueNotifyingHost (c.processorBypass ? 1.0f : 0.0f);
             process (*instance, input); // the block that carries the change
             EXPECT_TRUE (sameSamples (process (*instance, input), input));
         }

@@ -20,7 +20,7 @@
 #include <vector>
 
 #ifndef CORVID_VST3_PRESETS
- #error "The build passes the folder of the .vstpreset files it made as CORVID_VST3_PRESETS"
+#error "The build passes the folder of the .vstpreset files it made as CORVID_VST3_PRESETS"
 #endif
 
 namespace

@@ -93,8 +93,8 @@ BlockReport AudioRunner::process (int numSamples, Input input, Vst::IParameterCh
     for (auto& channel : outputs)
         std::fill (channel.begin(), channel.begin() + numSamples, std::nanf (""));
 
-    vst3host::AudioBlock block (inputPointers.data(), outputPointers.data(), static_cast<int> (inputs.size()), numSamples,
-                                changes);
+    vst3host::AudioBlock block (inputPointers.data(), outputPointers.data(), static_cast<int> (inputs.size()),
+                                numSamples, changes);
     BlockReport report;
     const auto counted = countedProcess (processor, block.data, report.result);
     report.allocations = static_cast<long long> (counted) - wrapperBaseline;

@@ -22,7 +22,7 @@ struct BlockReport
     // wrapper makes around any block (see wrapperAllocationsPerBlock): what the plug-in's own
     // processing allocated. Signed, so that a wrong baseline shows as well.
     long long allocations = 0;
-    std::size_t badSamples = 0;    // output samples that are NaN, infinite or subnormal
+    std::size_t badSamples = 0; // output samples that are NaN, infinite or subnormal
 };
 
 // The allocations the framework's VST3 wrapper makes in every process() call that carries audio,

@@ -76,7 +76,8 @@ tresult PLUGIN_API PlugFrame::registerTimer (Linux::ITimerHandler* handler, Linu
 tresult PLUGIN_API PlugFrame::unregisterTimer (Linux::ITimerHandler* handler)
 {
     const auto before = timers.size();
-    timers.erase (std::remove_if (timers.begin(), timers.end(), [handler] (const Timer& t) { return t.handler.get() == handler; }),
+    timers.erase (std::remove_if (timers.begin(), timers.end(),
+                                  [handler] (const Timer& t) { return t.handler.get() == handler; }),
                   timers.end());
     return timers.size() != before ? kResultTrue : kInvalidArgument;
 }
@@ -103,9 +104,11 @@ void PlugFrame::pump (std::chrono::milliseconds duration)
         else if (poll (fds.data(), static_cast<nfds_t> (fds.size()), static_cast<int> (wait.count())) > 0)
             for (std::size_t i = 0; i < fds.size(); ++i)
             {
-                const bool stillRegistered = std::any_of (handlers.begin(), handlers.end(), [&] (const Registration& r) {
-                    return r.handler == registered[i].handler && r.fd == registered[i].fd;
-                });
+                const bool stillRegistered = std::any_of (handlers.begin(), handlers.end(),
+                                                          [&] (const Registration& r) {
+                                                              return r.handler == registered[i].handler
+                                                                     && r.fd == registered[i].fd;
+                                                          });
                 if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && stillRegistered)
                     registered[i].handler->onFDIsSet (registered[i].fd);
             }
@@ -154,8 +157,10 @@ std::unique_ptr<EditorHost> EditorHost::create (std::string& error)
     XSync (display, False);
 
     host->frame = std::make_unique<PlugFrame>();
-    host->frame->resizeHostWindow = [display, window = host->window] (int width, int height) {
-        XResizeWindow (display, window, static_cast<unsigned> (std::max (width, 1)), static_cast<unsigned> (std::max (height, 1)));
+    host->frame->resizeHostWindow = [display, window = host->window] (int width, int height)
+    {
+        XResizeWindow (display, window, static_cast<unsigned> (std::max (width, 1)),
+                       static_cast<unsigned> (std::max (height, 1)));
         XSync (display, False);
     };
     return host;

@@ -44,19 +44,20 @@ class AudioThread
 public:
     AudioThread (vst3host::PluginInstance& instance, int numChannels, int blockSize)
         : runner (instance.processor(), numChannels, blockSize),
-          thread ([this, blockSize] {
-              for (int block = 0; block < 200000 && ! stop; ++block)
+          thread (
+              [this, blockSize]
               {
-                  const auto report = runner.process (blockSize, block % 40 < 30 ? Input::noise : Input::silence);
-                  if (report.result != kResultTrue)
-                      ++failedCalls;
-                  allocations += report.allocations;
-                  badSamples += report.badSamples;
-                  ++blocks;
-              }
-          })
-    {
-    }
+                  for (int block = 0; block < 200000 && ! stop; ++block)
+                  {
+                      const auto report = runner.process (blockSize, block % 40 < 30 ? Input::noise : Input::silence);
+                      if (report.result != kResultTrue)
+                          ++failedCalls;
+                      allocations += report.allocations;
+                      badSamples += report.badSamples;
+                      ++blocks;
+                  }
+              })
+    {}
 
     void finish()
     {

@@ -26,26 +26,28 @@ TEST (Vst3ParameterThreadTortureTest, RandomValuesFromAnotherThreadWhileProcessi
     audio.result = kResultTrue;
 
     AudioRunner runner (instance->processor(), 2, 256, 3);
-    std::thread audioThread ([&] {
-        std::mt19937 random (11);
-        // Before playback the host flushes the automation state, without audio (processBlock does
-        // not run). The first parameter change a thread hands the module makes the dynamic loader
-        // allocate that thread's copy of the module's thread-local variables, once per thread;
-        // this flush pays for it outside the counted blocks.
-        instance->flushParameters (randomAutomation (random));
-        for (int block = 0; block < kBlocks; ++block)
+    std::thread audioThread (
+        [&]
         {
-            // Every fourth block also carries automation of its own, as a host playing it back.
-            const auto changes = block % 4 == 0 ? changesFor (randomAutomation (random)) : nullptr;
-            const auto report = runner.process (block % 3 == 0 ? 256 : 100, block % 50 < 40 ? Input::noise : Input::silence,
-                                                changes.get());
-            if (audio.result == kResultTrue)
-                audio.result = report.result;
-            audio.allocations += report.allocations;
-            audio.badSamples += report.badSamples;
-        }
-        audioDone = true;
-    });
+            std::mt19937 random (11);
+            // Before playback the host flushes the automation state, without audio (processBlock does
+            // not run). The first parameter change a thread hands the module makes the dynamic loader
+            // allocate that thread's copy of the module's thread-local variables, once per thread;
+            // this flush pays for it outside the counted blocks.
+            instance->flushParameters (randomAutomation (random));
+            for (int block = 0; block < kBlocks; ++block)
+            {
+                // Every fourth block also carries automation of its own, as a host playing it back.
+                const auto changes = block % 4 == 0 ? changesFor (randomAutomation (random)) : nullptr;
+                const auto report = runner.process (block % 3 == 0 ? 256 : 100,
+                                                    block % 50 < 40 ? Input::noise : Input::silence, changes.get());
+                if (audio.result == kResultTrue)
+                    audio.result = report.result;
+                audio.allocations += report.allocations;
+                audio.badSamples += report.badSamples;
+            }
+            audioDone = true;
+        });
 
     std::mt19937 random (5);
     std::uniform_int_distribution<std::size_t> which (0, kParameterIds.size() - 1);

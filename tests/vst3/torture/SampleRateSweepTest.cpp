@@ -37,7 +37,10 @@ const Settings kSettings[] = {
         { crvd::ids::threshold, -80.0f },
         { crvd::ids::outputLevel, 12.0f } } },
     { "low and resonant",
-      { { crvd::ids::bit12, 0.0f }, { crvd::ids::noise, 0.0f }, { crvd::ids::cutoff, 20.0f }, { crvd::ids::resonance, 0.2f } } },
+      { { crvd::ids::bit12, 0.0f },
+        { crvd::ids::noise, 0.0f },
+        { crvd::ids::cutoff, 20.0f },
+        { crvd::ids::resonance, 0.2f } } },
 };
 
 constexpr int kBlockSizes[] = { 1, 7, 32, 64, 512, 4096 };
@@ -63,7 +66,8 @@ TEST_P (Vst3SampleRateTortureTest, OutputStaysFiniteAndNormalWithoutAllocating)
 
                 Automation automation;
                 for (const auto& [id, plain] : settings.values)
-                    automation.emplace_back (vst3host::vst3ParameterId (id), reference.parameter (id).convertTo0to1 (plain));
+                    automation.emplace_back (vst3host::vst3ParameterId (id),
+                                             reference.parameter (id).convertTo0to1 (plain));
                 const auto changes = changesFor (automation);
 
                 AudioRunner runner (instance->processor(), numChannels, blockSize, static_cast<unsigned> (blockSize));
@@ -87,9 +91,8 @@ TEST_P (Vst3SampleRateTortureTest, OutputStaysFiniteAndNormalWithoutAllocating)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, Vst3SampleRateTortureTest,
-                          testing::Values (8000.0, 11025.0, 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0,
-                                           352800.0, 384000.0),
-                          [] (const testing::TestParamInfo<double>& paramInfo) {
-                              return std::to_string (static_cast<int> (paramInfo.param)) + "Hz";
-                          });
+                          testing::Values (8000.0, 11025.0, 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0,
+                                           192000.0, 352800.0, 384000.0),
+                          [] (const testing::TestParamInfo<double>& paramInfo)
+                          { return std::to_string (static_cast<int> (paramInfo.param)) + "Hz"; });
 } // namespace

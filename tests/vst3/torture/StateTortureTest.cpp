@@ -59,7 +59,8 @@ TEST (Vst3StateTortureTest, RandomValuesRestoreByteForByteAndWithinATenth)
         for (const auto& [id, value] : values)
         {
             const auto expected = heldValue (id, value);
-            EXPECT_NEAR (restored->controller().getParamNormalized (id), expected, 0.1) << "controller, parameter " << id;
+            EXPECT_NEAR (restored->controller().getParamNormalized (id), expected, 0.1)
+                << "controller, parameter " << id;
             if (id != vst3host::kHostBypassId)
             {
                 EXPECT_NEAR (restoredValues.at (id), expected, 0.1) << "processor, parameter " << id;
@@ -90,14 +91,16 @@ TEST (Vst3StateTortureTest, StateSetFromABackgroundThreadWhileTheEditorOpens)
 
     std::atomic<bool> stop { false };
     std::atomic<int> restores { 0 };
-    std::thread background ([&] {
-        for (int i = 0; i < 5000 && ! stop; ++i)
+    std::thread background (
+        [&]
         {
-            vst3host::MemoryStream stream (states[static_cast<std::size_t> (i % 2)]);
-            instance->component().setState (&stream);
-            ++restores;
-        }
-    });
+            for (int i = 0; i < 5000 && ! stop; ++i)
+            {
+                vst3host::MemoryStream stream (states[static_cast<std::size_t> (i % 2)]);
+                instance->component().setState (&stream);
+                ++restores;
+            }
+        });
 
     for (int opening = 0; opening < 6; ++opening)
     {

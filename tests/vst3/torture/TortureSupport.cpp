@@ -26,7 +26,8 @@ std::map<Steinberg::Vst::ParamID, double> savedValues (const vst3host::PluginIns
         {
             const auto id = param->getStringAttribute ("id").toStdString();
             if (auto* p = reference.processor->parameters.getParameter (id))
-                values[vst3host::vst3ParameterId (id)] = p->convertTo0to1 (static_cast<float> (param->getDoubleAttribute ("value")));
+                values[vst3host::vst3ParameterId (id)] = p->convertTo0to1 (
+                    static_cast<float> (param->getDoubleAttribute ("value")));
         }
     return values;
 }
@@ -34,7 +35,7 @@ std::map<Steinberg::Vst::ParamID, double> savedValues (const vst3host::PluginIns
 double heldValue (Steinberg::Vst::ParamID id, double value)
 {
     const bool isSwitch = std::find (kParameterIds.begin() + 5, kParameterIds.end(), id) != kParameterIds.end()
-                       || id == vst3host::kHostBypassId;
+                          || id == vst3host::kHostBypassId;
     return isSwitch ? (value >= 0.5 ? 1.0 : 0.0) : value;
 }
 } // namespace torture

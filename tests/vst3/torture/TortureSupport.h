@@ -22,11 +22,11 @@ namespace torture
 {
 // The processor's ten parameters, in their VST3 identifiers.
 inline const std::array<Steinberg::Vst::ParamID, 10> kParameterIds {
-    vst3host::vst3ParameterId (crvd::ids::cutoff),     vst3host::vst3ParameterId (crvd::ids::resonance),
+    vst3host::vst3ParameterId (crvd::ids::cutoff),         vst3host::vst3ParameterId (crvd::ids::resonance),
     vst3host::vst3ParameterId (crvd::ids::envelopeAmount), vst3host::vst3ParameterId (crvd::ids::threshold),
-    vst3host::vst3ParameterId (crvd::ids::outputLevel), vst3host::vst3ParameterId (crvd::ids::bypass),
-    vst3host::vst3ParameterId (crvd::ids::bit12),      vst3host::vst3ParameterId (crvd::ids::monoSum),
-    vst3host::vst3ParameterId (crvd::ids::saturation), vst3host::vst3ParameterId (crvd::ids::noise),
+    vst3host::vst3ParameterId (crvd::ids::outputLevel),    vst3host::vst3ParameterId (crvd::ids::bypass),
+    vst3host::vst3ParameterId (crvd::ids::bit12),          vst3host::vst3ParameterId (crvd::ids::monoSum),
+    vst3host::vst3ParameterId (crvd::ids::saturation),     vst3host::vst3ParameterId (crvd::ids::noise),
 };
 
 // Normalised values by VST3 identifier, as a host sends them.
@@ -60,7 +60,8 @@ inline testing::AssertionResult isCleanRun (const BlockReport& report)
     if (report.result == Steinberg::kResultTrue && report.allocations == 0 && report.badSamples == 0)
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "process() returned " << report.result << ", allocated " << report.allocations
-                                       << " times more than the wrapper and wrote " << report.badSamples << " bad samples";
+                                       << " times more than the wrapper and wrote " << report.badSamples
+                                       << " bad samples";
 }
 
 using vst3host::newInstance;

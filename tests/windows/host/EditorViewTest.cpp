@@ -59,8 +59,8 @@ public:
 
         RECT frame { 0, 0, clientWidth, clientHeight };
         AdjustWindowRect (&frame, WS_OVERLAPPEDWINDOW, FALSE);
-        handle.reset (CreateWindowExW (0, windowClass.lpszClassName, L"Host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                       40, 40, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+        handle.reset (CreateWindowExW (0, windowClass.lpszClassName, L"Host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40,
+                                       40, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                                        windowClass.hInstance, nullptr));
         if (handle != nullptr)
             ShowWindow (get(), SW_SHOWNORMAL);
@@ -163,7 +163,9 @@ TEST_F (Vst3HwndEditorView, RedrawsThePanelAfterEachChangeFromTheEditorOrTheHost
     const auto openingState = instance->getState();
     auto& controller = instance->controller();
     const auto onScreen = [client = juce::Rectangle<int> (size.getWidth(), size.getHeight())] (panel::Bounds element)
-    { return panelArea (element, client); };
+    {
+        return panelArea (element, client);
+    };
     const auto cutoffKnob = onScreen (panel::kCutoffKnob);
     const auto bypassLamps = onScreen (panel::kEffectOffLamp).getUnion (onScreen (panel::kEffectOnLamp));
 
@@ -191,7 +193,8 @@ TEST_F (Vst3HwndEditorView, RedrawsThePanelAfterEachChangeFromTheEditorOrTheHost
         const auto valueBefore = controller.getParamNormalized (c.parameter);
         ASSERT_TRUE (c.make());
         const auto after = captureUntilChangedInside (editor, before, c.shownIn, kRedrawTimeoutMs, pumpMessages);
-        EXPECT_NE (controller.getParamNormalized (c.parameter), valueBefore) << "the change did not reach its parameter";
+        EXPECT_NE (controller.getParamNormalized (c.parameter), valueBefore)
+            << "the change did not reach its parameter";
         EXPECT_TRUE (differInside (before, after, c.shownIn))
             << "the panel inside " << c.shownIn.toString() << " looks the same " << kRedrawTimeoutMs << " ms later";
     }

@@ -47,7 +47,7 @@ void* exported (void* handle, const char* name)
     return reinterpret_cast<void*> (GetProcAddress (static_cast<HMODULE> (handle), name));
 }
 
-bool enterModule (void* handle) { return reinterpret_cast<InitDllFunction> (exported (handle, kEntryName)) (); }
+bool enterModule (void* handle) { return reinterpret_cast<InitDllFunction> (exported (handle, kEntryName))(); }
 
 void exitModule (void* handle)
 {

@@ -18,7 +18,7 @@
 #include <string>
 
 #ifndef CORVID_WINE_REFERENCE_DIR
-  #error "The build passes the reference renders' folder, as Wine sees it, as CORVID_WINE_REFERENCE_DIR"
+#error "The build passes the reference renders' folder, as Wine sees it, as CORVID_WINE_REFERENCE_DIR"
 #endif
 
 namespace
@@ -42,7 +42,8 @@ WavFile readWav (const juce::File& file)
     reader->read (&buffer, 0, length, 0, true, true);
     WavFile wav { reader->sampleRate, Signal (static_cast<std::size_t> (buffer.getNumChannels())) };
     for (int c = 0; c < buffer.getNumChannels(); ++c)
-        wav.channels[static_cast<std::size_t> (c)].assign (buffer.getReadPointer (c), buffer.getReadPointer (c) + length);
+        wav.channels[static_cast<std::size_t> (c)].assign (buffer.getReadPointer (c),
+                                                           buffer.getReadPointer (c) + length);
     return wav;
 }
 
@@ -65,7 +66,8 @@ TEST_P (WindowsReferenceRender, ModuleOutputIsTheCommittedRenderBitForBit)
     const auto& c = GetParam();
     const auto input = readWav (referenceFile (c.name, "inputs"));
     const auto expected = readWav (referenceFile (c.name));
-    ASSERT_EQ (input.channels.size(), static_cast<std::size_t> (c.numChannels)) << referenceFile (c.name, "inputs").getFullPathName();
+    ASSERT_EQ (input.channels.size(), static_cast<std::size_t> (c.numChannels))
+        << referenceFile (c.name, "inputs").getFullPathName();
     ASSERT_EQ (input.channels[0].size(), static_cast<std::size_t> (c.numFrames));
     ASSERT_EQ (input.sampleRate, c.sampleRate);
     ASSERT_EQ (expected.channels.size(), input.channels.size()) << referenceFile (c.name).getFullPathName();
@@ -74,7 +76,8 @@ TEST_P (WindowsReferenceRender, ModuleOutputIsTheCommittedRenderBitForBit)
     const testsupport::ProcessorHarness normalising;
     vst3host::ParameterValues automation;
     for (const auto& s : c.settings)
-        automation.emplace_back (vst3host::vst3ParameterId (s.id), normalising.parameter (s.id).convertTo0to1 (s.value));
+        automation.emplace_back (vst3host::vst3ParameterId (s.id),
+                                 normalising.parameter (s.id).convertTo0to1 (s.value));
 
     std::string error;
     auto instance = vst3host::createInstance (error);

@@ -57,8 +57,9 @@ bool decodeSamples (const Common& common, SampleLayout& layout, std::string& ref
     const bool isFloat = type == "fl32" || type == "FL32";
     if (type != "NONE" && type != "twos" && type != "sowt" && ! isFloat)
     {
-        refusal = "is compressed as '" + printableId (type) + "', which corvid-render cannot decode (it reads uncompressed and "
-                  "32-bit floating-point AIFF files)";
+        refusal = "is compressed as '" + printableId (type)
+                  + "', which corvid-render cannot decode (it reads uncompressed and "
+                    "32-bit floating-point AIFF files)";
         return false;
     }
     if (common.bits < 1 || common.bits > 32 || (isFloat && common.bits != 32))
@@ -99,7 +100,8 @@ LayoutRead readAiffLayout (const ByteSource& bytes)
     // The sound data starts after its offset and block size, and `offset` bytes more.
     std::uint8_t offsetField[4];
     if (sound->size < 8 || ! bytes.readExactly (sound->body, offsetField, 4))
-        return refusedLayout ("has an SSND chunk of " + std::to_string (sound->size) + " bytes, too short to hold sound data");
+        return refusedLayout ("has an SSND chunk of " + std::to_string (sound->size)
+                              + " bytes, too short to hold sound data");
     const auto offset = juce::ByteOrder::bigEndianInt (offsetField);
     if (offset > sound->size - 8)
         return refusedLayout ("has an SSND chunk whose offset (" + std::to_string (offset)

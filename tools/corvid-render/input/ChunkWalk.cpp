@@ -40,7 +40,8 @@ bool isSoundChunkAt (const ByteSource& bytes, std::uint64_t at, bool bigEndian)
 }
 } // namespace
 
-void walkChunks (const ByteSource& bytes, std::uint64_t start, bool bigEndian, const std::function<bool (Chunk&)>& visit)
+void walkChunks (const ByteSource& bytes, std::uint64_t start, bool bigEndian,
+                 const std::function<bool (Chunk&)>& visit)
 {
     Header header;
     for (auto at = start; readHeader (bytes, at, bigEndian, header);)
@@ -63,7 +64,8 @@ void walkChunks (const ByteSource& bytes, std::uint64_t start, bool bigEndian, c
 
 std::string printableId (std::string id)
 {
-    std::replace_if (id.begin(), id.end(), [] (char c) { return ! isPrintable (c); }, '?');
+    std::replace_if (
+        id.begin(), id.end(), [] (char c) { return ! isPrintable (c); }, '?');
     return id;
 }
 

@@ -26,7 +26,8 @@ struct Chunk
 // the last one visited: nothing after it can be found. An odd-sized chunk is followed by a pad
 // byte; a writer that left it out is recognised where the chunk that follows is sound only
 // without it.
-void walkChunks (const ByteSource& bytes, std::uint64_t start, bool bigEndian, const std::function<bool (Chunk&)>& visit);
+void walkChunks (const ByteSource& bytes, std::uint64_t start, bool bigEndian,
+                 const std::function<bool (Chunk&)>& visit);
 
 // A chunk id or compression type as a message shows it: bytes outside printable ASCII as '?'.
 std::string printableId (std::string id);

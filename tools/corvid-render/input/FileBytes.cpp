@@ -15,9 +15,11 @@ constexpr std::size_t kWindowSize = 65536;
 } // namespace
 
 FileBytes::FileBytes (int descriptor, std::uint64_t size, dev_t dev, ino_t ino)
-    : fd (descriptor), length (size), device (dev), inode (ino)
-{
-}
+    : fd (descriptor),
+      length (size),
+      device (dev),
+      inode (ino)
+{}
 
 FileBytes::~FileBytes() { ::close (fd); }
 
@@ -63,7 +65,9 @@ bool FileBytes::isNamedBy (const char* path) const
 OpenedFile openForReading (const std::string& path)
 {
     const auto refused = [] (FileProblem problem, std::string reason = {})
-    { return OpenedFile { nullptr, problem, std::move (reason) }; };
+    {
+        return OpenedFile { nullptr, problem, std::move (reason) };
+    };
 
     const int fd = ::open (path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
@@ -74,7 +78,8 @@ OpenedFile openForReading (const std::string& path)
     const int error = errno;
     if (known && S_ISREG (info.st_mode))
         return { std::make_unique<FileBytes> (fd, static_cast<std::uint64_t> (info.st_size), info.st_dev, info.st_ino),
-                 FileProblem::none, {} };
+                 FileProblem::none,
+                 {} };
 
     ::close (fd);
     if (! known)

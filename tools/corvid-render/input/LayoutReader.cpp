@@ -12,7 +12,9 @@ constexpr int kBufferBytes = 24 * 1024;
 } // namespace
 
 LayoutReader::LayoutReader (std::shared_ptr<const ByteSource> source, const SampleLayout& l)
-    : juce::AudioFormatReader (nullptr, juce::String (l.formatName) + " file"), bytes (std::move (source)), layout (l)
+    : juce::AudioFormatReader (nullptr, juce::String (l.formatName) + " file"),
+      bytes (std::move (source)),
+      layout (l)
 {
     jassert (layout.heldFrames == layout.declaredFrames);
     sampleRate = layout.sampleRate;
@@ -31,17 +33,27 @@ void LayoutReader::convert (int* const* dest, int destOffset, int numDest, const
     {
         case 1:
             if (layout.isUnsignedByte)
-                ReadHelper<AudioData::Int32, AudioData::UInt8, Endianness>::read (dest, destOffset, numDest, source, channels, frames);
+                ReadHelper<AudioData::Int32, AudioData::UInt8, Endianness>::read (dest, destOffset, numDest, source,
+                                                                                  channels, frames);
             else
-                ReadHelper<AudioData::Int32, AudioData::Int8, Endianness>::read (dest, destOffset, numDest, source, channels, frames);
+                ReadHelper<AudioData::Int32, AudioData::Int8, Endianness>::read (dest, destOffset, numDest, source,
+                                                                                 channels, frames);
             break;
-        case 2: ReadHelper<AudioData::Int32, AudioData::Int16, Endianness>::read (dest, destOffset, numDest, source, channels, frames); break;
-        case 3: ReadHelper<AudioData::Int32, AudioData::Int24, Endianness>::read (dest, destOffset, numDest, source, channels, frames); break;
+        case 2:
+            ReadHelper<AudioData::Int32, AudioData::Int16, Endianness>::read (dest, destOffset, numDest, source,
+                                                                              channels, frames);
+            break;
+        case 3:
+            ReadHelper<AudioData::Int32, AudioData::Int24, Endianness>::read (dest, destOffset, numDest, source,
+                                                                              channels, frames);
+            break;
         default:
             if (layout.isFloat)
-                ReadHelper<AudioData::Float32, AudioData::Float32, Endianness>::read (dest, destOffset, numDest, source, channels, frames);
+                ReadHelper<AudioData::Float32, AudioData::Float32, Endianness>::read (dest, destOffset, numDest, source,
+                                                                                      channels, frames);
             else
-                ReadHelper<AudioData::Int32, AudioData::Int32, Endianness>::read (dest, destOffset, numDest, source, channels, frames);
+                ReadHelper<AudioData::Int32, AudioData::Int32, Endianness>::read (dest, destOffset, numDest, source,
+                                                                                  channels, frames);
             break;
     }
 }
@@ -64,9 +76,11 @@ bool LayoutReader::readSamples (int* const* destChannels, int numDestChannels, i
         if (! bytes->readExactly (offset, buffer, size))
             return false;
         if (layout.isBigEndian)
-            convert<juce::AudioData::BigEndian> (destChannels, startOffsetInDestBuffer, numDestChannels, buffer, frames);
+            convert<juce::AudioData::BigEndian> (destChannels, startOffsetInDestBuffer, numDestChannels, buffer,
+                                                 frames);
         else
-            convert<juce::AudioData::LittleEndian> (destChannels, startOffsetInDestBuffer, numDestChannels, buffer, frames);
+            convert<juce::AudioData::LittleEndian> (destChannels, startOffsetInDestBuffer, numDestChannels, buffer,
+                                                    frames);
         offset += size;
         startOffsetInDestBuffer += frames;
         numSamples -= frames;

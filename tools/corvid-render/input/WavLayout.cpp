@@ -80,8 +80,9 @@ bool decodeSamples (const Format& format, SampleLayout& layout, std::string& ref
     {
         if (format.bits != 32)
         {
-            refusal = "has " + bits + "-bit floating-point samples; corvid-render reads 32-bit floating-point and 1- to "
-                      "32-bit integer samples";
+            refusal = "has " + bits
+                      + "-bit floating-point samples; corvid-render reads 32-bit floating-point and 1- to "
+                        "32-bit integer samples";
             return false;
         }
         layout.isFloat = true;
@@ -94,7 +95,8 @@ bool decodeSamples (const Format& format, SampleLayout& layout, std::string& ref
     }
     else if (format.bits < 1 || format.bits > 32)
     {
-        refusal = "has " + bits + "-bit samples; corvid-render reads 1- to 32-bit integer and 32-bit floating-point samples";
+        refusal = "has " + bits
+                  + "-bit samples; corvid-render reads 1- to 32-bit integer and 32-bit floating-point samples";
         return false;
     }
 
@@ -129,7 +131,8 @@ LayoutRead readWavLayout (const ByteSource& bytes)
                     [&] (Chunk& chunk)
                     {
                         std::uint8_t sizes[16];
-                        if (chunk.id == "ds64" && chunk.size >= 28 && bytes.readExactly (chunk.body, sizes, sizeof (sizes)))
+                        if (chunk.id == "ds64" && chunk.size >= 28
+                            && bytes.readExactly (chunk.body, sizes, sizeof (sizes)))
                         {
                             wideDataSize = juce::ByteOrder::littleEndianInt64 (sizes + 8);
                             start = chunk.body + chunk.size + (chunk.size & 1);

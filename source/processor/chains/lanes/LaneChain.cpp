@@ -1,18 +1,18 @@
 #include "LaneChain.h"
 
 #if CRVD_HAS_LANE_CHAIN
-  // The four-lane math's vectors of doubles pass only between functions inlined here, so GCC's
-  // note that their passing changed between its versions does not apply.
-  #pragma GCC diagnostic ignored "-Wpsabi"
+// The four-lane math's vectors of doubles pass only between functions inlined here, so GCC's
+// note that their passing changed between its versions does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
-  #include "LaneChunkPlan.h"
-  #include "LaneFilters.h"
-  #include "LaneFollowers.h"
-  #include "LaneLoFi.h"
-  #include "LaneState.h"
-  #include "LaneTuning.h"
+#include "LaneChunkPlan.h"
+#include "LaneFilters.h"
+#include "LaneFollowers.h"
+#include "LaneLoFi.h"
+#include "LaneState.h"
+#include "LaneTuning.h"
 
-  #include <array>
+#include <array>
 
 // Two channels side by side in lane registers, lane 0 and lane 1 (lanes 2 and 3 idle along, or
 // holding a second sample). Every lane performs, operation for operation, the float arithmetic of
@@ -103,7 +103,8 @@ struct FallingRun
     // The octaves of four samples from `at` in one lane, whose levels start at `levels`.
     Floats octavesOfFour (const float* levels, int at, const SharedSamples& shared) const noexcept
     {
-        return multiply (multiply (splat (kEnvelopeOctaves), loadFour (levels + (at - start))), loadFour (shared.depth + at));
+        return multiply (multiply (splat (kEnvelopeOctaves), loadFour (levels + (at - start))),
+                         loadFour (shared.depth + at));
     }
 };
 
@@ -183,7 +184,8 @@ struct LanePair : LaneTuning
         // Two samples at a time while both counts are at least two short of the hold length:
         // neither sample can trigger, and each count is one more or zero.
         const Ints holdLessOne = subtract (holdSamples, splatInts (1));
-        for (; at + 1 < chunk.length && anyOfBothLanes (greaterThan (holdLessOne, quietCount)) == kBothChannels; at += 2)
+        for (; at + 1 < chunk.length && anyOfBothLanes (greaterThan (holdLessOne, quietCount)) == kBothChannels;
+             at += 2)
             quietCount = countQuietOverTwo (quietCount, plan.takeInputPair (at, chunk.samples), chunk.threshold);
         for (; at < chunk.length; ++at)
         {
@@ -208,12 +210,15 @@ struct LanePair : LaneTuning
         const Ints holdLessThree = subtract (follower.holdSamples, splatInts (3));
         int at = from;
         Floats cutoff = zeroFloats();
-        for (; at + 4 <= chunk.length && anyOfBothLanes (greaterThan (holdLessThree, quietCount)) == kBothChannels; at += 4)
+        for (; at + 4 <= chunk.length && anyOfBothLanes (greaterThan (holdLessThree, quietCount)) == kBothChannels;
+             at += 4)
         {
             quietCount = countQuietOverTwo (quietCount, plan.takeInputPair (at, chunk.samples), chunk.threshold);
             quietCount = countQuietOverTwo (quietCount, plan.takeInputPair (at + 2, chunk.samples), chunk.threshold);
-            const BatchControls controls { zeroFloats(), loadFour (shared.cutoff + at), loadFour (shared.resonance + at) };
-            cutoff = tuneBatch<encoding, Layout::fourAlike, CutoffFrom::controls> (controls, plan.tunings, Consecutive { at });
+            const BatchControls controls { zeroFloats(), loadFour (shared.cutoff + at),
+                                           loadFour (shared.resonance + at) };
+            cutoff = tuneBatch<encoding, Layout::fourAlike, CutoffFrom::controls> (controls, plan.tunings,
+                                                                                   Consecutive { at });
         }
         if (at == from)
             return 0;
@@ -231,8 +236,9 @@ struct LanePair : LaneTuning
     CRVD_FORCE_INLINE int takeFallingRun (ChunkPlan& plan, const Chunk<Samples>& chunk, int from) noexcept
     {
         const float* levels = sweep->fallLevels.data();
-        const FallingRun run { from, std::min (steadyFollowerSamples, chunk.length - from), levels + lane0 (follower.counter),
-                               levels + lane1 (follower.counter), add (follower.counter, splatInts (sweep->fallingPlace (0))) };
+        const FallingRun run { from, std::min (steadyFollowerSamples, chunk.length - from),
+                               levels + lane0 (follower.counter), levels + lane1 (follower.counter),
+                               add (follower.counter, splatInts (sweep->fallingPlace (0))) };
         int taken = 0;
         if constexpr (! steadyControls)
             taken = takeFallingBatches (plan, chunk, run);
@@ -253,7 +259,8 @@ struct LanePair : LaneTuning
     // samples to one evaluation where both envelopes are at the same count (one sample rate), both
     // lanes then taking the same levels; two samples to one elsewhere. The samples taken returned.
     template <typename Samples>
-    CRVD_FORCE_INLINE int takeFallingBatches (ChunkPlan& plan, const Chunk<Samples>& chunk, const FallingRun& run) noexcept
+    CRVD_FORCE_INLINE int takeFallingBatches (ChunkPlan& plan, const Chunk<Samples>& chunk,
+                                              const FallingRun& run) noexcept
     {
         if (plan.ratesAlike == 0 || run.left != run.right)
             return takeFallingBatchesOf<Layout::twoPairs, 2> (plan, chunk, run, 0);
@@ -264,7 +271,8 @@ struct LanePair : LaneTuning
     // Batches of one register, or of two side by side, from `taken` samples into the run on; the
     // samples taken so far returned.
     template <Layout layout, int registers, typename Samples>
-    CRVD_FORCE_INLINE int takeFallingBatchesOf (ChunkPlan& plan, const Chunk<Samples>& chunk, const FallingRun& run, int taken) noexcept
+    CRVD_FORCE_INLINE int takeFallingBatchesOf (ChunkPlan& plan, const Chunk<Samples>& chunk, const FallingRun& run,
+                                                int taken) noexcept
     {
         constexpr int batchSamples = registers * samplesPerRegister (layout);
         for (; taken + batchSamples <= run.length; taken += batchSamples)
@@ -289,15 +297,18 @@ struct LanePair : LaneTuning
     // and resonances.
     template <Layout layout, int registers>
     static std::array<BatchControls, static_cast<std::size_t> (registers)>
-        fallingBatch (const SharedSamples& shared, const FallingRun& run, int at) noexcept
+    fallingBatch (const SharedSamples& shared, const FallingRun& run, int at) noexcept
     {
         const auto controlsOf = [&shared] (Floats octaves, int from)
-        { return BatchControls { octaves, loadFour (shared.cutoff + from), loadFour (shared.resonance + from) }; };
+        {
+            return BatchControls { octaves, loadFour (shared.cutoff + from), loadFour (shared.resonance + from) };
+        };
         if constexpr (layout == Layout::fourAlike)
         {
             std::array<BatchControls, static_cast<std::size_t> (registers)> batch;
             for (int i = 0; i < registers; ++i)
-                batch[static_cast<std::size_t> (i)] = controlsOf (run.octavesOfFour (run.left, at + 4 * i, shared), at + 4 * i);
+                batch[static_cast<std::size_t> (i)] = controlsOf (run.octavesOfFour (run.left, at + 4 * i, shared),
+                                                                  at + 4 * i);
             return batch;
         }
         else
@@ -317,12 +328,14 @@ struct LanePair : LaneTuning
     // where the controls are steady and the entries hold its key, or left to the tuning pass; the
     // samples taken so far returned.
     template <bool steadyControls, typename Samples>
-    CRVD_FORCE_INLINE int takeFallingSamples (ChunkPlan& plan, const Chunk<Samples>& chunk, const FallingRun& run, int taken) noexcept
+    CRVD_FORCE_INLINE int takeFallingSamples (ChunkPlan& plan, const Chunk<Samples>& chunk, const FallingRun& run,
+                                              int taken) noexcept
     {
         for (; taken < run.length; ++taken)
         {
             const int at = run.start + taken;
-            const Floats octaves = multiply (multiply (splat (kEnvelopeOctaves), run.levels (at)), splat (chunk.shared.depth[at]));
+            const Floats octaves = multiply (multiply (splat (kEnvelopeOctaves), run.levels (at)),
+                                             splat (chunk.shared.depth[at]));
             if (anyOfBothLanes (notEqual (octaves, zeroFloats())) == 0)
                 break;
             plan.takeInput (at, chunk.samples);
@@ -340,7 +353,8 @@ struct LanePair : LaneTuning
         const Floats x = chunk.samples.one (at);
         plan.inputs[at] = x;
         bool retunes;
-        if (! anyFollowerRunning && countQuietUnlessTriggered (follower.quietCount, follower.holdSamples, x, chunk.threshold))
+        if (! anyFollowerRunning
+            && countQuietUnlessTriggered (follower.quietCount, follower.holdSamples, x, chunk.threshold))
         {
             retunes = tuneAtRest (plan, chunk.shared, at);
         }
@@ -380,7 +394,8 @@ struct LanePair : LaneTuning
 
     // Where the envelope moves the cutoff, the sample's sweep, recalled from the cache or left to
     // the tuning pass; elsewhere its controls' cutoff.
-    CRVD_FORCE_INLINE bool tuneToEnvelope (ChunkPlan& plan, const SharedSamples& shared, int at, Floats envelope, Ints place) noexcept
+    CRVD_FORCE_INLINE bool tuneToEnvelope (ChunkPlan& plan, const SharedSamples& shared, int at, Floats envelope,
+                                           Ints place) noexcept
     {
         const Floats octaves = multiply (multiply (splat (kEnvelopeOctaves), envelope), splat (shared.depth[at]));
         tunedAtRest = false;
@@ -411,7 +426,8 @@ struct LanePair : LaneTuning
     // tuning pass, and with them the sweep cache's entries for the lanes' places. (A lane whose
     // entry already holds the key gets the entry's values so: the cache only remembers what
     // computing gives.)
-    CRVD_FORCE_INLINE void tuneSweeping (ChunkPlan& plan, const SharedSamples& shared, int at, Floats octaves, Ints place) noexcept
+    CRVD_FORCE_INLINE void tuneSweeping (ChunkPlan& plan, const SharedSamples& shared, int at, Floats octaves,
+                                         Ints place) noexcept
     {
         forgetCutoff (shared.resonance[at]);
         plan.listSwept (at, octaves, place);
@@ -419,7 +435,8 @@ struct LanePair : LaneTuning
 
     // Both lanes' cutoffs and coefficients from the sweep cache, when both entries hold the key;
     // the coefficients go straight to the sample's tuning.
-    CRVD_FORCE_INLINE bool recallSweep (ChunkPlan& plan, const SharedSamples& shared, int at, Floats octaves, Ints place) noexcept
+    CRVD_FORCE_INLINE bool recallSweep (ChunkPlan& plan, const SharedSamples& shared, int at, Floats octaves,
+                                        Ints place) noexcept
     {
         const int left = lane0 (place), right = lane1 (place);
         if (sweep == nullptr || left < 0 || right < 0)
@@ -442,13 +459,12 @@ struct LanePair : LaneTuning
         tunedTo (upperHalf (fs), splat (resonance));
         return true;
     }
-
 };
 
 // Two channels through a chunk, lane 0 the left and lane 1 the right.
 template <Encoding encoding>
-CRVD_FORCE_INLINE float stereoChunk (ChannelState& leftState, ChannelState& rightState, float* left, float* right, int length,
-                                     const SharedSamples& shared, const ChannelSettings& settings) noexcept
+CRVD_FORCE_INLINE float stereoChunk (ChannelState& leftState, ChannelState& rightState, float* left, float* right,
+                                     int length, const SharedSamples& shared, const ChannelSettings& settings) noexcept
 {
     LanePair<encoding> lanes (leftState, rightState);
     lanes.useSweepCache (shared.sweep, leftState, rightState);
@@ -474,50 +490,50 @@ CRVD_FORCE_INLINE float monoChunk (ChannelState& state, float* samples, int leng
 // AVX encoding of the same instructions (three operands, fewer register copies, and the four-lane
 // math in whole 256-bit registers), taken where the processor and system support it. Both perform
 // the same float operations, so the output is the same bits either way.
-  #define CRVD_LANE_CHUNK_VARIANT(name, encoding, attributes)                                                          \
-      attributes float name (ChannelState& leftState, ChannelState& rightState, float* left, float* right, int length, \
-                             const SharedSamples& shared, const ChannelSettings& settings) noexcept                     \
-      {                                                                                                                \
-          return stereoChunk<encoding> (leftState, rightState, left, right, length, shared, settings);                 \
-      }                                                                                                                \
-      attributes float name (ChannelState& state, float* samples, int length, const SharedSamples& shared,             \
-                             const ChannelSettings& settings) noexcept                                                 \
-      {                                                                                                                \
-          return monoChunk<encoding> (state, samples, length, shared, settings);                                       \
-      }
+#define CRVD_LANE_CHUNK_VARIANT(name, encoding, attributes)                                                          \
+    attributes float name (ChannelState& leftState, ChannelState& rightState, float* left, float* right, int length, \
+                           const SharedSamples& shared, const ChannelSettings& settings) noexcept                    \
+    {                                                                                                                \
+        return stereoChunk<encoding> (leftState, rightState, left, right, length, shared, settings);                 \
+    }                                                                                                                \
+    attributes float name (ChannelState& state, float* samples, int length, const SharedSamples& shared,             \
+                           const ChannelSettings& settings) noexcept                                                 \
+    {                                                                                                                \
+        return monoChunk<encoding> (state, samples, length, shared, settings);                                       \
+    }
 
-  #if defined(__aarch64__)
+#if defined(__aarch64__)
 // arm64 has the one encoding, NEON.
 CRVD_LANE_CHUNK_VARIANT (processChunkNeon, Encoding::neon, __attribute__ ((flatten)))
-  #else
+#else
 CRVD_LANE_CHUNK_VARIANT (processChunkSse2, Encoding::sse2, __attribute__ ((flatten)))
 CRVD_LANE_CHUNK_VARIANT (processChunkAvx, Encoding::avx, __attribute__ ((target ("avx"), flatten)))
-  #endif
-  #undef CRVD_LANE_CHUNK_VARIANT
+#endif
+#undef CRVD_LANE_CHUNK_VARIANT
 } // namespace
 
 float processChunkInLanes (ChannelState& leftState, ChannelState& rightState, float* left, float* right, int length,
                            const SharedSamples& shared, const ChannelSettings& settings, Encoding encoding) noexcept
 {
-  #if defined(__aarch64__)
+#if defined(__aarch64__)
     static_cast<void> (encoding);
     return processChunkNeon (leftState, rightState, left, right, length, shared, settings);
-  #else
+#else
     return encoding == Encoding::avx ? processChunkAvx (leftState, rightState, left, right, length, shared, settings)
                                      : processChunkSse2 (leftState, rightState, left, right, length, shared, settings);
-  #endif
+#endif
 }
 
 float processChunkInLanes (ChannelState& state, float* samples, int length, const SharedSamples& shared,
                            const ChannelSettings& settings, Encoding encoding) noexcept
 {
-  #if defined(__aarch64__)
+#if defined(__aarch64__)
     static_cast<void> (encoding);
     return processChunkNeon (state, samples, length, shared, settings);
-  #else
+#else
     return encoding == Encoding::avx ? processChunkAvx (state, samples, length, shared, settings)
                                      : processChunkSse2 (state, samples, length, shared, settings);
-  #endif
+#endif
 }
 } // namespace crvd::chain::lanes
 #endif

@@ -12,7 +12,8 @@ namespace crvd::chain::lanes
 {
 // One recursion's output per lane, memories not yet moved on: the stages' recursion before
 // their checks.
-CRVD_FORCE_INLINE Floats sectionOutput (const SectionState& section, Floats x, const SectionCoefficients& tuning) noexcept
+CRVD_FORCE_INLINE Floats sectionOutput (const SectionState& section, Floats x,
+                                        const SectionCoefficients& tuning) noexcept
 {
     return recursionOutput (tuning.b0, PackedMemories { tuning.b1b2 }, PackedMemories { tuning.c1c2 }, x,
                             PackedMemories { section.x }, PackedMemories { section.y });
@@ -45,7 +46,8 @@ inline Floats checkedStep (SectionState& section, Floats x, const SectionCoeffic
 
 // A sample stage by stage, where the recursions gave a value that is not finite: a section yields
 // 0 where it failed, the shelf its input. Out of line: the pass rarely comes here.
-[[gnu::noinline]] inline Floats filterCheckingEachStage (LaneState& lanes, Floats x, const SectionCoefficients& tuning) noexcept
+[[gnu::noinline]] inline Floats filterCheckingEachStage (LaneState& lanes, Floats x,
+                                                         const SectionCoefficients& tuning) noexcept
 {
     Floats bad;
     const Floats y1 = checkedStep (lanes.section1, x, tuning, bad);
@@ -67,8 +69,8 @@ CRVD_FORCE_INLINE Floats scaleAndMeasure (Floats y, Floats gain, Floats& peak) n
 
 // The recursions over samples [from, to), each with tuningOf (at).
 template <typename Tuning>
-CRVD_FORCE_INLINE void runFilters (LaneState& lanes, int from, int to, const Floats* xs, float* ys, Tuning tuningOf, Floats gain,
-                                   Floats& peak) noexcept
+CRVD_FORCE_INLINE void runFilters (LaneState& lanes, int from, int to, const Floats* xs, float* ys, Tuning tuningOf,
+                                   Floats gain, Floats& peak) noexcept
 {
     for (int at = from; at < to;)
     {
@@ -98,7 +100,8 @@ CRVD_FORCE_INLINE void runFilters (LaneState& lanes, int from, int to, const Flo
         if (at < to)
         {
             // That sample again, stage by stage, as LowpassSection and LowShelf take it.
-            storeLowerTwo (ys + 2 * at, scaleAndMeasure (filterCheckingEachStage (lanes, xs[at], tuningOf (at)), gain, peak));
+            storeLowerTwo (ys + 2 * at,
+                           scaleAndMeasure (filterCheckingEachStage (lanes, xs[at], tuningOf (at)), gain, peak));
             ++at;
         }
     }
@@ -111,10 +114,12 @@ CRVD_FORCE_INLINE Floats filterPass (LaneState& lanes, ChunkPlan& plan, int leng
 {
     Floats peak = zeroFloats();
     const int firstRetuned = plan.firstRetuned (length);
-    runFilters (lanes, 0, firstRetuned, plan.inputs, plan.outputs, [&initial] (int) -> const SectionCoefficients& { return initial; },
-                gain, peak);
-    runFilters (lanes, firstRetuned, length, plan.inputs, plan.outputs,
-                [&plan] (int at) -> const SectionCoefficients& { return plan.tunings[at]; }, gain, peak);
+    runFilters (
+        lanes, 0, firstRetuned, plan.inputs, plan.outputs,
+        [&initial] (int) -> const SectionCoefficients& { return initial; }, gain, peak);
+    runFilters (
+        lanes, firstRetuned, length, plan.inputs, plan.outputs,
+        [&plan] (int at) -> const SectionCoefficients& { return plan.tunings[at]; }, gain, peak);
     return peak;
 }
 } // namespace crvd::chain::lanes

@@ -30,7 +30,8 @@ inline Ints countQuiet (Ints count, QuietTest test) noexcept
 
 // Both followers idle: true, the quiet counts moved on past sample x, unless a lane triggers
 // (the counts then left as they were, for the full step to take the sample).
-CRVD_FORCE_INLINE bool countQuietUnlessTriggered (Ints& quietCount, Ints holdSamples, Floats x, Floats threshold) noexcept
+CRVD_FORCE_INLINE bool countQuietUnlessTriggered (Ints& quietCount, Ints holdSamples, Floats x,
+                                                  Floats threshold) noexcept
 {
     const QuietTest test = quietTestOf (quietCount, holdSamples, x, threshold);
     if (anyOfBothLanes (bitOr (test.quiet, test.shortOfHold)) != kBothChannels) [[unlikely]]
@@ -76,8 +77,8 @@ CRVD_FORCE_INLINE Floats fallLevels (const FollowerState& followers, int lanes, 
 // A follower step for lanes of which at least one runs or starts; EnvelopeFollower::process per lane.
 // With a sweep cache, the falling levels come from its table and `place` receives each lane's
 // place in the sweep (SweepCache::kNoPlace where the envelope is zero).
-CRVD_FORCE_INLINE Floats stepRunningFollowers (FollowerState& followers, Floats x, Floats threshold, const SweepCache* sweep,
-                                               Ints& place) noexcept
+CRVD_FORCE_INLINE Floats stepRunningFollowers (FollowerState& followers, Floats x, Floats threshold,
+                                               const SweepCache* sweep, Ints& place) noexcept
 {
     const Ints zero = zeroInts();
     const Ints one = splatInts (1);
@@ -98,8 +99,9 @@ CRVD_FORCE_INLINE Floats stepRunningFollowers (FollowerState& followers, Floats 
     const Ints riseDone = bitAnd (rising, greaterThan (followers.counter, subtract (followers.riseSamples, one)));
     Floats riseLevel = splat (1.0f);
     if (anyOfBothLanes (clearWhere (riseDone, rising)))
-        riseLevel = select (asFloats (riseDone), riseLevel,
-                            EnvelopeFollower::riseLevel (toFloats (followers.counter), toFloats (followers.riseSamples)));
+        riseLevel = select (
+            asFloats (riseDone), riseLevel,
+            EnvelopeFollower::riseLevel (toFloats (followers.counter), toFloats (followers.riseSamples)));
 
     const Ints fallDone = bitAnd (falling, greaterThan (followers.counter, subtract (followers.fallSamples, one)));
     const Ints fallRuns = clearWhere (fallDone, falling);
@@ -113,7 +115,8 @@ CRVD_FORCE_INLINE Floats stepRunningFollowers (FollowerState& followers, Floats 
     }
 
     followers.level = select (asFloats (rising), riseLevel, select (asFloats (falling), fallLevel, followers.level));
-    followers.stage = select (riseDone, fallingStage, select (fallDone, splatInts (EnvelopeFollower::Idle), followers.stage));
+    followers.stage = select (riseDone, fallingStage,
+                              select (fallDone, splatInts (EnvelopeFollower::Idle), followers.stage));
     followers.counter = select (riseDone, zero, followers.counter);
     followers.counter = add (followers.counter, bitAnd (running, one));
     return bitAnd (asFloats (running), followers.level);
@@ -132,7 +135,8 @@ inline int samplesBothRunOn (const FollowerState& followers) noexcept
     {
         if (stage[lane] == EnvelopeFollower::Idle)
             return 0;
-        samples = std::min (samples, (stage[lane] == EnvelopeFollower::Rising ? rise[lane] : fall[lane]) - counter[lane]);
+        samples = std::min (samples,
+                            (stage[lane] == EnvelopeFollower::Rising ? rise[lane] : fall[lane]) - counter[lane]);
     }
     return std::max (samples, 0);
 }
@@ -143,7 +147,8 @@ CRVD_FORCE_INLINE Floats stepSteadyFollowers (FollowerState& followers, const Sw
 {
     const Ints rising = equal (followers.stage, splatInts (EnvelopeFollower::Rising));
     const int risingLanes = anyOfBothLanes (rising);
-    const Floats riseLevel = risingLanes != 0 ? EnvelopeFollower::riseLevel (toFloats (followers.counter), toFloats (followers.riseSamples))
+    const Floats riseLevel = risingLanes != 0 ? EnvelopeFollower::riseLevel (toFloats (followers.counter),
+                                                                             toFloats (followers.riseSamples))
                                               : zeroFloats();
     const int fallingLanes = kBothChannels & ~risingLanes;
     const Floats fallLevel = fallingLanes != 0 ? fallLevels (followers, fallingLanes, sweep) : zeroFloats();

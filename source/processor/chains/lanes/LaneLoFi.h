@@ -49,8 +49,9 @@ template <bool saturationOn, bool bit12On, bool noiseOn, typename Samples>
 CRVD_FORCE_INLINE void runLoFi (const float* ys, const float* noise, int length, const Samples& samples) noexcept
 {
     for (int at = 0; at < length; at += 2)
-        samples.store (at, std::min (2, length - at),
-                       loFi<saturationOn, bit12On, noiseOn> (loadFourAligned (ys + 2 * at), loadFourAligned (noise + 2 * at)));
+        samples.store (
+            at, std::min (2, length - at),
+            loFi<saturationOn, bit12On, noiseOn> (loadFourAligned (ys + 2 * at), loadFourAligned (noise + 2 * at)));
 }
 
 // One loop per switch setting, so that none tests a switch per sample.

@@ -30,7 +30,10 @@ struct PackedMemories
     Floats values;
 };
 
-inline PackedMemories operator* (PackedMemories a, PackedMemories b) noexcept { return { multiply (a.values, b.values) }; }
+inline PackedMemories operator* (PackedMemories a, PackedMemories b) noexcept
+{
+    return { multiply (a.values, b.values) };
+}
 inline Floats newerOf (PackedMemories m) noexcept { return m.values; }
 inline Floats olderOf (PackedMemories m) noexcept { return upperHalf (m.values); }
 
@@ -51,15 +54,18 @@ struct LaneState
     Floats cachedCutoff, cachedResonance, sampleRate, maxCutoff;
     bool anyFollowerRunning;
     SweepCache* sweep = nullptr; // used when its timing is the followers'
-    bool tunedAtRest = false; // tuned to the unmodulated cutoff and resonance of a steady chunk
+    bool tunedAtRest = false;    // tuned to the unmodulated cutoff and resonance of a steady chunk
 
     LaneState (const ChannelState& left, const ChannelState& right) noexcept
     {
         const auto memories = [] (const auto& a, const auto& b)
-        { return SectionState { packed (a.x1, b.x1, a.x2, b.x2), packed (a.y1, b.y1, a.y2, b.y2) }; };
+        {
+            return SectionState { packed (a.x1, b.x1, a.x2, b.x2), packed (a.y1, b.y1, a.y2, b.y2) };
+        };
         const auto coefficientsOf = [] (const auto& a, const auto& b)
         {
-            return SectionCoefficients { pair (a.b0, b.b0), packed (a.b1, b.b1, a.b2, b.b2), packed (a.c1, b.c1, a.c2, b.c2) };
+            return SectionCoefficients { pair (a.b0, b.b0), packed (a.b1, b.b1, a.b2, b.b2),
+                                         packed (a.c1, b.c1, a.c2, b.c2) };
         };
         section1 = memories (left.section1, right.section1);
         section2 = memories (left.section2, right.section2);
@@ -68,12 +74,15 @@ struct LaneState
         shelfCoefficients = coefficientsOf (left.shelf, right.shelf);
         const auto& leftFollower = left.follower;
         const auto& rightFollower = right.follower;
-        follower = { pairInts (leftFollower.stage, rightFollower.stage), pairInts (leftFollower.counter, rightFollower.counter),
-                     pairInts (leftFollower.quietCount, rightFollower.quietCount), pair (leftFollower.level, rightFollower.level),
+        follower = { pairInts (leftFollower.stage, rightFollower.stage),
+                     pairInts (leftFollower.counter, rightFollower.counter),
+                     pairInts (leftFollower.quietCount, rightFollower.quietCount),
+                     pair (leftFollower.level, rightFollower.level),
                      pairInts (leftFollower.riseSamples, rightFollower.riseSamples),
                      pairInts (leftFollower.fallSamples, rightFollower.fallSamples),
                      pairInts (leftFollower.holdSamples, rightFollower.holdSamples) };
-        anyFollowerRunning = leftFollower.stage != EnvelopeFollower::Idle || rightFollower.stage != EnvelopeFollower::Idle;
+        anyFollowerRunning = leftFollower.stage != EnvelopeFollower::Idle
+                             || rightFollower.stage != EnvelopeFollower::Idle;
         cachedCutoff = pair (left.cachedCutoff, right.cachedCutoff);
         cachedResonance = pair (left.cachedResonance, right.cachedResonance);
         sampleRate = pair (left.sampleRate, right.sampleRate);
@@ -94,8 +103,14 @@ struct LaneState
     void storeInto (ChannelState& state, bool right, float thresholdLevel) const noexcept
     {
         const int newer = right ? 1 : 0, older = newer + 2;
-        const auto pick = [newer] (Floats v) { return laneOf (v, newer); };
-        const auto pickInt = [right] (Ints v) { return right ? lane1 (v) : lane0 (v); };
+        const auto pick = [newer] (Floats v)
+        {
+            return laneOf (v, newer);
+        };
+        const auto pickInt = [right] (Ints v)
+        {
+            return right ? lane1 (v) : lane0 (v);
+        };
         const auto storeMemories = [&] (const SectionState& s, auto& target)
         {
             target.x1 = laneOf (s.x, newer);

@@ -17,13 +17,22 @@ namespace crvd::chain::lanes
 {
 // How a batch's four lanes hold samples: four samples that both channels compute alike, one to a
 // lane; or two samples of both channels, [left, right, next left, next right].
-enum class Layout { fourAlike, twoPairs };
+enum class Layout
+{
+    fourAlike,
+    twoPairs
+};
 
 constexpr int samplesPerRegister (Layout layout) noexcept { return layout == Layout::fourAlike ? 4 : 2; }
 
 // What a batch's cutoffs are made from: cutoffs already limited, the controls' cutoffs (to be
 // limited), or those raised by the envelope's octaves.
-enum class CutoffFrom { given, controls, envelope };
+enum class CutoffFrom
+{
+    given,
+    controls,
+    envelope
+};
 
 // A register of controls in a batch's layout.
 struct BatchControls
@@ -56,7 +65,10 @@ struct LaneTuning : LaneState
 
     // A sweeping sample's cutoffs are unknown until the tuning pass computes them: a NaN, which
     // differs from every cutoff a later sample of the chunk may want.
-    void forgetCutoff (float resonance) noexcept { tunedTo (splat (std::numeric_limits<float>::quiet_NaN()), splat (resonance)); }
+    void forgetCutoff (float resonance) noexcept
+    {
+        tunedTo (splat (std::numeric_limits<float>::quiet_NaN()), splat (resonance));
+    }
 
     // A cutoff between the lowest and `limit`, lane by lane.
     static Floats limitedCutoff (Floats cutoff, Floats limit) noexcept
@@ -75,7 +87,8 @@ struct LaneTuning : LaneState
     // A cutoff raised by 2^octaves (left as it is for no octaves) and limited.
     static Floats limitedRaise (Floats octaves, Floats unmodulated, Floats raised, Floats limit) noexcept
     {
-        return limitedCutoff (select (equal (octaves, zeroFloats()), unmodulated, multiply (unmodulated, raised)), limit);
+        return limitedCutoff (select (equal (octaves, zeroFloats()), unmodulated, multiply (unmodulated, raised)),
+                              limit);
     }
 
     // Four lanes' cutoffs raised by 2^octaves and limited, each lane on its own.
@@ -94,8 +107,8 @@ struct LaneTuning : LaneState
 
     // Eight lanes' so, in two registers of four: the two exponentials' operations interleaved.
     template <Encoding encoding>
-    static CRVD_FORCE_INLINE void raisedCutoffsOfEight (const BatchControls& controls, const BatchControls& later, Floats limit,
-                                                        Floats& cutoffs, Floats& laterCutoffs) noexcept
+    static CRVD_FORCE_INLINE void raisedCutoffsOfEight (const BatchControls& controls, const BatchControls& later,
+                                                        Floats limit, Floats& cutoffs, Floats& laterCutoffs) noexcept
     {
         if constexpr (encoding == Encoding::sse2)
         {
@@ -132,36 +145,48 @@ struct LaneTuning : LaneState
 
     // LowpassSection's tuning of two registers of four lanes, the two evaluations' operations
     // interleaved.
-    CRVD_FORCE_INLINE void tuningsOfEight (Floats cutoff, Floats resonance, Floats laterCutoff, Floats laterResonance, LowpassSection::Tuning<Floats>& tuning,
+    CRVD_FORCE_INLINE void tuningsOfEight (Floats cutoff, Floats resonance, Floats laterCutoff, Floats laterResonance,
+                                           LowpassSection::Tuning<Floats>& tuning,
                                            LowpassSection::Tuning<Floats>& laterTuning) const noexcept
     {
         const Floats rate = joinLower (sampleRate, sampleRate);
         Floats sn, cs, laterSn, laterCs;
-        portable::lanes::sinCosOfEight (LowpassSection::angleOf (cutoff, rate), LowpassSection::angleOf (laterCutoff, rate), sn, cs,
-                                        laterSn, laterCs);
+        portable::lanes::sinCosOfEight (LowpassSection::angleOf (cutoff, rate),
+                                        LowpassSection::angleOf (laterCutoff, rate), sn, cs, laterSn, laterCs);
         tuning = LowpassSection::tuningFor (sn, cs, resonance);
         laterTuning = LowpassSection::tuningFor (laterSn, laterCs, laterResonance);
     }
 
     // A batch's tuning to the coefficients of its samples, for both channels.
     template <Layout layout, typename Placement>
-    static void distribute (const LowpassSection::Tuning<Floats>& tuning, SectionCoefficients* tunings, Placement placement) noexcept
+    static void distribute (const LowpassSection::Tuning<Floats>& tuning, SectionCoefficients* tunings,
+                            Placement placement) noexcept
     {
         if constexpr (layout == Layout::twoPairs)
         {
             tunings[placement[0]] = { tuning.b0, joinLower (tuning.b1, tuning.b0), joinLower (tuning.c1, tuning.c2) };
-            tunings[placement[1]] = { upperHalf (tuning.b0), joinUpper (tuning.b1, tuning.b0), joinUpper (tuning.c1, tuning.c2) };
+            tunings[placement[1]] = { upperHalf (tuning.b0), joinUpper (tuning.b1, tuning.b0),
+                                      joinUpper (tuning.c1, tuning.c2) };
         }
         else
         {
             // [b1, b0] and [c1, c2] of two samples each, then each sample's pair doubled for the lanes.
-            const Floats b1b0Earlier = interleaveLower (tuning.b1, tuning.b0), b1b0Later = interleaveUpper (tuning.b1, tuning.b0);
-            const Floats c1c2Earlier = interleaveLower (tuning.c1, tuning.c2), c1c2Later = interleaveUpper (tuning.c1, tuning.c2);
-            const auto spread = [] (Floats b1b2, Floats c1c2) { return SectionCoefficients { upperHalf (b1b2), b1b2, c1c2 }; };
-            tunings[placement[0]] = spread (interleaveLower (b1b0Earlier, b1b0Earlier), interleaveLower (c1c2Earlier, c1c2Earlier));
-            tunings[placement[1]] = spread (interleaveUpper (b1b0Earlier, b1b0Earlier), interleaveUpper (c1c2Earlier, c1c2Earlier));
-            tunings[placement[2]] = spread (interleaveLower (b1b0Later, b1b0Later), interleaveLower (c1c2Later, c1c2Later));
-            tunings[placement[3]] = spread (interleaveUpper (b1b0Later, b1b0Later), interleaveUpper (c1c2Later, c1c2Later));
+            const Floats b1b0Earlier = interleaveLower (tuning.b1, tuning.b0),
+                         b1b0Later = interleaveUpper (tuning.b1, tuning.b0);
+            const Floats c1c2Earlier = interleaveLower (tuning.c1, tuning.c2),
+                         c1c2Later = interleaveUpper (tuning.c1, tuning.c2);
+            const auto spread = [] (Floats b1b2, Floats c1c2)
+            {
+                return SectionCoefficients { upperHalf (b1b2), b1b2, c1c2 };
+            };
+            tunings[placement[0]] = spread (interleaveLower (b1b0Earlier, b1b0Earlier),
+                                            interleaveLower (c1c2Earlier, c1c2Earlier));
+            tunings[placement[1]] = spread (interleaveUpper (b1b0Earlier, b1b0Earlier),
+                                            interleaveUpper (c1c2Earlier, c1c2Earlier));
+            tunings[placement[2]] = spread (interleaveLower (b1b0Later, b1b0Later),
+                                            interleaveLower (c1c2Later, c1c2Later));
+            tunings[placement[3]] = spread (interleaveUpper (b1b0Later, b1b0Later),
+                                            interleaveUpper (c1c2Later, c1c2Later));
         }
     }
 
@@ -193,7 +218,8 @@ struct LaneTuning : LaneState
 
     // The step from a register of controls to its cutoffs, returned, and then its coefficients.
     template <Encoding encoding, Layout layout, CutoffFrom from, typename Placement>
-    CRVD_FORCE_INLINE Floats tuneBatch (const BatchControls& controls, SectionCoefficients* tunings, Placement placement) const noexcept
+    CRVD_FORCE_INLINE Floats tuneBatch (const BatchControls& controls, SectionCoefficients* tunings,
+                                        Placement placement) const noexcept
     {
         const Floats cutoffs = cutoffsOf<encoding, layout, from> (controls);
         distribute<layout> (tuningOfFour (cutoffs, controls.resonance), tunings, placement);
@@ -246,7 +272,8 @@ struct LaneTuning : LaneState
         for (int group = 0; group < list.count; group += groupSize)
         {
             const Listed batch { list.at + group };
-            const Floats cutoffs = tuneBatch<encoding, layout, from> (listedControls<layout, from> (plan, shared, batch), plan.tunings, batch);
+            const Floats cutoffs = tuneBatch<encoding, layout, from> (
+                listedControls<layout, from> (plan, shared, batch), plan.tunings, batch);
             if constexpr (from == CutoffFrom::envelope)
                 distributeCutoffs<layout> (cutoffs, plan.cutoffs, batch);
         }
@@ -275,9 +302,13 @@ struct LaneTuning : LaneState
             const Floats resonances = packed (resonance[first], resonance[second], resonance[third], resonance[fourth]);
             // Lane 0 of each sample's record, as lanes 0 to 3.
             const auto lane0OfEach = [&] (const Floats* records)
-            { return joinLower (interleaveLower (records[first], records[second]), interleaveLower (records[third], records[fourth])); };
+            {
+                return joinLower (interleaveLower (records[first], records[second]),
+                                  interleaveLower (records[third], records[fourth]));
+            };
             if constexpr (from == CutoffFrom::envelope)
-                return { lane0OfEach (plan.octaves), packed (cutoff[first], cutoff[second], cutoff[third], cutoff[fourth]), resonances };
+                return { lane0OfEach (plan.octaves),
+                         packed (cutoff[first], cutoff[second], cutoff[third], cutoff[fourth]), resonances };
             else
                 return { zeroFloats(), lane0OfEach (plan.cutoffs), resonances };
         }
@@ -309,8 +340,9 @@ struct LaneTuning : LaneState
         storeFourAligned (c1c2, tuning.c1c2);
         for (int lane = 0; lane < 2; ++lane)
             if (places[lane] >= 0)
-                sweep->entries[static_cast<std::size_t> (places[lane])]
-                    = { octave[lane], cutoff, resonance, fs[lane], b0[lane], b1b2[lane], c1c2[lane], c1c2[lane + 2] };
+                sweep->entries[static_cast<std::size_t> (places[lane])] = { octave[lane], cutoff,        resonance,
+                                                                            fs[lane],     b0[lane],      b1b2[lane],
+                                                                            c1c2[lane],   c1c2[lane + 2] };
     }
 };
 } // namespace crvd::chain::lanes

@@ -12,7 +12,12 @@ namespace crvd
 // the input is ignored, so a signal that never goes quiet never triggers.
 struct EnvelopeFollower
 {
-    enum Stage : int { Idle = 0, Rising = 1, Falling = 2 };
+    enum Stage : int
+    {
+        Idle = 0,
+        Rising = 1,
+        Falling = 2
+    };
 
     int stage = Idle;
     float level = 0.0f;

@@ -41,7 +41,8 @@ struct SweepCache
 
         // A NaN key matches nothing.
         const float none = std::numeric_limits<float>::quiet_NaN();
-        entries.assign (static_cast<std::size_t> (riseSamples + fallSamples + 1), Entry { none, none, none, 0, 0, 0, 0, 0 });
+        entries.assign (static_cast<std::size_t> (riseSamples + fallSamples + 1),
+                        Entry { none, none, none, 0, 0, 0, 0, 0 });
     }
 
     // An entry as eight floats in the order declared, for loading it into registers whole.

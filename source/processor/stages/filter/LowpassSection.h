@@ -32,7 +32,8 @@ struct LowpassSection
     template <typename Value>
     static Value angleOf (Value cutoffHz, Value sampleRate) noexcept
     {
-        return 6.2831855f * StageValues<Value>::limited (cutoffHz / sampleRate, kMinNormalisedCutoff, kMaxNormalisedCutoff);
+        return 6.2831855f
+               * StageValues<Value>::limited (cutoffHz / sampleRate, kMinNormalisedCutoff, kMaxNormalisedCutoff);
     }
 
     template <typename Value>

@@ -31,7 +31,10 @@ struct NoiseSource
             return;
         }
 
-        const auto at = [this] (std::uint64_t index) { return levels[static_cast<std::size_t> (index % kTableSize)]; };
+        const auto at = [this] (std::uint64_t index)
+        {
+            return levels[static_cast<std::size_t> (index % kTableSize)];
+        };
         auto counter = readCounter;
         if (monoSum || numChannels == 1)
         {

@@ -34,8 +34,9 @@ std::unique_ptr<JackServer> JackServer::start (const std::string& workFolder, st
 {
     if (::access (kJackdPath, X_OK) != 0)
     {
-        failure = std::string ("jackd cannot start: ") + kJackdPath + " is missing (Debian package jackd2, see tools/install-deps.sh;"
-                  " a cross build unpacks its own, tools/arm64/unpack-jackd.sh)";
+        failure = std::string ("jackd cannot start: ") + kJackdPath
+                  + " is missing (Debian package jackd2, see tools/install-deps.sh;"
+                    " a cross build unpacks its own, tools/arm64/unpack-jackd.sh)";
         return nullptr;
     }
 
@@ -46,8 +47,15 @@ std::unique_ptr<JackServer> JackServer::start (const std::string& workFolder, st
     testsupport::ChildProcess::Options options;
     // A loaded machine can keep the server from answering a client's open request within its
     // default half second; the program under test tries once (JUCE's device scan), so allow ten.
-    options.arguments = { kJackdPath, "--no-realtime", "--name", server->name, "--timeout", "10000", "-d", "dummy",
-                          "-r", std::to_string (kSampleRate), "-p", "256", "-w", "5333", "-C", "2", "-P", "2" };
+    options.arguments = { kJackdPath,  "--no-realtime",
+                          "--name",    server->name,
+                          "--timeout", "10000",
+                          "-d",        "dummy",
+                          "-r",        std::to_string (kSampleRate),
+                          "-p",        "256",
+                          "-w",        "5333",
+                          "-C",        "2",
+                          "-P",        "2" };
     options.environment = testsupport::baseEnvironment();
     options.environment->push_back ("JACK_NO_AUDIO_RESERVATION=1");
 #ifdef CORVID_JACK_DRIVER_DIR
@@ -99,10 +107,10 @@ std::unique_ptr<JackProbeClient> JackProbeClient::open (const std::string& serve
     for (int channel = 0; channel < 2; ++channel)
     {
         const auto index = std::to_string (channel + 1);
-        probe->outputs[static_cast<size_t> (channel)] = jack_port_register (client, ("out_" + index).c_str(),
-                                                                             JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+        probe->outputs[static_cast<size_t> (channel)] = jack_port_register (
+            client, ("out_" + index).c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
         probe->inputs[static_cast<size_t> (channel)] = jack_port_register (client, ("in_" + index).c_str(),
-                                                                            JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+                                                                           JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     }
     for (auto* port : { probe->outputs[0], probe->outputs[1], probe->inputs[0], probe->inputs[1] })
         if (port == nullptr)
@@ -130,8 +138,14 @@ JackProbeClient::~JackProbeClient()
     }
 }
 
-std::string JackProbeClient::outputPort (int channel) { return std::string (kClientName) + ":out_" + std::to_string (channel + 1); }
-std::string JackProbeClient::inputPort (int channel) { return std::string (kClientName) + ":in_" + std::to_string (channel + 1); }
+std::string JackProbeClient::outputPort (int channel)
+{
+    return std::string (kClientName) + ":out_" + std::to_string (channel + 1);
+}
+std::string JackProbeClient::inputPort (int channel)
+{
+    return std::string (kClientName) + ":in_" + std::to_string (channel + 1);
+}
 
 bool JackProbeClient::waitForPort (const std::string& fullName, std::chrono::milliseconds timeout)
 {

@@ -54,7 +54,8 @@ public:
 
     // Plays `signal` on both outputs and returns what both inputs received meanwhile; empty
     // channels if the server did not run the client within `timeout`.
-    std::array<std::vector<float>, 2> playAndRecord (const std::vector<float>& signal, std::chrono::milliseconds timeout);
+    std::array<std::vector<float>, 2> playAndRecord (const std::vector<float>& signal,
+                                                     std::chrono::milliseconds timeout);
 
     double sampleRate() const;
 

@@ -10,7 +10,8 @@ namespace e2e
 {
 namespace
 {
-constexpr const char* kSettingsKeys[] = { "filterState", "audioSetup", "shouldMuteInput", "windowX", "windowY", "windowWidth" };
+constexpr const char* kSettingsKeys[] = { "filterState", "audioSetup", "shouldMuteInput",
+                                          "windowX",     "windowY",    "windowWidth" };
 } // namespace
 
 std::string currentTestName()
@@ -32,7 +33,8 @@ std::string missingKeys (juce::PropertiesFile& settings)
     return missing;
 }
 
-void expectState (const juce::String& filterState, const ParameterValues& expected, const std::string& hint, double tolerance)
+void expectState (const juce::String& filterState, const ParameterValues& expected, const std::string& hint,
+                  double tolerance)
 {
     const auto values = decodeState (filterState);
     ASSERT_TRUE (values.has_value()) << "\"filterState\" is not a state block: " << filterState;
@@ -40,7 +42,10 @@ void expectState (const juce::String& filterState, const ParameterValues& expect
         EXPECT_NEAR (values->at (id), value, tolerance) << id << " in " << describe (*values) << hint;
 }
 
-void expectDefaultState (const juce::String& filterState) { expectState (filterState, defaultParameterValues(), {}, 1.0e-4); }
+void expectDefaultState (const juce::String& filterState)
+{
+    expectState (filterState, defaultParameterValues(), {}, 1.0e-4);
+}
 
 std::optional<WindowInfo> launchAndWaitForMainWindow (StandaloneSession& session)
 {
@@ -94,7 +99,10 @@ bool toggleSwitchAndWaitForItsLamp (StandaloneSession& session, const WindowInfo
                                     const crvd::panel::Bounds& switchBounds, const crvd::panel::Bounds& lampBounds)
 {
     const auto lamp = onScreen (window, lampBounds);
-    const auto lampPixels = [&] { return session.display().pixels (lamp.getX(), lamp.getY(), lamp.getWidth(), lamp.getHeight()); };
+    const auto lampPixels = [&]
+    {
+        return session.display().pixels (lamp.getX(), lamp.getY(), lamp.getWidth(), lamp.getHeight());
+    };
     const auto before = lampPixels();
     clickSwitch (session, window, switchBounds);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);

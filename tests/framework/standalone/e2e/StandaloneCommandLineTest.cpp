@@ -14,7 +14,8 @@ namespace e2e
 {
 namespace
 {
-const juce::String kVersion = juce::File (CORVID_VERSION_FILE).loadFileAsString().upToFirstOccurrenceOf ("\n", false, false).trim();
+const juce::String kVersion =
+    juce::File (CORVID_VERSION_FILE).loadFileAsString().upToFirstOccurrenceOf ("\n", false, false).trim();
 
 enum class Answer
 {
@@ -54,7 +55,8 @@ protected:
     std::vector<std::string> homeContents() const
     {
         std::vector<std::string> names;
-        for (const auto& entry : juce::RangedDirectoryIterator (session.homeFolder(), true, "*", juce::File::findFilesAndDirectories))
+        for (const auto& entry :
+             juce::RangedDirectoryIterator (session.homeFolder(), true, "*", juce::File::findFilesAndDirectories))
             names.push_back (entry.getFile().getRelativePathFrom (session.homeFolder()).toStdString());
         return names;
     }
@@ -82,10 +84,10 @@ TEST_P (StandaloneCommandLine, AnswersOrRefusesAtOnceAndTouchesNothing)
             EXPECT_EQ (testsupport::describeWaitStatus (*status), "exited with code 0") << err;
             EXPECT_EQ (out.rfind ("Usage: corvid [--help | --version]\n", 0), 0u) << out;
             const auto settingsPath = session.settingsFile().getFullPathName().toStdString();
-            for (const std::string& expected : { "Corvid " + kVersion.toStdString() + ": ", std::string ("  -h, --help "),
-                                                std::string ("  --version "), "  " + settingsPath + "\n",
-                                                std::string ("Exit status:\n  0  "), std::string ("\n  1  there is no display"),
-                                                std::string ("\n  2  an unknown option") })
+            for (const std::string& expected :
+                 { "Corvid " + kVersion.toStdString() + ": ", std::string ("  -h, --help "),
+                   std::string ("  --version "), "  " + settingsPath + "\n", std::string ("Exit status:\n  0  "),
+                   std::string ("\n  1  there is no display"), std::string ("\n  2  an unknown option") })
                 EXPECT_NE (out.find (expected), std::string::npos) << "no \"" << expected << "\" in:\n" << out;
             EXPECT_EQ (err, "");
             break;
@@ -123,8 +125,10 @@ TEST_F (CommandLine, HelpNamesTheSettingsFileUnderXdgConfigHome)
     const auto status = run (false, { { "--help" }, { "XDG_CONFIG_HOME=" + config.getFullPathName().toStdString() } });
     ASSERT_TRUE (status) << session.diagnostics();
     EXPECT_EQ (testsupport::describeWaitStatus (*status), "exited with code 0");
-    const auto expected = config.getChildFile (kProgramName).getChildFile (kProgramName + ".settings").getFullPathName();
-    EXPECT_NE (session.standardOutput().find ("  " + expected.toStdString() + "\n"), std::string::npos) << session.standardOutput();
+    const auto expected =
+        config.getChildFile (kProgramName).getChildFile (kProgramName + ".settings").getFullPathName();
+    EXPECT_NE (session.standardOutput().find ("  " + expected.toStdString() + "\n"), std::string::npos)
+        << session.standardOutput();
     EXPECT_FALSE (config.exists()) << "--help made the settings folder";
 }
 } // namespace

@@ -95,7 +95,8 @@ protected:
         }
         if (session.settingsFile().exists())
         {
-            ADD_FAILURE() << "a settings file exists before the first start: " << session.settingsFile().getFullPathName();
+            ADD_FAILURE() << "a settings file exists before the first start: "
+                          << session.settingsFile().getFullPathName();
             return std::nullopt;
         }
         return launchAndWaitForMainWindow (session);
@@ -179,7 +180,8 @@ TEST_F (StandaloneEndToEnd, AudioSentIntoTheProgramsJackInputComesBackFiltered)
 
     auto& probe = session.probe();
     ASSERT_TRUE (probe.waitForPort (programPort ("out_2"), std::chrono::seconds (10)))
-        << "the program registered no JACK ports\n" << session.diagnostics();
+        << "the program registered no JACK ports\n"
+        << session.diagnostics();
     for (int channel = 0; channel < 2; ++channel)
     {
         const auto index = std::to_string (channel + 1);
@@ -206,8 +208,8 @@ TEST_F (StandaloneEndToEnd, AudioSentIntoTheProgramsJackInputComesBackFiltered)
         const auto lowGain = toneAmplitude (recorded[channel], begin, signal.size(), low, rate) / level;
         const auto highGain = toneAmplitude (recorded[channel], begin, signal.size(), high, rate) / level;
         EXPECT_GT (lowGain, 0.3) << "channel " << channel << ": the pass band does not come back (muted input?)";
-        EXPECT_LT (highGain, 0.03 * lowGain) << "channel " << channel << ": " << high
-                                             << " Hz is not filtered out (gain " << highGain << ")";
+        EXPECT_LT (highGain, 0.03 * lowGain)
+            << "channel " << channel << ": " << high << " Hz is not filtered out (gain " << highGain << ")";
     }
 
     const auto status = session.closeAndWait (*window);
@@ -237,8 +239,10 @@ TEST_F (StandaloneEndToEnd, CloseRequestSavesTheSettingsAndRelaunchRestoresState
 
     // A state, a device (the probe client rather than the default "system") and a position that
     // a first launch would not choose by itself.
-    const ParameterValues chosenState { { crvd::ids::cutoff, 2000.0f }, { crvd::ids::outputLevel, -6.0f },
-                                        { crvd::ids::bit12, 0.0f }, { crvd::ids::monoSum, 1.0f } };
+    const ParameterValues chosenState { { crvd::ids::cutoff, 2000.0f },
+                                        { crvd::ids::outputLevel, -6.0f },
+                                        { crvd::ids::bit12, 0.0f },
+                                        { crvd::ids::monoSum, 1.0f } };
     const int chosenX = 100, chosenY = 80;
     {
         auto settings = session.openSettings();
@@ -263,11 +267,12 @@ TEST_F (StandaloneEndToEnd, CloseRequestSavesTheSettingsAndRelaunchRestoresState
         for (int channel = 0; channel < 2; ++channel)
         {
             const auto index = std::to_string (channel + 1);
-            EXPECT_TRUE (waitForConnection (probe, JackProbeClient::outputPort (channel), programPort (("in_" + index).c_str()),
-                                            std::chrono::seconds (10)))
-                << "the program did not open the chosen device\n" << session.diagnostics();
-            EXPECT_TRUE (waitForConnection (probe, JackProbeClient::inputPort (channel), programPort (("out_" + index).c_str()),
-                                            std::chrono::seconds (2)));
+            EXPECT_TRUE (waitForConnection (probe, JackProbeClient::outputPort (channel),
+                                            programPort (("in_" + index).c_str()), std::chrono::seconds (10)))
+                << "the program did not open the chosen device\n"
+                << session.diagnostics();
+            EXPECT_TRUE (waitForConnection (probe, JackProbeClient::inputPort (channel),
+                                            programPort (("out_" + index).c_str()), std::chrono::seconds (2)));
         }
 
         const auto status = session.closeAndWait (*window);
@@ -382,8 +387,10 @@ TEST_P (StandaloneTermination, SavesWhatTheRunChangedAndQuitsCleanly)
 {
     const auto window = firstStart();
     ASSERT_TRUE (window);
-    ASSERT_TRUE (toggleSwitchAndWaitForItsLamp (session, *window, crvd::panel::kMonoSumSwitch, crvd::panel::kMonoSumLamp))
-        << "the mono-sum switch's lamp did not change on a click\n" << session.diagnostics();
+    ASSERT_TRUE (
+        toggleSwitchAndWaitForItsLamp (session, *window, crvd::panel::kMonoSumSwitch, crvd::panel::kMonoSumLamp))
+        << "the mono-sum switch's lamp did not change on a click\n"
+        << session.diagnostics();
 
     session.app().sendSignal (GetParam().signal);
     const auto status = session.app().waitForExit (std::chrono::seconds (15));
@@ -400,7 +407,8 @@ TEST_P (StandaloneTermination, SavesWhatTheRunChangedAndQuitsCleanly)
 }
 
 INSTANTIATE_TEST_SUITE_P (Signals, StandaloneTermination,
-                          testing::Values (TerminationCase { "Terminate", SIGTERM }, TerminationCase { "Interrupt", SIGINT },
+                          testing::Values (TerminationCase { "Terminate", SIGTERM },
+                                           TerminationCase { "Interrupt", SIGINT },
                                            TerminationCase { "HangUp", SIGHUP }),
                           testsupport::CaseName());
 
@@ -451,7 +459,8 @@ INSTANTIATE_TEST_SUITE_P (OffScreen, StandaloneWindowPosition,
                           testing::Values (SavedPosition { "BeyondBottomRight", 5000, 4000 },
                                            SavedPosition { "BeyondTopLeft", -3000, -2000 },
                                            SavedPosition { "PartlyOffTheRightEdge", 1000, 20 }),
-                          [] (const testing::TestParamInfo<SavedPosition>& paramInfo) { return std::string (paramInfo.param.label); });
+                          [] (const testing::TestParamInfo<SavedPosition>& paramInfo)
+                          { return std::string (paramInfo.param.label); });
 
 struct CorruptSettings
 {
@@ -514,42 +523,54 @@ TEST_P (StandaloneCorruptSettings, AreIgnoredAndTheProgramStartsWithDefaults)
 INSTANTIATE_TEST_SUITE_P (
     Ignored, StandaloneCorruptSettings,
     testing::Values (
-        CorruptSettings { "FilterStateNotBase64", [] (StandaloneSession& s) { writeFilterState (s, "%%% this is not base64 %%%"); },
-                          true },
+        CorruptSettings { "FilterStateNotBase64",
+                          [] (StandaloneSession& s) { writeFilterState (s, "%%% this is not base64 %%%"); }, true },
         // JUCE 7.0.5's decoder takes these counts for sizes: std::bad_alloc ends the program.
-        CorruptSettings { "FilterStateOfNegativeLength", [] (StandaloneSession& s) { writeFilterState (s, "-5.AAAA"); }, true },
-        CorruptSettings { "FilterStateOfAbsurdLength", [] (StandaloneSession& s) { writeFilterState (s, "4000000000.AAAA"); },
+        CorruptSettings { "FilterStateOfNegativeLength", [] (StandaloneSession& s) { writeFilterState (s, "-5.AAAA"); },
                           true },
+        CorruptSettings { "FilterStateOfAbsurdLength",
+                          [] (StandaloneSession& s) { writeFilterState (s, "4000000000.AAAA"); }, true },
         CorruptSettings { "FilterStateOfForeignBytes",
-                          [] (StandaloneSession& s) {
+                          [] (StandaloneSession& s)
+                          {
                               const char bytes[] = "VC2!not a state block of this processor at all";
                               writeFilterState (s, encodedBytes (bytes, sizeof (bytes)));
-                          }, true },
+                          },
+                          true },
         CorruptSettings { "FilterStateOfTruncatedBlock",
-                          [] (StandaloneSession& s) {
+                          [] (StandaloneSession& s)
+                          {
                               juce::MemoryBlock block;
                               block.fromBase64Encoding (encodedStateWith ({ { crvd::ids::cutoff, 3000.0f } }));
                               writeFilterState (s, encodedBytes (block.getData(), block.getSize() / 2));
-                          }, true },
+                          },
+                          true },
         // A whole state block, of some other processor: the processor ignores it.
         CorruptSettings { "FilterStateOfAnotherProcessor",
-                          [] (StandaloneSession& s) {
+                          [] (StandaloneSession& s)
+                          {
                               juce::MemoryBlock block;
                               juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("OTHER_PROCESSOR"), block);
                               writeFilterState (s, block.toBase64Encoding());
-                          }, false },
+                          },
+                          false },
         CorruptSettings { "FileOfRandomBytes",
-                          [] (StandaloneSession& s) {
+                          [] (StandaloneSession& s)
+                          {
                               juce::Random random (1234);
                               juce::MemoryBlock bytes (4096);
                               random.fillBitsRandomly (bytes.getData(), bytes.getSize());
                               s.settingsFile().replaceWithData (bytes.getData(), bytes.getSize());
-                          }, true },
-        CorruptSettings { "FileOfTruncatedXml",
-                          [] (StandaloneSession& s) {
-                              s.settingsFile().replaceWithText (
-                                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"windowX\" val=\"5\"/>\n"
-                                  "  <VALUE name=\"filterState\" val=\"427.VMjLgHZ....O+fWarAhckI2bo8la8HR");
-                          }, true }),
+                          },
+                          true },
+        CorruptSettings {
+            "FileOfTruncatedXml",
+            [] (StandaloneSession& s)
+            {
+                s.settingsFile().replaceWithText (
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"windowX\" val=\"5\"/>\n"
+                    "  <VALUE name=\"filterState\" val=\"427.VMjLgHZ....O+fWarAhckI2bo8la8HR");
+            },
+            true }),
     [] (const testing::TestParamInfo<CorruptSettings>& paramInfo) { return std::string (paramInfo.param.label); });
 } // namespace e2e

@@ -15,9 +15,9 @@ namespace e2e
 namespace
 {
 // Away from every preset's values, so that choosing any one of them shows in the saved state.
-const ParameterValues kBeforeChoosing { { crvd::ids::cutoff, 7777.0f }, { crvd::ids::resonance, 0.19f },
+const ParameterValues kBeforeChoosing { { crvd::ids::cutoff, 7777.0f },       { crvd::ids::resonance, 0.19f },
                                         { crvd::ids::envelopeAmount, 0.33f }, { crvd::ids::threshold, -70.0f },
-                                        { crvd::ids::outputLevel, -20.0f }, { crvd::ids::saturation, 0.0f } };
+                                        { crvd::ids::outputLevel, -20.0f },   { crvd::ids::saturation, 0.0f } };
 
 // The preset's values, every parameter it leaves out at its default.
 ParameterValues valuesOf (const crvd::presets::FactoryPreset& preset)

@@ -79,10 +79,12 @@ std::unique_ptr<testsupport::ChildProcess> StandaloneSession::start (const std::
         options.environment->push_back ("DISPLAY=" + xvfb->displayName());
     // Without a server of its own the program must not find anybody else's.
     options.environment->push_back ("JACK_DEFAULT_SERVER="
-                                   + (jack != nullptr ? jack->serverName() : "absent-" + std::to_string (::getpid())));
+                                    + (jack != nullptr ? jack->serverName() : "absent-" + std::to_string (::getpid())));
     options.environment->push_back ("JACK_NO_START_SERVER=1");
-    options.logFile = folder.getChildFile ("program-" + juce::String (++launches) + ".log").getFullPathName().toStdString();
-    const int output = ::open (outputFile (launches).getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    options.logFile =
+        folder.getChildFile ("program-" + juce::String (++launches) + ".log").getFullPathName().toStdString();
+    const int output = ::open (outputFile (launches).getFullPathName().toRawUTF8(),
+                               O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     options.standardOutput = output;
     auto child = std::make_unique<testsupport::ChildProcess> (options);
     if (output >= 0)

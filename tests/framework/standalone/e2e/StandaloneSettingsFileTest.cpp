@@ -46,10 +46,16 @@ mode_t currentUmask()
     return mask;
 }
 
-void setMode (const juce::File& path, mode_t mode) { ASSERT_EQ (::chmod (path.getFullPathName().toRawUTF8(), mode), 0) << path.getFullPathName(); }
+void setMode (const juce::File& path, mode_t mode)
+{
+    ASSERT_EQ (::chmod (path.getFullPathName().toRawUTF8(), mode), 0) << path.getFullPathName();
+}
 
 juce::File configFolder (StandaloneSession& session) { return session.settingsFile().getParentDirectory(); }
-juce::File homeOf (StandaloneSession& session) { return configFolder (session).getParentDirectory().getParentDirectory(); }
+juce::File homeOf (StandaloneSession& session)
+{
+    return configFolder (session).getParentDirectory().getParentDirectory();
+}
 juce::File dotfiles (StandaloneSession& session) { return homeOf (session).getChildFile ("dotfiles"); }
 
 void link (const juce::File& at, const std::string& pointingTo)
@@ -95,7 +101,8 @@ protected:
     // The session removes its folder, which a user other than root cannot do inside a read-only one.
     void TearDown() override
     {
-        for (const auto& folder : { configFolder (session), configFolder (session).getParentDirectory(), homeOf (session) })
+        for (const auto& folder :
+             { configFolder (session), configFolder (session).getParentDirectory(), homeOf (session) })
             ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
     }
 
@@ -124,20 +131,21 @@ TEST_P (StandaloneUnreadableSettings, AreLeftAsTheyAreAndTheProgramRunsOnDefault
     ASSERT_NO_FATAL_FAILURE (startCentredAndCloseCleanly (session));
 
     EXPECT_TRUE (entryAt (session.settingsFile()) == before) << "the program replaced " << path;
-    EXPECT_EQ (namesWith (configFolder (session), kProgramName), juce::StringArray (session.settingsFile().getFileName()));
+    EXPECT_EQ (namesWith (configFolder (session), kProgramName),
+               juce::StringArray (session.settingsFile().getFileName()));
     const auto log = session.app().logText();
     EXPECT_NE (log.find ("cannot read settings file " + path), std::string::npos) << log;
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Files, StandaloneUnreadableSettings,
-    testing::Values (
-        // A link to a file whose reads fail even for root, who reads any file whatever its mode.
-        UnreadableCase { "LinkToAFileThatFailsToRead", standalone_fixtures::linkToUnreadableFile },
-        // Opening it for reading waits for a writer, deaf to SIGTERM.
-        UnreadableCase { "Fifo", standalone_fixtures::createFifoAt },
-        UnreadableCase { "LinkToAnEndlessDevice", standalone_fixtures::linkToEndlessDevice }),
-    testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P (Files, StandaloneUnreadableSettings,
+                          testing::Values (
+                              // A link to a file whose reads fail even for root, who reads any file whatever its mode.
+                              UnreadableCase { "LinkToAFileThatFailsToRead",
+                                               standalone_fixtures::linkToUnreadableFile },
+                              // Opening it for reading waits for a writer, deaf to SIGTERM.
+                              UnreadableCase { "Fifo", standalone_fixtures::createFifoAt },
+                              UnreadableCase { "LinkToAnEndlessDevice", standalone_fixtures::linkToEndlessDevice }),
+                          testsupport::CaseName());
 
 // -- Where the settings are written ------------------------------------------------------------
 
@@ -147,7 +155,7 @@ struct WriteCase
     void (*prepare) (StandaloneSession&);
     juce::File (*written) (StandaloneSession&); // where the settings end up, or what must stay as it is
     bool saved;
-    mode_t mode; // of the file saved; 0: what the umask leaves a new file
+    mode_t mode;        // of the file saved; 0: what the umask leaves a new file
     const char* saying; // part of the program's line on why it cannot save, when not saved
     friend void PrintTo (const WriteCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -165,7 +173,8 @@ TEST_P (StandaloneSettingsWrite, GoesThroughLinksKeepsTheModeAndSparesWhatTheUse
     WindowInfo window;
     ASSERT_NO_FATAL_FAILURE (startAndQuit (session, window));
 
-    EXPECT_TRUE (entryAt (session.settingsFile()) == linkBefore || linkBefore.type != std::filesystem::file_type::symlink)
+    EXPECT_TRUE (entryAt (session.settingsFile()) == linkBefore
+                 || linkBefore.type != std::filesystem::file_type::symlink)
         << "the link at " << session.settingsFile().getFullPathName() << " was replaced";
     const auto log = session.app().logText();
     if (c.saved)
@@ -174,7 +183,8 @@ TEST_P (StandaloneSettingsWrite, GoesThroughLinksKeepsTheModeAndSparesWhatTheUse
         juce::PropertiesFile::Options options;
         options.doNotSave = true;
         juce::PropertiesFile saved (file, options);
-        EXPECT_EQ (saved.getIntValue ("windowX"), window.x) << "the run's window position is not in " << file.getFullPathName();
+        EXPECT_EQ (saved.getIntValue ("windowX"), window.x)
+            << "the run's window position is not in " << file.getFullPathName();
         const auto expectedMode = c.mode != 0 ? c.mode : 0666 & ~currentUmask();
         EXPECT_EQ (static_cast<mode_t> (entryAt (file).permissions), expectedMode)
             << std::oct << static_cast<int> (entryAt (file).permissions);
@@ -183,14 +193,16 @@ TEST_P (StandaloneSettingsWrite, GoesThroughLinksKeepsTheModeAndSparesWhatTheUse
     else
     {
         EXPECT_TRUE (entryAt (file) == before) << file.getFullPathName() << " changed";
-        EXPECT_NE (log.find ("cannot write settings file " + session.settingsFile().getFullPathName().toStdString()), std::string::npos)
+        EXPECT_NE (log.find ("cannot write settings file " + session.settingsFile().getFullPathName().toStdString()),
+                   std::string::npos)
             << log;
         EXPECT_NE (log.find (c.saying), std::string::npos) << log;
     }
     if (const auto folder = file.getParentDirectory(); folder.isDirectory())
     {
-        const auto expected = entryAt (file).type == std::filesystem::file_type::not_found ? juce::StringArray()
-                                                                                         : juce::StringArray (file.getFileName());
+        const auto expected = entryAt (file).type == std::filesystem::file_type::not_found
+                                  ? juce::StringArray()
+                                  : juce::StringArray (file.getFileName());
         EXPECT_EQ (namesWith (folder, file.getFileName()), expected)
             << "something was left beside " << file.getFullPathName() << ": "
             << namesWith (folder, file.getFileName()).joinIntoString (", ");
@@ -202,68 +214,83 @@ INSTANTIATE_TEST_SUITE_P (
     testing::Values (
         // Dotfile managers link the settings file to where they keep it.
         WriteCase { "ThroughAnAbsoluteLink",
-                    [] (StandaloneSession& s) {
+                    [] (StandaloneSession& s)
+                    {
                         writeOffScreenSettings (dotfiles (s).getChildFile ("Corvid.settings"));
-                        link (s.settingsFile(), dotfiles (s).getChildFile ("Corvid.settings").getFullPathName().toStdString());
+                        link (s.settingsFile(),
+                              dotfiles (s).getChildFile ("Corvid.settings").getFullPathName().toStdString());
                     },
                     [] (StandaloneSession& s) { return dotfiles (s).getChildFile ("Corvid.settings"); }, true, 0, "" },
         WriteCase { "ThroughARelativeLink",
-                    [] (StandaloneSession& s) {
+                    [] (StandaloneSession& s)
+                    {
                         writeOffScreenSettings (dotfiles (s).getChildFile ("Corvid.settings"));
                         link (s.settingsFile(), "../../dotfiles/Corvid.settings");
                     },
                     [] (StandaloneSession& s) { return dotfiles (s).getChildFile ("Corvid.settings"); }, true, 0, "" },
-        WriteCase { "ThroughAChainOfLinks",
-                    [] (StandaloneSession& s) {
-                        writeOffScreenSettings (dotfiles (s).getChildFile ("real/Corvid.settings"));
-                        link (dotfiles (s).getChildFile ("Corvid.settings"), "real/Corvid.settings");
-                        link (s.settingsFile(), dotfiles (s).getChildFile ("Corvid.settings").getFullPathName().toStdString());
-                    },
-                    [] (StandaloneSession& s) { return dotfiles (s).getChildFile ("real/Corvid.settings"); }, true, 0, "" },
+        WriteCase {
+            "ThroughAChainOfLinks",
+            [] (StandaloneSession& s)
+            {
+                writeOffScreenSettings (dotfiles (s).getChildFile ("real/Corvid.settings"));
+                link (dotfiles (s).getChildFile ("Corvid.settings"), "real/Corvid.settings");
+                link (s.settingsFile(), dotfiles (s).getChildFile ("Corvid.settings").getFullPathName().toStdString());
+            },
+            [] (StandaloneSession& s) { return dotfiles (s).getChildFile ("real/Corvid.settings"); }, true, 0, "" },
         WriteCase { "ThroughALinkToAFileNotThereYet",
-                    [] (StandaloneSession& s) {
+                    [] (StandaloneSession& s)
+                    {
                         dotfiles (s).createDirectory();
-                        link (s.settingsFile(), dotfiles (s).getChildFile ("Corvid.settings").getFullPathName().toStdString());
+                        link (s.settingsFile(),
+                              dotfiles (s).getChildFile ("Corvid.settings").getFullPathName().toStdString());
                     },
                     [] (StandaloneSession& s) { return dotfiles (s).getChildFile ("Corvid.settings"); }, true, 0, "" },
         WriteCase { "PrivateFile",
-                    [] (StandaloneSession& s) {
+                    [] (StandaloneSession& s)
+                    {
                         writeOffScreenSettings (s.settingsFile());
                         setMode (s.settingsFile(), 0600);
                     },
                     [] (StandaloneSession& s) { return s.settingsFile(); }, true, 0600, "" },
         WriteCase { "GroupReadableFile",
-                    [] (StandaloneSession& s) {
+                    [] (StandaloneSession& s)
+                    {
                         writeOffScreenSettings (s.settingsFile());
                         setMode (s.settingsFile(), 0640);
                     },
                     [] (StandaloneSession& s) { return s.settingsFile(); }, true, 0640, "" },
         // The user made these read-only; root, whom the system lets write anyway, is refused too.
         WriteCase { "ReadOnlyFile",
-                    [] (StandaloneSession& s) {
+                    [] (StandaloneSession& s)
+                    {
                         writeOffScreenSettings (s.settingsFile());
                         setMode (s.settingsFile(), 0444);
                     },
                     [] (StandaloneSession& s) { return s.settingsFile(); }, false, 0, "read-only, mode 444" },
         WriteCase { "ReadOnlyTargetOfALink",
-                    [] (StandaloneSession& s) {
+                    [] (StandaloneSession& s)
+                    {
                         writeOffScreenSettings (dotfiles (s).getChildFile ("Corvid.settings"));
                         setMode (dotfiles (s).getChildFile ("Corvid.settings"), 0444);
-                        link (s.settingsFile(), dotfiles (s).getChildFile ("Corvid.settings").getFullPathName().toStdString());
+                        link (s.settingsFile(),
+                              dotfiles (s).getChildFile ("Corvid.settings").getFullPathName().toStdString());
                     },
-                    [] (StandaloneSession& s) { return dotfiles (s).getChildFile ("Corvid.settings"); }, false, 0, "read-only, mode 444" },
+                    [] (StandaloneSession& s) { return dotfiles (s).getChildFile ("Corvid.settings"); }, false, 0,
+                    "read-only, mode 444" },
         WriteCase { "ReadOnlyConfigFolder",
-                    [] (StandaloneSession& s) {
+                    [] (StandaloneSession& s)
+                    {
                         writeOffScreenSettings (s.settingsFile());
                         setMode (configFolder (s), 0555);
                     },
                     [] (StandaloneSession& s) { return s.settingsFile(); }, false, 0, "read-only, mode 555" },
-        WriteCase { "ReadOnlyHome",
-                    [] (StandaloneSession& s) { setMode (homeOf (s), 0555); },
+        WriteCase { "ReadOnlyHome", [] (StandaloneSession& s) { setMode (homeOf (s), 0555); },
                     [] (StandaloneSession& s) { return s.settingsFile(); }, false, 0, "read-only, mode 555" },
         WriteCase { "ConfigFolderIsAFile",
-                    [] (StandaloneSession& s) { ASSERT_TRUE (configFolder (s).getParentDirectory().replaceWithText ("not a folder")); },
-                    [] (StandaloneSession& s) { return configFolder (s).getParentDirectory(); }, false, 0, "is not a folder" }),
+                    [] (StandaloneSession& s)
+                    { ASSERT_TRUE (configFolder (s).getParentDirectory().replaceWithText ("not a folder")); },
+                    [] (StandaloneSession& s) { return configFolder (s).getParentDirectory(); }, false, 0,
+                    "is not a folder" }),
     testsupport::CaseName());
 
 // The folder is made read-only while the program runs: the save on quitting fails, and says so.
@@ -282,7 +309,8 @@ TEST_F (SettingsSession, ASaveThatFailsOnQuittingIsReported)
     EXPECT_TRUE (exitedCleanly (*status)) << describeWaitStatus (*status);
     EXPECT_TRUE (entryAt (session.settingsFile()) == before);
     const auto log = session.app().logText();
-    EXPECT_NE (log.find ("cannot save settings file " + session.settingsFile().getFullPathName().toStdString()), std::string::npos)
+    EXPECT_NE (log.find ("cannot save settings file " + session.settingsFile().getFullPathName().toStdString()),
+               std::string::npos)
         << log;
 }
 
@@ -295,8 +323,8 @@ struct SecondInstanceCase
     // What the user does in the second instance's window, which lies over the first one's.
     void (*act) (StandaloneSession&, const WindowInfo& second);
     ParameterValues expectedState; // after both quit, the first having changed mono sum
-    bool secondMoved;               // the saved position is the second window's
-    bool conflict;                  // the second says it replaced the first's state
+    bool secondMoved;              // the saved position is the second window's
+    bool conflict;                 // the second says it replaced the first's state
     friend void PrintTo (const SecondInstanceCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -317,11 +345,13 @@ TEST_P (StandaloneTwoInstances, TheLastToQuitKeepsTheOthersChanges)
     std::string failure;
     const auto first = session.waitForMainWindow (failure);
     ASSERT_TRUE (first) << failure;
-    ASSERT_TRUE (toggleSwitchAndWaitForItsLamp (session, *first, crvd::panel::kMonoSumSwitch, crvd::panel::kMonoSumLamp))
+    ASSERT_TRUE (
+        toggleSwitchAndWaitForItsLamp (session, *first, crvd::panel::kMonoSumSwitch, crvd::panel::kMonoSumLamp))
         << session.diagnostics();
 
     auto& another = session.launchAnother();
-    const auto second = session.display().waitForSettledWindow (kProgramName.toStdString(), std::chrono::seconds (20), first->id);
+    const auto second = session.display().waitForSettledWindow (kProgramName.toStdString(), std::chrono::seconds (20),
+                                                                first->id);
     ASSERT_TRUE (second) << "the second instance shows no window\n" << session.diagnostics();
     ASSERT_NO_FATAL_FAILURE (c.act (session, *second));
 
@@ -349,20 +379,35 @@ TEST_P (StandaloneTwoInstances, TheLastToQuitKeepsTheOthersChanges)
 
 INSTANTIATE_TEST_SUITE_P (
     Changes, StandaloneTwoInstances,
-    testing::Values (
-        SecondInstanceCase { "OnlyTheFirstChanged", false, [] (StandaloneSession&, const WindowInfo&) {},
-                             { { crvd::ids::monoSum, 1.0f } }, false, false },
-        // Both start with defaults and place their windows alike, which neither changes after.
-        SecondInstanceCase { "OnlyTheFirstChangedOnAFirstRun", true, [] (StandaloneSession&, const WindowInfo&) {},
-                             { { crvd::ids::monoSum, 1.0f } }, false, false },
-        SecondInstanceCase { "TheSecondMovedItsWindow", false,
-                             [] (StandaloneSession& s, const WindowInfo& second) { s.display().move (second, 40, 30); },
-                             { { crvd::ids::monoSum, 1.0f } }, true, false },
-        // One key holds the whole state: the last to quit wins it, and says whose it replaced.
-        SecondInstanceCase { "BothChangedTheState", false,
-                             [] (StandaloneSession& s, const WindowInfo& second) {
-                                 ASSERT_TRUE (toggleSwitchAndWaitForItsLamp (s, second, crvd::panel::kBit12Switch, crvd::panel::kBit12Lamp));
-                             },
-                             { { crvd::ids::monoSum, 0.0f }, { crvd::ids::bit12, 0.0f } }, false, true }),
+    testing::Values (SecondInstanceCase { "OnlyTheFirstChanged",
+                                          false,
+                                          [] (StandaloneSession&, const WindowInfo&) {},
+                                          { { crvd::ids::monoSum, 1.0f } },
+                                          false,
+                                          false },
+                     // Both start with defaults and place their windows alike, which neither changes after.
+                     SecondInstanceCase { "OnlyTheFirstChangedOnAFirstRun",
+                                          true,
+                                          [] (StandaloneSession&, const WindowInfo&) {},
+                                          { { crvd::ids::monoSum, 1.0f } },
+                                          false,
+                                          false },
+                     SecondInstanceCase { "TheSecondMovedItsWindow",
+                                          false,
+                                          [] (StandaloneSession& s, const WindowInfo& second)
+                                          { s.display().move (second, 40, 30); },
+                                          { { crvd::ids::monoSum, 1.0f } },
+                                          true,
+                                          false },
+                     // One key holds the whole state: the last to quit wins it, and says whose it replaced.
+                     SecondInstanceCase { "BothChangedTheState",
+                                          false,
+                                          [] (StandaloneSession& s, const WindowInfo& second) {
+                                              ASSERT_TRUE (toggleSwitchAndWaitForItsLamp (
+                                                  s, second, crvd::panel::kBit12Switch, crvd::panel::kBit12Lamp));
+                                          },
+                                          { { crvd::ids::monoSum, 0.0f }, { crvd::ids::bit12, 0.0f } },
+                                          false,
+                                          true }),
     testsupport::CaseName());
 } // namespace e2e

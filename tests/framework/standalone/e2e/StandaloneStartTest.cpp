@@ -86,20 +86,28 @@ TEST_P (StandaloneWithoutDisplay, SaysWhyInOneLineAndEndsWithStatusOne)
     EXPECT_EQ (std::count (log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_EQ (log.rfind (kProgramName.toStdString() + ": ", 0), 0u) << log;
     EXPECT_NE (log.find (GetParam().saying), std::string::npos) << log;
-    EXPECT_FALSE (session.settingsFile().getParentDirectory().exists()) << "a run without a window touched its settings";
+    EXPECT_FALSE (session.settingsFile().getParentDirectory().exists())
+        << "a run without a window touched its settings";
 }
 
 INSTANTIATE_TEST_SUITE_P (
     Displays, StandaloneWithoutDisplay,
-    testing::Values (
-        NoDisplayCase { "Unset", [] (const RefusingPort&) { return std::optional<std::string>(); }, "DISPLAY is not set" },
-        NoDisplayCase { "Empty", [] (const RefusingPort&) { return std::optional<std::string> (""); }, "DISPLAY is empty" },
-        NoDisplayCase { "NoServerOnTheLocalSocket",
-                        [] (const RefusingPort&) { return std::optional<std::string> ("unix:" + std::to_string (displayNumberWithoutServer())); },
-                        "cannot open display \"unix:" },
-        NoDisplayCase { "ConnectionRefused",
-                        [] (const RefusingPort& port) { return std::optional<std::string> ("127.0.0.1:" + std::to_string (port.port() - 6000)); },
-                        "cannot open display \"127.0.0.1:" }),
+    testing::Values (NoDisplayCase { "Unset", [] (const RefusingPort&) { return std::optional<std::string>(); },
+                                     "DISPLAY is not set" },
+                     NoDisplayCase { "Empty", [] (const RefusingPort&) { return std::optional<std::string> (""); },
+                                     "DISPLAY is empty" },
+                     NoDisplayCase { "NoServerOnTheLocalSocket",
+                                     [] (const RefusingPort&) {
+                                         return std::optional<std::string> (
+                                             "unix:" + std::to_string (displayNumberWithoutServer()));
+                                     },
+                                     "cannot open display \"unix:" },
+                     NoDisplayCase { "ConnectionRefused",
+                                     [] (const RefusingPort& port) {
+                                         return std::optional<std::string> ("127.0.0.1:"
+                                                                            + std::to_string (port.port() - 6000));
+                                     },
+                                     "cannot open display \"127.0.0.1:" }),
     testsupport::CaseName());
 } // namespace
 } // namespace e2e

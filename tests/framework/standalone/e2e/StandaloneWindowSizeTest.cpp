@@ -19,7 +19,10 @@ namespace
 namespace panel = crvd::panel;
 
 // The panel's height at a width, as its fixed aspect ratio makes it.
-int panelHeightFor (int width) { return juce::roundToInt (width / (panel::kCanvasWidth / static_cast<double> (panel::kPanelHeight))); }
+int panelHeightFor (int width)
+{
+    return juce::roundToInt (width / (panel::kCanvasWidth / static_cast<double> (panel::kPanelHeight)));
+}
 
 class WindowSize : public testing::Test
 {
@@ -32,7 +35,8 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
         while (std::chrono::steady_clock::now() < deadline)
         {
-            if (const auto window = session.display().findWindow (kProgramName.toStdString()); window && window->width != width)
+            if (const auto window = session.display().findWindow (kProgramName.toStdString());
+                window && window->width != width)
                 return session.display().waitForSettledWindow (kProgramName.toStdString(), std::chrono::seconds (10));
             std::this_thread::sleep_for (std::chrono::milliseconds (50));
         }
@@ -69,9 +73,9 @@ TEST_F (WindowSize, ADraggedSizeComesBackOnTheNextRun)
 
 enum class Expect
 {
-    openingSize,    // what the window opens at without a saved width
-    width,          // exactly `width`
-    screensHeight,  // as tall as the screen, narrower than it
+    openingSize,   // what the window opens at without a saved width
+    width,         // exactly `width`
+    screensHeight, // as tall as the screen, narrower than it
 };
 
 struct SavedSizeCase
@@ -114,9 +118,7 @@ TEST_P (StandaloneSavedWindowSize, IsKeptOnTheScreenAndWithinThePanelsLimits)
             EXPECT_EQ (window->width, opened->width);
             EXPECT_EQ (window->height, opened->height);
             break;
-        case Expect::width:
-            EXPECT_EQ (window->width, c.width);
-            break;
+        case Expect::width: EXPECT_EQ (window->width, c.width); break;
         case Expect::screensHeight:
             EXPECT_EQ (window->height, c.screenHeight);
             EXPECT_LT (window->width, c.screenWidth);
@@ -137,17 +139,18 @@ TEST_P (StandaloneSavedWindowSize, IsKeptOnTheScreenAndWithinThePanelsLimits)
 
 INSTANTIATE_TEST_SUITE_P (
     Saved, StandaloneSavedWindowSize,
-    testing::Values (SavedSizeCase { "Missing", 1280, 1024, nullptr, Expect::openingSize },
-                     SavedSizeCase { "NotANumber", 1280, 1024, "wide", Expect::openingSize },
-                     SavedSizeCase { "Zero", 1280, 1024, "0", Expect::openingSize },
-                     SavedSizeCase { "Negative", 1280, 1024, "-300", Expect::openingSize },
-                     SavedSizeCase { "NumberWithAUnit", 1280, 1024, "600px", Expect::openingSize },
-                     SavedSizeCase { "Narrower", 1280, 1024, "600", Expect::width, 600 },
-                     SavedSizeCase { "WiderThanThePanelAtFullSize", 1280, 1024, "5000", Expect::width, panel::kCanvasWidth },
-                     SavedSizeCase { "NarrowerThanThePanelAtHalfSize", 1280, 1024, "100", Expect::width, panel::kCanvasWidth / 2 },
-                     SavedSizeCase { "WiderThanTheScreen", 800, 600, "5000", Expect::width, 800 },
-                     SavedSizeCase { "TooTallForTheScreen", 1000, 300, "5000", Expect::screensHeight },
-                     SavedSizeCase { "BeyondAnyInt", 800, 600, "99999999999999999999", Expect::width, 800 }),
+    testing::Values (
+        SavedSizeCase { "Missing", 1280, 1024, nullptr, Expect::openingSize },
+        SavedSizeCase { "NotANumber", 1280, 1024, "wide", Expect::openingSize },
+        SavedSizeCase { "Zero", 1280, 1024, "0", Expect::openingSize },
+        SavedSizeCase { "Negative", 1280, 1024, "-300", Expect::openingSize },
+        SavedSizeCase { "NumberWithAUnit", 1280, 1024, "600px", Expect::openingSize },
+        SavedSizeCase { "Narrower", 1280, 1024, "600", Expect::width, 600 },
+        SavedSizeCase { "WiderThanThePanelAtFullSize", 1280, 1024, "5000", Expect::width, panel::kCanvasWidth },
+        SavedSizeCase { "NarrowerThanThePanelAtHalfSize", 1280, 1024, "100", Expect::width, panel::kCanvasWidth / 2 },
+        SavedSizeCase { "WiderThanTheScreen", 800, 600, "5000", Expect::width, 800 },
+        SavedSizeCase { "TooTallForTheScreen", 1000, 300, "5000", Expect::screensHeight },
+        SavedSizeCase { "BeyondAnyInt", 800, 600, "99999999999999999999", Expect::width, 800 }),
     testsupport::CaseName());
 } // namespace
 } // namespace e2e

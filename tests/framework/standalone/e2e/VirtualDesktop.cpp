@@ -28,7 +28,9 @@ std::string textProperty (Display* display, Window window, const char* propertyN
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
     if (XGetWindowProperty (display, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count,
-                            &remaining, &data) == Success && data != nullptr)
+                            &remaining, &data)
+            == Success
+        && data != nullptr)
     {
         if (format == 8)
             text.assign (reinterpret_cast<const char*> (data), count);
@@ -127,8 +129,8 @@ std::optional<WindowInfo> VirtualDesktop::findWindow (const std::string& title, 
     return std::nullopt;
 }
 
-std::optional<WindowInfo> VirtualDesktop::waitForSettledWindow (const std::string& title, std::chrono::milliseconds timeout,
-                                                                unsigned long except)
+std::optional<WindowInfo> VirtualDesktop::waitForSettledWindow (const std::string& title,
+                                                                std::chrono::milliseconds timeout, unsigned long except)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::optional<WindowInfo> last;
@@ -197,8 +199,8 @@ std::vector<unsigned long> VirtualDesktop::pixels (int x, int y, int width, int 
 {
     auto* d = asDisplay (display);
     std::vector<unsigned long> values;
-    auto* image = XGetImage (d, DefaultRootWindow (d), x, y, static_cast<unsigned> (width), static_cast<unsigned> (height),
-                             AllPlanes, ZPixmap);
+    auto* image = XGetImage (d, DefaultRootWindow (d), x, y, static_cast<unsigned> (width),
+                             static_cast<unsigned> (height), AllPlanes, ZPixmap);
     if (image == nullptr)
         return values;
     for (int row = 0; row < height; ++row)

@@ -79,13 +79,17 @@ protected:
 TEST_F (KeelFocus, FocusedComboBoxDrawsTwoPixelAccentOutline)
 {
     juce::ComboBox box;
-    const auto image = paintFocused (box, 120, 24, [&] (juce::Graphics& g)
-    {
-        lookAndFeel.drawComboBox (g, 120, 24, false, 0, 0, 0, 0, box);
-    });
+    const auto image = paintFocused (
+        box, 120, 24, [&] (juce::Graphics& g) { lookAndFeel.drawComboBox (g, 120, 24, false, 0, 0, 0, 0, box); });
     ASSERT_TRUE (image);
 
-    for (auto p : { juce::Point<int> (0, 12), { 1, 12 }, { 40, 0 }, { 40, 1 }, { 119, 12 }, { 118, 12 }, { 40, 23 },
+    for (auto p : { juce::Point<int> (0, 12),
+                    { 1, 12 },
+                    { 40, 0 },
+                    { 40, 1 },
+                    { 119, 12 },
+                    { 118, 12 },
+                    { 40, 23 },
                     { 40, 22 } })
         EXPECT_TRUE (coloursMatch (image->getPixelAt (p.x, p.y), palette::accent)) << p.toString();
     EXPECT_TRUE (coloursMatch (image->getPixelAt (2, 12), palette::surface));
@@ -97,10 +101,8 @@ TEST_F (KeelFocus, FocusedComboBoxDrawsTwoPixelAccentOutline)
 TEST_F (KeelFocus, FocusedTextEditorDrawsItsFocusedOutlineColour)
 {
     juce::TextEditor editor;
-    const auto image = paintFocused (editor, 80, 24, [&] (juce::Graphics& g)
-    {
-        lookAndFeel.drawTextEditorOutline (g, 80, 24, editor);
-    });
+    const auto image = paintFocused (
+        editor, 80, 24, [&] (juce::Graphics& g) { lookAndFeel.drawTextEditorOutline (g, 80, 24, editor); });
     ASSERT_TRUE (image);
 
     for (auto p : { juce::Point<int> (0, 12), { 40, 0 }, { 79, 12 }, { 40, 23 } })
@@ -131,10 +133,8 @@ TEST_F (KeelFocus, FocusedChildCountsAsFocused)
     ASSERT_EQ (label->getParentComponent(), &box);
     ASSERT_FALSE (box.hasKeyboardFocus (false));
 
-    const auto image = testsupport::paintImage (120, 24, [&] (juce::Graphics& g)
-    {
-        lookAndFeel.drawComboBox (g, 120, 24, false, 0, 0, 0, 0, box);
-    });
+    const auto image = testsupport::paintImage (
+        120, 24, [&] (juce::Graphics& g) { lookAndFeel.drawComboBox (g, 120, 24, false, 0, 0, 0, 0, box); });
 
     EXPECT_TRUE (coloursMatch (image.getPixelAt (1, 12), palette::accent));
 

@@ -29,12 +29,14 @@ bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) =
 
 void expectSameState (const ChannelState& a, const ChannelState& b)
 {
-    const float fa[] = { a.section1.x1, a.section1.x2, a.section1.y1, a.section1.y2, a.section1.b0, a.section1.b1,
-                         a.section1.c1, a.section1.c2, a.section2.x1, a.section2.y2, a.shelf.x1, a.shelf.y1,
-                         a.shelf.y2, a.follower.level, a.cachedCutoff, a.cachedResonance };
-    const float fb[] = { b.section1.x1, b.section1.x2, b.section1.y1, b.section1.y2, b.section1.b0, b.section1.b1,
-                         b.section1.c1, b.section1.c2, b.section2.x1, b.section2.y2, b.shelf.x1, b.shelf.y1,
-                         b.shelf.y2, b.follower.level, b.cachedCutoff, b.cachedResonance };
+    const float fa[] = { a.section1.x1, a.section1.x2,    a.section1.y1,  a.section1.y2,
+                         a.section1.b0, a.section1.b1,    a.section1.c1,  a.section1.c2,
+                         a.section2.x1, a.section2.y2,    a.shelf.x1,     a.shelf.y1,
+                         a.shelf.y2,    a.follower.level, a.cachedCutoff, a.cachedResonance };
+    const float fb[] = { b.section1.x1, b.section1.x2,    b.section1.y1,  b.section1.y2,
+                         b.section1.b0, b.section1.b1,    b.section1.c1,  b.section1.c2,
+                         b.section2.x1, b.section2.y2,    b.shelf.x1,     b.shelf.y1,
+                         b.shelf.y2,    b.follower.level, b.cachedCutoff, b.cachedResonance };
     for (std::size_t i = 0; i < std::size (fa); ++i)
         EXPECT_TRUE (sameBits (fa[i], fb[i])) << "field " << i << ": " << fa[i] << " vs " << fb[i];
     EXPECT_EQ (a.follower.stage, b.follower.stage);
@@ -59,8 +61,8 @@ float nextInput (std::mt19937& rng, int k, int period)
 // A chunk's shared values: each sample's cutoff from `nextCutoff` and envelope depth from
 // `depthAt` (the sample's index in the chunk), the resonance given, and a faint noise.
 template <typename NextCutoff, typename DepthAt>
-chain::SharedSamples chunkValues (std::mt19937& rng, int length, SweepCache* sweep, bool steady, NextCutoff&& nextCutoff,
-                                  float resonance, DepthAt&& depthAt)
+chain::SharedSamples chunkValues (std::mt19937& rng, int length, SweepCache* sweep, bool steady,
+                                  NextCutoff&& nextCutoff, float resonance, DepthAt&& depthAt)
 {
     chain::SharedSamples shared {};
     shared.sweep = sweep;
@@ -90,13 +92,16 @@ void expectSameStereoChunk (ChannelState& scalarLeft, ChannelState& scalarRight,
 {
     const int length = static_cast<int> (left.size());
     auto scalarL = left, scalarR = right;
-    const float scalarPeak = chain::processChunk (scalarLeft, scalarRight, scalarL.data(), scalarR.data(), length, shared, settings);
+    const float scalarPeak = chain::processChunk (scalarLeft, scalarRight, scalarL.data(), scalarR.data(), length,
+                                                  shared, settings);
     const float lanesPeak = chain::lanes::processChunkInLanes (lanesLeft, lanesRight, left.data(), right.data(), length,
                                                                shared, settings, encoding);
     for (std::size_t k = 0; k < left.size(); ++k)
     {
-        ASSERT_TRUE (sameBits (left[k], scalarL[k])) << "chunk " << chunk << " sample " << k << ": " << left[k] << " vs " << scalarL[k];
-        ASSERT_TRUE (sameBits (right[k], scalarR[k])) << "chunk " << chunk << " sample " << k << ": " << right[k] << " vs " << scalarR[k];
+        ASSERT_TRUE (sameBits (left[k], scalarL[k]))
+            << "chunk " << chunk << " sample " << k << ": " << left[k] << " vs " << scalarL[k];
+        ASSERT_TRUE (sameBits (right[k], scalarR[k]))
+            << "chunk " << chunk << " sample " << k << ": " << right[k] << " vs " << scalarR[k];
     }
     ASSERT_TRUE (sameBits (lanesPeak, scalarPeak)) << "chunk " << chunk;
 }
@@ -147,11 +152,13 @@ TEST_P (LaneChain, MatchesTheScalarChainBitForBit)
             }
             sample += length;
 
-            expectSameStereoChunk (scalarLeft, scalarRight, lanesLeft, lanesRight, left, right, shared, settings, encoding, chunk);
+            expectSameStereoChunk (scalarLeft, scalarRight, lanesLeft, lanesRight, left, right, shared, settings,
+                                   encoding, chunk);
             ASSERT_FALSE (HasFatalFailure());
             auto scalarM = mono;
             const float scalarMonoPeak = chain::processChunk (scalarMono, scalarM.data(), length, shared, settings);
-            const float lanesMonoPeak = chain::lanes::processChunkInLanes (lanesMono, mono.data(), length, shared, settings, encoding);
+            const float lanesMonoPeak = chain::lanes::processChunkInLanes (lanesMono, mono.data(), length, shared,
+                                                                           settings, encoding);
             for (std::size_t k = 0; k < mono.size(); ++k)
                 ASSERT_TRUE (sameBits (mono[k], scalarM[k])) << "chunk " << chunk << " sample " << k;
             ASSERT_TRUE (sameBits (lanesMonoPeak, scalarMonoPeak)) << "chunk " << chunk;
@@ -171,15 +178,31 @@ struct DepthCourse
 
 const DepthCourse kDepthCourses[] = {
     // Steady within a chunk, off for every eleventh.
-    { "SteadyOffNowAndThen", [] (int chunk, int) { return chunk % 11 == 0 ? 0.0f : 0.8f; } },
+    { "SteadyOffNowAndThen",
+      [] (int chunk, int)
+      {
+          return chunk % 11 == 0 ? 0.0f : 0.8f;
+      } },
     // Off for 1500 samples, then raised again over 800: many times in each fall, at any place
     // in a chunk, so that an envelope falling in both lanes takes up a depth rising from zero
     // where nothing in the chunk has retuned yet.
-    { "RisingFromZero", [] (int, int n) { return std::min (0.8f, 0.001f * static_cast<float> (std::max (0, n % 3000 - 1500))); } },
+    { "RisingFromZero",
+      [] (int, int n)
+      {
+          return std::min (0.8f, 0.001f * static_cast<float> (std::max (0, n % 3000 - 1500)));
+      } },
     // On and off every 37 samples.
-    { "SwitchedOnAndOff", [] (int, int n) { return (n / 37) % 2 == 0 ? 0.0f : 0.8f; } },
+    { "SwitchedOnAndOff",
+      [] (int, int n)
+      {
+          return (n / 37) % 2 == 0 ? 0.0f : 0.8f;
+      } },
     // Moving all the time, never off.
-    { "Gliding", [] (int, int n) { return 0.5f + 0.4f * std::sin (0.0007f * static_cast<float> (n)); } },
+    { "Gliding",
+      [] (int, int n)
+      {
+          return 0.5f + 0.4f * std::sin (0.0007f * static_cast<float> (n));
+      } },
 };
 
 // Channels whose envelopes run in step, as they mostly do on a stereo source: the right input is
@@ -202,8 +225,8 @@ TEST_P (LaneChain, MatchesTheScalarChainWithEnvelopesInStep)
     for (const auto& course : kDepthCourses)
         for (const Pairing pairing : { Pairing { 48000.0, 0 }, Pairing { 44100.0, 0 }, Pairing { 48000.0, 300 } })
         {
-            SCOPED_TRACE (std::string (course.name) + ", right channel at " + std::to_string (pairing.rightRate) + " Hz, "
-                          + std::to_string (pairing.rightLag) + " samples late");
+            SCOPED_TRACE (std::string (course.name) + ", right channel at " + std::to_string (pairing.rightRate)
+                          + " Hz, " + std::to_string (pairing.rightLag) + " samples late");
             std::mt19937 rng (20261222);
             SweepCache cache;
             cache.prepare (preparedChannel (48000.0).follower);
@@ -221,7 +244,9 @@ TEST_P (LaneChain, MatchesTheScalarChainWithEnvelopesInStep)
                 const auto glide = [&]
                 {
                     if (moving)
-                        cutoff = std::min (9000.0f, std::max (20.0f, cutoff * std::uniform_real_distribution<float> (0.97f, 1.03f) (rng)));
+                        cutoff = std::min (
+                            9000.0f,
+                            std::max (20.0f, cutoff * std::uniform_real_distribution<float> (0.97f, 1.03f) (rng)));
                     return cutoff;
                 };
                 const auto shared = chunkValues (rng, length, withSweepCache ? &cache : nullptr, ! moving, glide,
@@ -241,8 +266,8 @@ TEST_P (LaneChain, MatchesTheScalarChainWithEnvelopesInStep)
                 }
                 sample += length;
 
-                expectSameStereoChunk (scalarLeft, scalarRight, lanesLeft, lanesRight, left, right, shared, settingsForChunk (chunk),
-                                       encoding, chunk);
+                expectSameStereoChunk (scalarLeft, scalarRight, lanesLeft, lanesRight, left, right, shared,
+                                       settingsForChunk (chunk), encoding, chunk);
                 ASSERT_FALSE (HasFatalFailure());
             }
             expectSameState (lanesLeft, scalarLeft);
@@ -273,7 +298,8 @@ TEST (LaneChainUnprepared, LeavesAnEmptySweepCacheAlone)
 
     chain::lanes::processChunkInLanes (left, right, l.data(), r.data(), chain::SharedSamples::kLength, shared, settings,
                                        chain::lanes::fastestEncoding());
-    chain::processChunk (scalarLeft, scalarRight, scalarL.data(), scalarR.data(), chain::SharedSamples::kLength, shared, settings);
+    chain::processChunk (scalarLeft, scalarRight, scalarL.data(), scalarR.data(), chain::SharedSamples::kLength, shared,
+                         settings);
     for (std::size_t k = 0; k < l.size(); ++k)
         ASSERT_TRUE (sameBits (l[k], scalarL[k]) && sameBits (r[k], scalarR[k])) << k;
     expectSameState (left, scalarLeft);
@@ -293,7 +319,8 @@ TEST (LaneLevels, TwelveBitLevelsAreTheTablesLevels)
     {
         using namespace chain::lanes;
         alignas (16) float levels[4];
-        storeFourAligned (levels, twelveBitLevel (toFloats (joinLower (pairInts (code, code + 1), pairInts (code + 2, code + 3)))));
+        storeFourAligned (
+            levels, twelveBitLevel (toFloats (joinLower (pairInts (code, code + 1), pairInts (code + 2, code + 3)))));
         for (int i = 0; i < 4; ++i)
             ASSERT_TRUE (sameBits (levels[i], detail::kQuantise12Levels.level[code + i])) << code + i;
     }

@@ -26,7 +26,11 @@ void feedQuiet (EnvelopeFollower& f, int samples)
 
 TEST (EnvelopeFollower, LengthsAreTruncatedProducts)
 {
-    struct Case { double sr; int rise, fall, hold; };
+    struct Case
+    {
+        double sr;
+        int rise, fall, hold;
+    };
     for (const auto& c : { Case { 44100.0, 220, 13230, 2205 }, Case { 48000.0, 240, 14400, 2400 },
                            Case { 22050.0, 110, 6615, 1102 }, Case { 88200.0, 441, 26460, 4410 } })
     {

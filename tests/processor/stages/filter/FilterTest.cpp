@@ -19,7 +19,8 @@ double sectionMagnitude (const LowpassSection& s, double normalisedFrequency)
 {
     const auto z1 = std::polar (1.0, -2.0 * 3.14159265358979323846 * normalisedFrequency);
     const auto z2 = z1 * z1;
-    return std::abs ((double (s.b0) + double (s.b1) * z1 + double (s.b2) * z2) / (1.0 - double (s.c1) * z1 - double (s.c2) * z2));
+    return std::abs ((double (s.b0) + double (s.b1) * z1 + double (s.b2) * z2)
+                     / (1.0 - double (s.c1) * z1 - double (s.c2) * z2));
 }
 
 float settleOnConstant (LowpassSection& s, float value, int samples = 20000)
@@ -46,8 +47,12 @@ TEST (LowpassSection, UnityGainAtZeroHertz)
 
 TEST (LowpassSection, CutoffBelowTheNormalisedLimitActsAsTheLimit)
 {
-    struct Case { float sampleRate, below, limit; };
-    for (const auto& c : { Case { 44100.0f, 20.0f, 44.1f }, Case { 96000.0f, 50.0f, 96.0f }, Case { 44100.0f, 30000.0f, 19845.0f } })
+    struct Case
+    {
+        float sampleRate, below, limit;
+    };
+    for (const auto& c :
+         { Case { 44100.0f, 20.0f, 44.1f }, Case { 96000.0f, 50.0f, 96.0f }, Case { 44100.0f, 30000.0f, 19845.0f } })
     {
         LowpassSection a, b;
         a.setCoefficients (c.below, 0.016f, c.sampleRate);
@@ -104,12 +109,14 @@ TEST (LowpassSection, HalvedB1IsTheCookbooksB0)
             return w;
         };
         int checked = 0;
-        for (float w = LowpassSection::kMinNormalisedCutoff; w <= LowpassSection::kMaxNormalisedCutoff; w = next (w), ++checked)
+        for (float w = LowpassSection::kMinNormalisedCutoff; w <= LowpassSection::kMaxNormalisedCutoff;
+             w = next (w), ++checked)
         {
             LowpassSection s;
             s.setCoefficients (w, resonance, 1.0f);
             const auto [sn, cs] = crvd::portable::sinCos (6.2831855f * w);
-            const float q = std::min (std::max (LowpassSection::kResonanceToQ * resonance, LowpassSection::kMinQ), LowpassSection::kMaxQ);
+            const float q = std::min (std::max (LowpassSection::kResonanceToQ * resonance, LowpassSection::kMinQ),
+                                      LowpassSection::kMaxQ);
             const float a0 = 1.0f + sn / (2.0f * q);
             const float cookbook = (1.0f - cs) / (2.0f * a0);
             ASSERT_EQ (std::memcmp (&s.b0, &cookbook, sizeof (float)), 0) << "w " << w << " resonance " << resonance;

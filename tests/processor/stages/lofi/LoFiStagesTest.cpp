@@ -43,8 +43,8 @@ TEST (LoFiStages, ValuesAtTheKneesAndLimits)
         { "quantise12", crvd::quantise12, 0.5f, 3071.0f / 4095.0f * 2.0f - 1.0f, 1.0e-7f },
         { "quantise12", crvd::quantise12, 1.5f, 1.0f, 0.0f },
         { "quantise12", crvd::quantise12, -7.0f, -1.0f, 0.0f },
-        { "addNoise", addSmallNoise, 0.99995f, 1.0f, 0.0f },           // clamped at full scale
-        { "addNoise", addSmallNoise, 1.2f, 1.2001f, 2.0e-7f },          // already beyond: unclamped
+        { "addNoise", addSmallNoise, 0.99995f, 1.0f, 0.0f },   // clamped at full scale
+        { "addNoise", addSmallNoise, 1.2f, 1.2001f, 2.0e-7f }, // already beyond: unclamped
         { "addNoise", addSmallNoise, 0.5f, 0.5001f, 2.0e-7f },
         { "addNoise", addNegativeNoise, -0.995f, -1.0f, 0.0f },
         { "addNoise", addNegativeNoise, -1.5f, -1.51f, 2.0e-7f },

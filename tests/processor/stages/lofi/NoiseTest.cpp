@@ -30,14 +30,16 @@ ProcessorHarness noiseOnly (bool monoSum = false)
 
 std::vector<std::vector<float>> silence (int channels, int length)
 {
-    return std::vector<std::vector<float>> (static_cast<size_t> (channels), std::vector<float> (static_cast<size_t> (length), 0.0f));
+    return std::vector<std::vector<float>> (static_cast<size_t> (channels),
+                                            std::vector<float> (static_cast<size_t> (length), 0.0f));
 }
 
 TEST (NoiseSource, SeedsFollowTheInstanceIndex)
 {
     EXPECT_EQ (crvd::noiseSeedForInstance (0), 4242u);
     EXPECT_EQ (crvd::noiseSeedForInstance (1), static_cast<std::uint32_t> ((4242ull + 2654435761ull) % (1ull << 32)));
-    EXPECT_EQ (crvd::noiseSeedForInstance (3), static_cast<std::uint32_t> ((4242ull + 3ull * 2654435761ull) % (1ull << 32)));
+    EXPECT_EQ (crvd::noiseSeedForInstance (3),
+               static_cast<std::uint32_t> ((4242ull + 3ull * 2654435761ull) % (1ull << 32)));
 }
 
 TEST (NoiseSource, TableIsStandardNormal)
@@ -129,8 +131,8 @@ TEST (NoiseSource, NoiseIsAddedAfterTheQuantiser)
     const double mean = std::accumulate (out[0].begin(), out[0].end(), 0.0) / static_cast<double> (out[0].size());
     EXPECT_NEAR (mean, -1.0 / 4095.0, 1.0e-5);
     // Not quantised: the values are not on the 12-bit grid.
-    const auto offGrid = std::count_if (out[0].begin(), out[0].end(), [] (float v)
-                                        { return std::abs (v - crvd::quantise12 (v)) > 1.0e-6f; });
+    const auto offGrid = std::count_if (out[0].begin(), out[0].end(),
+                                        [] (float v) { return std::abs (v - crvd::quantise12 (v)) > 1.0e-6f; });
     EXPECT_GT (offGrid, 8000);
 }
 

@@ -44,7 +44,10 @@ void closeLibrary (void* handle) { ::dlclose (handle); }
 
 void* exported (void* handle, const char* name) { return ::dlsym (handle, name); }
 
-bool enterModule (void* handle) { return reinterpret_cast<ModuleEntryFunction> (exported (handle, kEntryName)) (handle); }
+bool enterModule (void* handle)
+{
+    return reinterpret_cast<ModuleEntryFunction> (exported (handle, kEntryName)) (handle);
+}
 
 void exitModule (void* handle)
 {
