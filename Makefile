@@ -15,7 +15,7 @@ ifneq ($(SOURCE_DATE_EPOCH),)
 export SOURCE_DATE_EPOCH
 endif
 
-.PHONY: all deps configure build run test bench install docs clean
+.PHONY: all deps configure build run test bench install docs format clean
 
 all: build
 
@@ -47,6 +47,10 @@ bench: deps
 
 docs: build
 	./tools/make-docs.sh $(BUILD_DIR)
+
+# Puts our C++ in the style .clang-format states; `make test` checks it (Format.*).
+format: deps
+	./tools/check-format.sh --fix
 
 # Every folder a target here builds in or packs into.
 clean:

@@ -13,6 +13,7 @@ packages=(
   xvfb x11-utils xauth jackd2
   libxtst-dev imagemagick
   liblilv-dev lv2-dev
+  clang-format-14
 )
 
 "$(dirname "$0")/apt-install-missing.sh" "${packages[@]}"
