@@ -30,5 +30,5 @@ awk -v pattern="${function%\*}" -v samples="$samples" '
   /^(summary|totals):/ { total = $2 }
   END {
     if (calls == 0) { print "no calls of the engine were counted" > "/dev/stderr"; exit 1 }
-    printf "%.1f Ir/sample/ch (%d Ir, %d calls of %d stereo samples)\n", total / (calls * samples * 2), total, calls, samples
+    printf "%.1f Ir/sample/ch (%.0f Ir, %d calls of %d stereo samples)\n", total / (calls * samples * 2), total, calls, samples
   }' "$out"
