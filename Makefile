@@ -55,7 +55,7 @@ format: deps
 # Every folder a target here builds in or packs into.
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(BUILD_DIR)-fuzz $(BUILD_DIR)-fma \
-	  $(REPRO_DIR) $(WINDOWS_BUILD_DIR) $(LINUX_ARM64_BUILD_DIR) $(DIST_DIR)
+	  $(BUILD_DIR)-coverage $(REPRO_DIR) $(WINDOWS_BUILD_DIR) $(LINUX_ARM64_BUILD_DIR) $(DIST_DIR)
 
 # Windows x64 deliverables, cross-built with MinGW-w64; test-windows runs them under Wine.
 .PHONY: windows-configure windows test-windows
@@ -127,6 +127,22 @@ test-fma: deps
 	  -DCORVID_BUILD_TESTS=ON -DCORVID_BUILD_TOOLS=ON -DCORVID_BUILD_BENCHMARKS=OFF
 	cmake --build $(BUILD_DIR)-fma --parallel $(JOBS) --target corvid_processor_tests corvid_render_tests
 	ctest --test-dir $(BUILD_DIR)-fma --output-on-failure --no-tests=error --parallel $(JOBS) -R '^[A-Za-z]*/?(LaneChain|LaneLevels|ReferenceRender)'
+
+# Line and function coverage of the suite (GCC's gcov instrumentation, lcov's report) in a build
+# folder of its own: the HTML report in $(BUILD_DIR)-coverage/coverage/html, the table per folder in
+# $(BUILD_DIR)-coverage/coverage/summary.txt. Fails when a test fails or when a line of the two-lane
+# chain (source/processor/chains/lanes) is not run. Every test runs instrumented, the Ardour, jalv
+# and VST3 host tests included (a plug-in module carries its own gcov run-time); only the tests'
+# starter of child processes is not (cmake/coverage.cmake says why). COVERAGE_TEST_EXCLUDE, a
+# ctest -E pattern, leaves out PortableMathAccuracy, the sweep over every float of the engine's
+# argument ranges: some 50 CPU-seconds instrumented, four times its normal cost, for lines the
+# other math and engine tests run too (only the opening lines of exp and pow10, which it alone
+# calls out of line, show as not run without it). Not run by CI, whose time is limited.
+COVERAGE_TEST_EXCLUDE ?= PortableMathAccuracy
+
+.PHONY: coverage
+coverage: deps
+	./tools/coverage/run-coverage.sh $(BUILD_DIR)-coverage $(JOBS) '$(COVERAGE_TEST_EXCLUDE)'
 
 # Release artefacts in DIST_DIR, packed from the builds the tests use (BUILD_DIR,
 # LINUX_ARM64_BUILD_DIR, WINDOWS_BUILD_DIR); test-package installs and checks each one as a user would. DOWNLOAD_BASE is where the release's

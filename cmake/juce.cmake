@@ -41,11 +41,11 @@ corvid_load_juce()
 include("${CORVID_PATCHED_JUCE_CONFIG}")
 
 # JUCE's own module units compile at -O1 where their speed does not matter: in builds whose
-# binaries are only tested, never shipped (the sanitizer and FMA builds), and in test programs with
+# binaries are only tested, never shipped (the sanitizer, coverage and FMA builds), and in test programs with
 # a JUCE of their own (the JUCE VST3 hosts: corvid_build_juce_lightly). At -O3 they are most of such
 # a build's compile time. Our own code keeps its level everywhere.
 option(CORVID_TEST_ONLY_BUILD "The build's binaries are only tested, never shipped: compile JUCE's module units at -O1" OFF)
-if(CORVID_SANITIZER)
+if(CORVID_SANITIZER OR CORVID_COVERAGE)
   set(CORVID_TEST_ONLY_BUILD ON)
 endif()
 file(GLOB corvid_juce_module_units "${JUCE_MODULES_DIR}/juce_*/juce_*.cpp")
