@@ -134,11 +134,10 @@ test-fma: deps
 # chain (source/processor/chains/lanes) is not run. Every test runs instrumented, the Ardour, jalv
 # and VST3 host tests included (a plug-in module carries its own gcov run-time); only the tests'
 # starter of child processes is not (cmake/coverage.cmake says why). COVERAGE_TEST_EXCLUDE, a
-# ctest -E pattern, leaves out PortableMathAccuracy, the sweep over every float of the engine's
-# argument ranges: some 50 CPU-seconds instrumented, four times its normal cost, for lines the
-# other math and engine tests run too (only the opening lines of exp and pow10, which it alone
-# calls out of line, show as not run without it). Not run by CI, whose time is limited.
-COVERAGE_TEST_EXCLUDE ?= PortableMathAccuracy
+# ctest -E pattern, leaves tests out (none by default: the sweep over every float of the engine's
+# argument ranges, PortableMathAccuracy, costs some 50 CPU-seconds instrumented and is the only
+# caller of exp and pow10 out of line). Not run by CI, whose time is limited.
+COVERAGE_TEST_EXCLUDE ?=
 
 .PHONY: coverage
 coverage: deps
