@@ -3,11 +3,13 @@
 #include "FramesHeld.h"
 #include "input/LayoutReader.h"
 
+#include "tools/common/OutputTarget.h"
+
 namespace crvd::render
 {
 namespace
 {
-std::string quoted (const std::string& path) { return "'" + path + "'"; }
+using tools::quoted;
 
 std::string truncated (const std::string& path, std::uint64_t declared, std::uint64_t held)
 {

@@ -165,7 +165,7 @@ std::optional<RenderFailure> render (const RenderJob& job)
         if (! reader.read (&chunk, 0, length, position, true, true))
         {
             progress.finish();
-            return fileFailure ("reading '" + job.input + "' failed");
+            return fileFailure ("reading " + quoted (job.input) + " failed");
         }
         offline::processInBlocks (*processor, chunk, job.blockSize,
                                   [&] (int framesDone) { progress.update (position + framesDone); });

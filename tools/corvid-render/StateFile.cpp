@@ -27,7 +27,7 @@ static_assert (kLargestStateFile == 1 << 20, "the refusal and --help say 1 MiB")
 StateRead readStateFile (const std::string& path, const juce::String& expectedRootTag)
 {
     StateRead read;
-    const auto given = "--state-in '" + path + "'";
+    const auto given = "--state-in " + tools::quoted (path);
     const auto opened = openForReading (path);
     switch (opened.problem)
     {

@@ -9,6 +9,13 @@ namespace
 // Whole frames of every layout (1 to 8 bytes, 3 and 6 included) fit it exactly.
 constexpr int kBufferBytes = 24 * 1024;
 
+// A JUCE conversion, from the file's sample type into the reader's, named for ReadHelper.
+template <typename Into, typename From>
+struct Conversion
+{
+    using Dest = Into;
+    using Sample = From;
+};
 } // namespace
 
 LayoutReader::LayoutReader (std::shared_ptr<const ByteSource> source, const SampleLayout& l)
@@ -27,33 +34,22 @@ LayoutReader::LayoutReader (std::shared_ptr<const ByteSource> source, const Samp
 template <typename Endianness>
 void LayoutReader::convert (int* const* dest, int destOffset, int numDest, const void* source, int frames) const
 {
-    using juce::AudioData;
-    const int channels = layout.numChannels;
+    using D = juce::AudioData;
+    const auto read = [&] (auto conversion)
+    {
+        using C = decltype (conversion);
+        ReadHelper<typename C::Dest, typename C::Sample, Endianness>::read (dest, destOffset, numDest, source,
+                                                                            layout.numChannels, frames);
+    };
     switch (layout.bytesPerSample)
     {
         case 1:
-            if (layout.isUnsignedByte)
-                ReadHelper<AudioData::Int32, AudioData::UInt8, Endianness>::read (dest, destOffset, numDest, source,
-                                                                                  channels, frames);
-            else
-                ReadHelper<AudioData::Int32, AudioData::Int8, Endianness>::read (dest, destOffset, numDest, source,
-                                                                                 channels, frames);
+            layout.isUnsignedByte ? read (Conversion<D::Int32, D::UInt8> {}) : read (Conversion<D::Int32, D::Int8> {});
             break;
-        case 2:
-            ReadHelper<AudioData::Int32, AudioData::Int16, Endianness>::read (dest, destOffset, numDest, source,
-                                                                              channels, frames);
-            break;
-        case 3:
-            ReadHelper<AudioData::Int32, AudioData::Int24, Endianness>::read (dest, destOffset, numDest, source,
-                                                                              channels, frames);
-            break;
+        case 2: read (Conversion<D::Int32, D::Int16> {}); break;
+        case 3: read (Conversion<D::Int32, D::Int24> {}); break;
         default:
-            if (layout.isFloat)
-                ReadHelper<AudioData::Float32, AudioData::Float32, Endianness>::read (dest, destOffset, numDest, source,
-                                                                                      channels, frames);
-            else
-                ReadHelper<AudioData::Int32, AudioData::Int32, Endianness>::read (dest, destOffset, numDest, source,
-                                                                                  channels, frames);
+            layout.isFloat ? read (Conversion<D::Float32, D::Float32> {}) : read (Conversion<D::Int32, D::Int32> {});
             break;
     }
 }
