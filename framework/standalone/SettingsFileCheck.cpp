@@ -59,8 +59,7 @@ SettingsFileCheck checkSettingsFile (const juce::File& file)
     if (read.outcome == files::RegularFileRead::Outcome::absent)
         return { writeRefusal.empty(), writeRefusal.empty() ? juce::String() : cannotWrite, {} };
 
-    const std::string_view text (static_cast<const char*> (read.bytes.getData()), read.bytes.getSize());
-    auto values = parseSettingsText (text);
+    auto values = parseSettingsText (read.text());
     const auto unusable = whyUnusable (values);
     if (unusable.isEmpty())
         return { writeRefusal.empty(), writeRefusal.empty() ? juce::String() : cannotWrite, std::move (*values) };
