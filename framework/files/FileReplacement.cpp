@@ -52,14 +52,16 @@ std::string whyNotReplaceable (const std::string& target)
 
     // The folder the new file goes into, or the nearest one that exists on the way to it.
     auto folder = folderOf (target);
-    for (auto atFolder = followLinks (folder); atFolder.type == fs::file_type::not_found;
-         atFolder = followLinks (folder))
+    auto atFolder = followLinks (folder);
+    while (atFolder.type == fs::file_type::not_found)
     {
-        if (folderOf (folder) == folder)
+        const auto parent = folderOf (folder);
+        if (parent == folder)
             return "folder " + inQuotes (folder) + " does not exist";
-        folder = folderOf (folder);
+        folder = parent;
+        atFolder = followLinks (folder);
     }
-    if (followLinks (folder).type != fs::file_type::directory)
+    if (atFolder.type != fs::file_type::directory)
         return inQuotes (folder) + " is not a folder";
     if (auto why = whyNotWritable (folder); ! why.empty())
         return "folder " + inQuotes (folder) + ": " + why;

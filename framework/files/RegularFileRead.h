@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <string>
+#include <string_view>
 
 namespace qlk::files
 {
@@ -18,6 +19,9 @@ struct RegularFileRead
     Outcome outcome = Outcome::absent;
     juce::MemoryBlock bytes; // when read
     std::string error;       // when failed: why, in a few words
+
+    // The bytes read, for a parser of text; valid while `bytes` is.
+    std::string_view text() const noexcept { return { static_cast<const char*> (bytes.getData()), bytes.getSize() }; }
 };
 
 // The whole content of a regular file (through any links), read without ever waiting on a writer:

@@ -37,8 +37,7 @@ std::unique_ptr<juce::PropertySet> allUsersSettings (const juce::String& applica
     const auto read = files::readRegularFile (settingsFileOf (applicationName, true), kMaxSettingsBytes);
     if (read.outcome != files::RegularFileRead::Outcome::read)
         return fallback;
-    if (const auto values = parseSettingsText (
-            { static_cast<const char*> (read.bytes.getData()), read.bytes.getSize() }))
+    if (const auto values = parseSettingsText (read.text()))
         for (const auto& [key, value] : *values)
             fallback->setValue (fromUtf8 (key), fromUtf8 (value));
     return fallback;

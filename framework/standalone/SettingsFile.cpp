@@ -59,8 +59,7 @@ juce::String SettingsFile::save()
         return cannotSave ("it can no longer be read: " + read.error);
     if (read.outcome == files::RegularFileRead::Outcome::read)
     {
-        const auto parsed = parseSettingsText (
-            { static_cast<const char*> (read.bytes.getData()), read.bytes.getSize() });
+        const auto parsed = parseSettingsText (read.text());
         if (! parsed.has_value())
             return cannotSave ("it no longer parses, and is left as it is");
         onDisk = *parsed;

@@ -53,17 +53,24 @@ SettingsFileCheck checkSettingsFile (const juce::File& file)
     // Where a save would write, and where an unusable file is kept aside: a link stays.
     const auto target = followedLinks (file);
     const auto writeRefusal = target.error.empty() ? files::whyNotReplaceable (target.path) : target.error;
-    const auto cannotWrite = "cannot write settings file " + path + " (" + juce::String (writeRefusal)
-                             + "): changes will not be saved";
+    // The program starts with these values, and saves its changes unless the file may not be written.
+    const auto startingWith = [&] (SettingsValues values) -> SettingsFileCheck
+    {
+        if (writeRefusal.empty())
+            return { true, {}, std::move (values) };
+        return { false,
+                 "cannot write settings file " + path + " (" + juce::String (writeRefusal)
+                     + "): changes will not be saved",
+                 std::move (values) };
+    };
 
     if (read.outcome == files::RegularFileRead::Outcome::absent)
-        return { writeRefusal.empty(), writeRefusal.empty() ? juce::String() : cannotWrite, {} };
+        return startingWith ({});
 
-    const std::string_view text (static_cast<const char*> (read.bytes.getData()), read.bytes.getSize());
-    auto values = parseSettingsText (text);
+    auto values = parseSettingsText (read.text());
     const auto unusable = whyUnusable (values);
     if (unusable.isEmpty())
-        return { writeRefusal.empty(), writeRefusal.empty() ? juce::String() : cannotWrite, std::move (*values) };
+        return startingWith (std::move (*values));
 
     const auto aside = target.file.getSiblingFile (target.file.getFileName() + ".bad");
     auto keepRefusal = writeRefusal;
