@@ -122,9 +122,9 @@ void CorvidAudioProcessor::prepareToPlay (double sampleRate, int)
     }
     noiseSource.readCounter = 0;
     // The cache grows with the rate: above the rates the engine is made for (a host may announce
-    // any), the sweeps are computed as they go, with the same results and no table.
-    sweepInUse = sampleRate <= kHighestSampleRate ? &sweepCache : nullptr;
-    if (sweepInUse != nullptr)
+    // any), the sweeps are computed as they go, with the same results and no table (an empty cache
+    // does not fit the followers' timing, so the chain leaves it alone).
+    if (sampleRate <= kHighestSampleRate)
         sweepCache.prepare (channels[0].follower);
     else
         sweepCache = {};
@@ -230,7 +230,7 @@ float CorvidAudioProcessor::processChunks (juce::AudioBuffer<float>& buffer, int
     float peak = 0.0f;
     bool envelopeRanInBlock = false;
     chain::SharedSamples shared;
-    shared.sweep = sweepInUse;
+    shared.sweep = &sweepCache;
     const int numSamples = buffer.getNumSamples();
     for (int start = 0; start < numSamples; start += chain::SharedSamples::kLength)
     {

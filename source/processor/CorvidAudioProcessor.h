@@ -52,6 +52,13 @@ public:
     // tools and tests. Only meaningful between blocks.
     const ChannelState& getChannelState (int index) const noexcept { return channels[index > 0 ? 1u : 0u]; }
 
+    // The bytes the sweep table holds, the one part of the engine that grows with the sample rate.
+    std::size_t sweepTableBytes() const noexcept
+    {
+        return sweepCache.entries.capacity() * sizeof (SweepCache::Entry)
+               + sweepCache.fallLevels.capacity() * sizeof (float);
+    }
+
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     juce::ValueTree parameterTreeFrom (const qlk::state::StateDocument& document) const;
@@ -64,18 +71,8 @@ private:
 
     std::array<ChannelState, 2> channels;
     NoiseSource noiseSource;
-    SweepCache sweepCache;
-    SweepCache* sweepInUse = nullptr; // null until prepared, and at rates the table would not fit
+    SweepCache sweepCache; // empty at rates the table would not fit
 
-public:
-    // The bytes the sweep table holds, the one part of the engine that grows with the sample rate.
-    std::size_t sweepTableBytes() const noexcept
-    {
-        return sweepCache.entries.capacity() * sizeof (SweepCache::Entry)
-               + sweepCache.fallLevels.capacity() * sizeof (float);
-    }
-
-private:
     // A level in decibels and its factor, kept until the decibels change (NaN: none yet).
     struct LevelFactor
     {

@@ -14,25 +14,38 @@
 
 namespace
 {
-thread_local bool countingGuards = false;
-thread_local int guardsTaken = 0;
-thread_local bool countingLocks = false;
-thread_local int locksTaken = 0;
+// Calls of one kind on one thread, noted while a ScopedCount of them is alive.
+struct ThreadCount
+{
+    bool counting = false;
+    int taken = 0;
 
-using GuardAcquire = int (*) (__cxxabiv1::__guard*);
+    void note() noexcept
+    {
+        if (counting)
+            ++taken;
+    }
+};
 
-// Counts, on the calling thread, the function-local statics initialised while it is alive.
-class ScopedGuardCount
+thread_local ThreadCount guardsTaken; // function-local statics initialised
+thread_local ThreadCount locksTaken;  // mutexes and read-write locks taken
+
+class ScopedCount
 {
 public:
-    ScopedGuardCount()
+    explicit ScopedCount (ThreadCount& countToTake) : count (countToTake)
     {
-        countingGuards = true;
-        guardsTaken = 0;
+        count.counting = true;
+        count.taken = 0;
     }
-    ~ScopedGuardCount() { countingGuards = false; }
-    int guards() const { return guardsTaken; }
+    ~ScopedCount() { count.counting = false; }
+    int taken() const { return count.taken; }
+
+private:
+    ThreadCount& count;
 };
+
+using GuardAcquire = int (*) (__cxxabiv1::__guard*);
 } // namespace
 
 // The C++ runtime's entry for a function-local static met for the first time, replaced in this
@@ -43,8 +56,7 @@ namespace __cxxabiv1
 extern "C" int __cxa_guard_acquire (__guard* guard)
 {
     const auto runtimeAcquire = reinterpret_cast<GuardAcquire> (dlsym (RTLD_NEXT, "__cxa_guard_acquire"));
-    if (countingGuards)
-        ++guardsTaken;
+    guardsTaken.note();
     return runtimeAcquire (guard);
 }
 } // namespace __cxxabiv1
@@ -59,8 +71,7 @@ namespace
 template <typename Lock>
 int countedLock (std::atomic<int (*) (Lock*)>& found, const char* name, Lock* lock) noexcept
 {
-    if (countingLocks)
-        ++locksTaken;
+    locksTaken.note();
     auto take = found.load (std::memory_order_relaxed);
     if (take == nullptr)
     {
@@ -97,18 +108,6 @@ namespace
 using testsupport::ProcessorHarness;
 using testsupport::ScopedAllocationCount;
 
-class ScopedLockCount
-{
-public:
-    ScopedLockCount()
-    {
-        countingLocks = true;
-        locksTaken = 0;
-    }
-    ~ScopedLockCount() { countingLocks = false; }
-    int locks() const { return locksTaken; }
-};
-
 TEST (AllocationCounter, SeesHeapAllocations)
 {
     std::size_t counted = 0;
@@ -126,10 +125,10 @@ TEST (GuardCounter, SeesAStaticInitialisedOnFirstUse)
 {
     int counted = 0;
     {
-        ScopedGuardCount scope;
+        ScopedCount scope (guardsTaken);
         static const auto firstUse = std::chrono::steady_clock::now(); // initialised at run time
         static_cast<void> (firstUse);
-        counted = scope.guards();
+        counted = scope.taken();
     }
     EXPECT_EQ (counted, 1);
 }
@@ -143,7 +142,7 @@ TEST (LockCounter, SeesMutexesAndReadWriteLocks)
         std::mutex mutex;
         juce::CriticalSection section;
         std::shared_mutex shared;
-        ScopedLockCount scope;
+        ScopedCount scope (locksTaken);
         {
             const std::lock_guard<std::mutex> lock (mutex);
         }
@@ -156,7 +155,7 @@ TEST (LockCounter, SeesMutexesAndReadWriteLocks)
         {
             const std::unique_lock<std::shared_mutex> lock (shared);
         }
-        counted = scope.locks();
+        counted = scope.taken();
     }
     EXPECT_EQ (counted, 4);
 }
@@ -180,9 +179,9 @@ TEST (RealtimeSafety, ProcessBlockInitialisesNoStatics)
                     buffer.setSample (c, k, block > 10 ? 0.6f * std::sin (0.03f * float (k)) : 0.0f);
             h.set ("cutoff", 300.0f + 50.0f * float (block));
 
-            ScopedGuardCount scope;
+            ScopedCount scope (guardsTaken);
             h.processor->processBlock (buffer, midi);
-            ASSERT_EQ (scope.guards(), 0) << "channels " << channels << " block " << block;
+            ASSERT_EQ (scope.taken(), 0) << "channels " << channels << " block " << block;
         }
         EXPECT_TRUE (h.processor->envelopeRan.load()) << "the envelope lamp's flag was never published";
     }
@@ -219,10 +218,10 @@ TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocks)
                     h.set ("cutoff", 200.0f + 100.0f * float (round * 5 + blockSize % 13));
 
                     ScopedAllocationCount allocationScope;
-                    ScopedLockCount lockScope;
+                    ScopedCount lockScope (locksTaken);
                     h.processor->processBlock (buffer, midi);
                     const auto allocations = allocationScope.allocations();
-                    const int locks = lockScope.locks();
+                    const int locks = lockScope.taken();
                     ASSERT_EQ (allocations, 0u)
                         << "channels " << channels << " switches " << combination << " block " << blockSize;
                     ASSERT_EQ (locks, 0) << "channels " << channels << " switches " << combination << " block "
