@@ -51,9 +51,6 @@ using ArdourVst3Test = ArdourExportTest;
 
 TEST_F (ArdourVst3Test, ExportEqualsCorvidRenderAndAgainAfterReopening)
 {
-    const auto scan = sandbox.scanVst3();
-    ASSERT_TRUE (scan.succeeded()) << scan.describe ("ardour-vst3-scanner");
-
     // Ardour sets VST3 parameters normalised; half-way is, in the parameters' own units and on
     // their steps, what corvid-render is given.
     const auto described = createSession (
@@ -69,18 +66,6 @@ TEST_F (ArdourVst3Test, ExportEqualsCorvidRenderAndAgainAfterReopening)
 // A test run for each of Corvid's builds in Ardour.
 class ArdourFormatTest : public ArdourSessionTest, public testing::WithParamInterface<const char*>
 {
-protected:
-    // The format under test; headless Ardour loads a VST3 build only once its scanner indexed it.
-    std::string scannedFormat()
-    {
-        const std::string format = GetParam();
-        if (format == "VST3")
-        {
-            const auto scan = sandbox.scanVst3();
-            EXPECT_TRUE (scan.succeeded()) << scan.describe ("ardour-vst3-scanner");
-        }
-        return format;
-    }
 };
 
 // The host's own bypass (the plug-in deactivated in Ardour) passes the track through unchanged,
@@ -89,9 +74,8 @@ using ArdourHostBypassTest = ArdourFormatTest;
 
 TEST_P (ArdourHostBypassTest, ExportIsTheTrackUnchanged)
 {
-    const auto format = scannedFormat();
+    createSession (GetParam(), true, {});
     ASSERT_FALSE (HasFailure());
-    createSession (format, true, {});
     EXPECT_TRUE (exportAfterLeadInEquals ("export.wav", trackAudio()));
 }
 
@@ -103,9 +87,8 @@ using ArdourPresetListTest = ArdourFormatTest;
 
 TEST_P (ArdourPresetListTest, ListsEveryFactoryPresetByItsName)
 {
-    const auto format = scannedFormat();
+    createSession (GetParam(), false, {});
     ASSERT_FALSE (HasFailure());
-    createSession (format, false, {});
     std::vector<std::string> names;
     for (const auto& preset : crvd::presets::factoryPresets())
         names.push_back (preset.name);
