@@ -20,18 +20,24 @@ using lv2test::Setting;
 class ArdourExportTest : public ArdourSessionTest
 {
 protected:
-    void expectRenderedAndRestored (const std::vector<Setting>& settings)
+    // The export sounds as `expected`, which must differ from `unchanged` (else the comparison
+    // proves nothing), before and after the session is reopened.
+    void expectExportedAndRestored (const lv2host::Signal& expected, const lv2host::Signal& unchanged)
     {
-        const auto exported = exportSession ("export.wav");
-        const auto expected = corvidRender (settings);
         ASSERT_FALSE (expected.empty());
-        ASSERT_FALSE (lv2test::closeSamples (fromLeadIn (expected), fromLeadIn (trackAudio()), 0.01f))
-            << "the settings leave the signal unchanged, so prove nothing";
+        ASSERT_FALSE (lv2test::closeSamples (fromLeadIn (expected), fromLeadIn (unchanged), 0.01f))
+            << "the export would sound as without the settings, so proves nothing";
+        const auto exported = exportSession ("export.wav");
         EXPECT_TRUE (lv2test::closeSamples (fromLeadIn (exported), fromLeadIn (expected)));
 
         reopenAndSave();
         EXPECT_TRUE (lv2test::closeSamples (exportSession ("reopened.wav"), exported))
             << "the reopened session sounds different: the plug-in's state was not restored";
+    }
+
+    void expectRenderedAndRestored (const std::vector<Setting>& settings)
+    {
+        expectExportedAndRestored (corvidRender (settings), trackAudio());
     }
 };
 
@@ -107,16 +113,7 @@ TEST_F (ArdourLv2Test, APresetChosenByNameSoundsAsCorvidRenderWithIt)
     const auto* chosen = crvd::presets::findFactoryPreset ("Snare Snap");
     ASSERT_NE (chosen, nullptr);
     choosePreset (chosen->name);
-    const auto exported = exportSession ("preset.wav");
-    const auto expected = corvidRender ({}, chosen->name);
-    ASSERT_FALSE (expected.empty());
-    ASSERT_FALSE (lv2test::closeSamples (fromLeadIn (expected), fromLeadIn (corvidRender ({})), 0.01f))
-        << "the preset sounds like the defaults, so proves nothing";
-    EXPECT_TRUE (lv2test::closeSamples (fromLeadIn (exported), fromLeadIn (expected)));
-
-    reopenAndSave();
-    EXPECT_TRUE (lv2test::closeSamples (exportSession ("reopened.wav"), exported))
-        << "the reopened session sounds different: the preset's state was not saved";
+    expectExportedAndRestored (corvidRender ({}, chosen->name), corvidRender ({}));
 }
 
 // Without any plug-in the export is the track itself: what the comparisons above stand on.
