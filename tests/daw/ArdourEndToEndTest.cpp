@@ -20,18 +20,24 @@ using lv2test::Setting;
 class ArdourExportTest : public ArdourSessionTest
 {
 protected:
-    void expectRenderedAndRestored (const std::vector<Setting>& settings)
+    // The export sounds as `expected`, which must differ from `unchanged` (else the comparison
+    // proves nothing), before and after the session is reopened.
+    void expectExportedAndRestored (const lv2host::Signal& expected, const lv2host::Signal& unchanged)
     {
-        const auto exported = exportSession ("export.wav");
-        const auto expected = corvidRender (settings);
         ASSERT_FALSE (expected.empty());
-        ASSERT_FALSE (lv2test::closeSamples (fromLeadIn (expected), fromLeadIn (trackAudio()), 0.01f))
-            << "the settings leave the signal unchanged, so prove nothing";
+        ASSERT_FALSE (lv2test::closeSamples (fromLeadIn (expected), fromLeadIn (unchanged), 0.01f))
+            << "the export would sound as without the settings, so proves nothing";
+        const auto exported = exportSession ("export.wav");
         EXPECT_TRUE (lv2test::closeSamples (fromLeadIn (exported), fromLeadIn (expected)));
 
         reopenAndSave();
         EXPECT_TRUE (lv2test::closeSamples (exportSession ("reopened.wav"), exported))
             << "the reopened session sounds different: the plug-in's state was not restored";
+    }
+
+    void expectRenderedAndRestored (const std::vector<Setting>& settings)
+    {
+        expectExportedAndRestored (corvidRender (settings), trackAudio());
     }
 };
 
@@ -51,9 +57,6 @@ using ArdourVst3Test = ArdourExportTest;
 
 TEST_F (ArdourVst3Test, ExportEqualsCorvidRenderAndAgainAfterReopening)
 {
-    const auto scan = sandbox.scanVst3();
-    ASSERT_TRUE (scan.succeeded()) << scan.describe ("ardour-vst3-scanner");
-
     // Ardour sets VST3 parameters normalised; half-way is, in the parameters' own units and on
     // their steps, what corvid-render is given.
     const auto described = createSession (
@@ -69,18 +72,6 @@ TEST_F (ArdourVst3Test, ExportEqualsCorvidRenderAndAgainAfterReopening)
 // A test run for each of Corvid's builds in Ardour.
 class ArdourFormatTest : public ArdourSessionTest, public testing::WithParamInterface<const char*>
 {
-protected:
-    // The format under test; headless Ardour loads a VST3 build only once its scanner indexed it.
-    std::string scannedFormat()
-    {
-        const std::string format = GetParam();
-        if (format == "VST3")
-        {
-            const auto scan = sandbox.scanVst3();
-            EXPECT_TRUE (scan.succeeded()) << scan.describe ("ardour-vst3-scanner");
-        }
-        return format;
-    }
 };
 
 // The host's own bypass (the plug-in deactivated in Ardour) passes the track through unchanged,
@@ -89,9 +80,8 @@ using ArdourHostBypassTest = ArdourFormatTest;
 
 TEST_P (ArdourHostBypassTest, ExportIsTheTrackUnchanged)
 {
-    const auto format = scannedFormat();
+    createSession (GetParam(), true, {});
     ASSERT_FALSE (HasFailure());
-    createSession (format, true, {});
     EXPECT_TRUE (exportAfterLeadInEquals ("export.wav", trackAudio()));
 }
 
@@ -103,9 +93,8 @@ using ArdourPresetListTest = ArdourFormatTest;
 
 TEST_P (ArdourPresetListTest, ListsEveryFactoryPresetByItsName)
 {
-    const auto format = scannedFormat();
+    createSession (GetParam(), false, {});
     ASSERT_FALSE (HasFailure());
-    createSession (format, false, {});
     std::vector<std::string> names;
     for (const auto& preset : crvd::presets::factoryPresets())
         names.push_back (preset.name);
@@ -124,16 +113,7 @@ TEST_F (ArdourLv2Test, APresetChosenByNameSoundsAsCorvidRenderWithIt)
     const auto* chosen = crvd::presets::findFactoryPreset ("Snare Snap");
     ASSERT_NE (chosen, nullptr);
     choosePreset (chosen->name);
-    const auto exported = exportSession ("preset.wav");
-    const auto expected = corvidRender ({}, chosen->name);
-    ASSERT_FALSE (expected.empty());
-    ASSERT_FALSE (lv2test::closeSamples (fromLeadIn (expected), fromLeadIn (corvidRender ({})), 0.01f))
-        << "the preset sounds like the defaults, so proves nothing";
-    EXPECT_TRUE (lv2test::closeSamples (fromLeadIn (exported), fromLeadIn (expected)));
-
-    reopenAndSave();
-    EXPECT_TRUE (lv2test::closeSamples (exportSession ("reopened.wav"), exported))
-        << "the reopened session sounds different: the preset's state was not saved";
+    expectExportedAndRestored (corvidRender ({}, chosen->name), corvidRender ({}));
 }
 
 // Without any plug-in the export is the track itself: what the comparisons above stand on.

@@ -85,6 +85,13 @@ Controls ArdourSessionTest::createSession (const std::string& format, bool hostB
                                            const std::vector<std::string>& controls)
 {
     sessionHolds = format == "none" ? "no plug-in: a crash is Ardour's own" : "Corvid's " + format + " build";
+    if (format == "VST3")
+    {
+        const auto scan = sandbox.scanVst3();
+        check (scan, "ardour-vst3-scanner");
+        if (! scan.succeeded())
+            return {};
+    }
     lastReport = sandbox.path ("created.txt");
     std::vector<std::string> arguments { "create", sessionDir().string(),  sessionName,
                                          format,   hostBypass ? "1" : "0", lastReport.string() };

@@ -51,7 +51,8 @@ protected:
     std::filesystem::path sessionDir() const { return sandbox.path ("session"); }
 
     // Makes the session with Corvid's `format` build ("none" for no plug-in), its controls set
-    // ("Name=value", in the numbers Ardour shows), and returns them as Ardour describes them.
+    // ("Name=value", in the numbers Ardour shows), and returns them as Ardour describes them. A VST3
+    // build is scanned first: headless Ardour loads one only once its scanner indexed it.
     Controls createSession (const std::string& format, bool hostBypass, const std::vector<std::string>& controls);
     Controls reopenAndSave();
     // Chooses the plug-in's preset with this label, as a user does from Ardour's preset list.

@@ -18,8 +18,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -31,56 +29,33 @@ using namespace std::chrono_literals;
 constexpr const char* kJalvGtk = "/usr/bin/jalv.gtk3";
 constexpr auto kWindowTime = 30s;
 
-// A screen capture as ImageMagick writes it in binary PPM (eight or sixteen bits a sample).
-struct Capture
+// A part of the screen as the X server holds it: rows of `width` pixels, each 0xRRGGBB (the test's
+// screen is 24 bits deep).
+struct ScreenArea
 {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb; // eight bits a sample
+    int width = 0;
+    std::vector<unsigned long> pixels;
 
-    static std::optional<Capture> read (const std::string& path)
-    {
-        std::ifstream in (path, std::ios::binary);
-        std::string magic;
-        int maximum = 0;
-        Capture capture;
-        in >> magic >> capture.width >> capture.height >> maximum;
-        in.get();
-        if (! in || magic != "P6" || (maximum != 255 && maximum != 65535) || capture.width <= 0 || capture.height <= 0)
-            return std::nullopt;
-        const auto samples = static_cast<std::size_t> (capture.width) * static_cast<std::size_t> (capture.height) * 3;
-        const std::size_t bytesPerSample = maximum == 255 ? 1 : 2;
-        std::vector<unsigned char> raw (samples * bytesPerSample);
-        in.read (reinterpret_cast<char*> (raw.data()), static_cast<std::streamsize> (raw.size()));
-        if (! in)
-            return std::nullopt;
-        capture.rgb.resize (samples);
-        for (std::size_t i = 0; i < samples; ++i)
-            capture.rgb[i] = raw[i * bytesPerSample]; // the high byte comes first
-        return capture;
-    }
-
-    int red (int x, int y) const { return rgb[static_cast<std::size_t> ((y * width + x) * 3)]; }
+    static int red (unsigned long pixel) { return static_cast<int> ((pixel >> 16) & 0xff); }
 
     // GTK's highlight colour (Adwaita's selected blue), which fills a slider's trough up to its value.
-    bool isHighlight (int x, int y) const
+    static bool isHighlight (unsigned long pixel)
     {
-        const auto* p = &rgb[static_cast<std::size_t> ((y * width + x) * 3)];
-        return p[2] > 180 && p[0] < 120 && p[1] > 90 && p[1] < 180;
+        const auto green = static_cast<int> ((pixel >> 8) & 0xff), blue = static_cast<int> (pixel & 0xff);
+        return blue > 180 && red (pixel) < 120 && green > 90 && green < 180;
     }
 
-    // How far each slider in the window is filled, in pixels, longest first. The sliders are in
-    // the window's right part, clear of the value fields' selected text.
-    std::vector<int> filledSliderLengths (const e2e::WindowInfo& window) const
+    // How far each slider in the area is filled, in pixels, longest first.
+    std::vector<int> filledSliderLengths() const
     {
         std::vector<int> lengths;
         int lastRowWithFill = -10;
-        for (int y = std::max (0, window.y); y < std::min (height, window.y + window.height); ++y)
+        for (int y = 0; width > 0 && y < static_cast<int> (pixels.size()) / width; ++y)
         {
             int longest = 0, run = 0;
-            for (int x = std::max (0, window.x + window.width * 2 / 5); x < std::min (width, window.x + window.width);
-                 ++x)
+            for (int x = 0; x < width; ++x)
             {
-                run = isHighlight (x, y) ? run + 1 : 0;
+                run = isHighlight (pixels[static_cast<std::size_t> (y * width + x)]) ? run + 1 : 0;
                 longest = std::max (longest, run);
             }
             if (longest < 8)
@@ -134,12 +109,19 @@ protected:
         return window;
     }
 
-    std::optional<Capture> capture()
+    // The screen's pixels in this rectangle, the part of it on the screen.
+    ScreenArea screenArea (int x, int y, int width, int height)
     {
-        std::string failure;
-        const auto path = (folder / "screen.ppm").string();
-        EXPECT_TRUE (desktop->screenshot (path, failure)) << failure;
-        return Capture::read (path);
+        const int left = std::max (0, x), top = std::max (0, y);
+        ScreenArea area;
+        area.width = std::min (e2e::VirtualDesktop::kWidth, x + width) - left;
+        const int rows = std::min (e2e::VirtualDesktop::kHeight, y + height) - top;
+        if (area.width <= 0 || rows <= 0)
+            return {};
+        area.pixels = desktop->pixels (left, top, area.width, rows);
+        EXPECT_EQ (area.pixels.size(), static_cast<std::size_t> (area.width * rows))
+            << "the X server gave no image of the screen";
+        return area;
     }
 
     std::unique_ptr<e2e::VirtualDesktop> desktop;
@@ -160,9 +142,11 @@ TEST_F (JalvGtkTest, TheGenericUiShowsCutoffOnASliderEvenByEar)
     for (int attempt = 0; attempt < 20 && (lengths.size() < 2 || lengths != previous); ++attempt)
     {
         std::this_thread::sleep_for (250ms);
-        const auto screen = capture();
-        previous = std::exchange (lengths,
-                                  screen.has_value() ? screen->filledSliderLengths (*window) : std::vector<int> {});
+        // The sliders are in the window's right part, clear of the value fields' selected text.
+        const int left = window->x + window->width * 2 / 5;
+        previous = std::exchange (
+            lengths,
+            screenArea (left, window->y, window->x + window->width - left, window->height).filledSliderLengths());
     }
     ASSERT_GE (lengths.size(), 2u) << "no filled sliders found; jalv printed:\n" << jalv->logTail();
     const auto position = static_cast<double> (lengths[1]) / lengths[0];
@@ -188,9 +172,9 @@ TEST_F (JalvGtkTest, AChangeInTheEditorIsTheValueJalvHas)
     };
     const auto monoLampLit = [&]
     {
-        const auto screen = capture();
         const auto [x, y] = onScreen (kMonoSumLamp);
-        return screen.has_value() && screen->red (x, y) > 200;
+        const auto lamp = screenArea (x, y, 1, 1);
+        return ! lamp.pixels.empty() && ScreenArea::red (lamp.pixels[0]) > 200;
     };
     ASSERT_FALSE (monoLampLit());
     for (int attempt = 0; attempt < 5 && ! monoLampLit(); ++attempt)

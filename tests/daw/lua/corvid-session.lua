@@ -153,6 +153,12 @@ local function load (dir, name)
 	return track
 end
 
+-- The session's track Signal and the Corvid on it.
+local function load_corvid (dir, name)
+	local track = load (dir, name)
+	return track, corvid_on (track) or fail ("the track holds no Corvid")
+end
+
 local function save_and_close ()
 	Session:save_state ("", false, false, false, false, false)
 	close_session ()
@@ -165,8 +171,7 @@ local function reopen (dir, name, report)
 end
 
 local function list_presets (dir, name, report, labels)
-	local track = load (dir, name)
-	local corvid = corvid_on (track) or fail ("the track holds no Corvid")
+	local _, corvid = load_corvid (dir, name)
 	local plugin = corvid:to_insert ():plugin (0)
 	local found = io.open (report, "w") or fail ("cannot write " .. report)
 	for _, wanted in ipairs (labels) do
@@ -178,8 +183,7 @@ local function list_presets (dir, name, report, labels)
 end
 
 local function choose_preset (dir, name, label, report)
-	local track = load (dir, name)
-	local corvid = corvid_on (track) or fail ("the track holds no Corvid")
+	local _, corvid = load_corvid (dir, name)
 	local plugin = corvid:to_insert ():plugin (0)
 	local preset = plugin:preset_by_label (label) or fail ("Corvid has no preset " .. label)
 	if not plugin:load_preset (preset) then fail ("Ardour could not load the preset " .. label) end
@@ -189,8 +193,7 @@ local function choose_preset (dir, name, label, report)
 end
 
 local function adopt (dir, name, report)
-	local track = load (dir, name)
-	local corvid = corvid_on (track) or fail ("the track holds no Corvid")
+	local track, corvid = load_corvid (dir, name)
 	add_test_signal (track, corvid)
 	let_the_plugin_run ()
 	write_report (corvid, report)

@@ -6,9 +6,9 @@
 #include "source/presets/FactoryPresets.h"
 #include "support/ProcessorHarness.h"
 #include "vst3/host/ClassId.h"
+#include "vst3/host/InstanceFixture.h"
 #include "vst3/host/ParameterId.h"
 #include "vst3/host/PresetFile.h"
-#include "vst3/host/TestModule.h"
 
 #include <gtest/gtest.h>
 
@@ -76,9 +76,8 @@ TEST (Vst3PresetFiles, EachSetsExactlyItsPresetsValuesThroughSetState)
         EXPECT_EQ (vst3host::metaInfoAttribute (file.metaInfo, "Name"), preset.name) << file.metaInfo;
         EXPECT_EQ (vst3host::metaInfoAttribute (file.metaInfo, "PlugInName"), "Corvid");
 
-        std::string error;
-        auto instance = vst3host::createInstance (error);
-        ASSERT_NE (instance, nullptr) << error;
+        auto instance = vst3host::newInstance();
+        ASSERT_NE (instance, nullptr);
         ASSERT_EQ (instance->setState (file.componentState), Steinberg::kResultTrue);
         for (const auto* id : crvd::ids::all)
         {
